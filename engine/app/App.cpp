@@ -1,0 +1,103 @@
+#include "engine/app/App.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/routines/Routine.h"
+
+namespace engine {
+namespace {
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+App::App(AppOptions opts) : options(std::move(opts)) {
+    current = this;
+    Scene::SetCurrent(&scene);
+    Time::Reset();
+    if (!options.seedGiven) options.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::Seed(options.seed);
+    Log::SetVerbose(options.verbose);
+    startReal = SteadySeconds();
+}
+
+App::~App() {
+    Routines::Clear();
+    if (current == this) current = nullptr;
+}
+
+Subscription App::OnPhase(FramePhase phase, std::function<void()> work) {
+    return phases[int(phase)].Subscribe(std::move(work));
+}
+
+void App::RunPhase(FramePhase phase) { phases[int(phase)].Raise(); }
+
+double App::RealNow() const { return SteadySeconds() - startReal; }
+
+void App::Frame(float unscaledDelta) {
+    Time::BeginFrame(unscaledDelta, RealNow());
+    RunPhase(FramePhase::Input);
+
+    int steps = 0;
+    while (Time::PhysicsTime() + Time::PhysicsDelta() <= Time::GameTime() + 1e-9) {
+        Time::AdvancePhysicsTime();
+        if (++steps > kMaxPhysicsStepsPerFrame) continue;  // drop steps rather than spiral
+        Time::SetInPhysicsStep(true);
+        scene.RunHook(HookList::PhysicsStep);
+        RunPhase(FramePhase::PhysicsWorld);
+        Time::SetInPhysicsStep(false);
+    }
+
+    scene.RunStarts();
+    scene.RunHook(HookList::Frame);
+    Routines::ResumeFrame();
+    RunPhase(FramePhase::Animation);
+    RunPhase(FramePhase::Tweens);
+    scene.RunHook(HookList::LateFrame);
+    RunPhase(FramePhase::Camera);
+    RunPhase(FramePhase::Render);
+
+    Routines::ResumeEndOfFrame();
+    scene.FlushDestroyed();
+    scene.ApplyPendingLoad();
+    ++framesRun;
+}
+
+void App::RequestQuit(int code) {
+    quit = true;
+    exitCode = code;
+}
+
+int App::Run(int buildIndex) {
+    Log::Info(Format("Seed: {0}", options.seed));
+    scene.Build(buildIndex);
+    double lastReal = RealNow();
+    while (!quit) {
+        if (options.frames >= 0 && framesRun >= options.frames) break;
+        if (options.seconds >= 0 && Time::GameTime() >= options.seconds - 1e-9) break;
+        float delta = options.frameDelta;
+        if (!options.headless) {
+            double now = RealNow();
+            if (targetFrameRate > 0) {
+                double wait = 1.0 / targetFrameRate - (now - lastReal);
+                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                now = RealNow();
+            }
+            delta = float(std::min(now - lastReal, 0.1));
+            lastReal = now;
+        }
+        Frame(delta);
+    }
+    Log::Info(Format("Ran {0} frames, {1} simulated seconds, {2} s wall time", framesRun,
+                     Time::GameTime(), RealNow()));
+    return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// Every command-line flag of the game process, parsed in one place.
+struct AppOptions {
+    bool headless = false;
+    long frames = -1;       // stop after this many frames (-1: no limit)
+    double seconds = -1.0;  // stop after this much game time (-1: no limit)
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    float frameDelta = 1.0f / 60.0f;  // fixed frame step of headless runs
+    std::string dataDir;              // empty: the platform default
+    std::string contentDir;           // empty: <source>/content
+    std::string inputScript;
+    std::string screenshot;
+    int screenWidth = 1080, screenHeight = 1920;  // headless screen
+    int windowWidth = 540, windowHeight = 1170;   // live window
+    bool validate = false;
+    bool verbose = false;
+    bool mobile = false;
+};
+
+// Parses argv into options. Returns -1 to go on, otherwise the exit code
+// (0 after --help, 2 after a usage error, with the message printed).
+int ParseCommandLine(int argc, char** argv, AppOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "engine/app/AppOptions.h"
+
+namespace engine {
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    unsigned a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, char** argv, AppOptions& o) {
+    CLI::App cli{"Ostrel: steer a creature, eat, grow and evolve."};
+    std::string screen, window;
+    cli.add_flag("--headless", o.headless, "Run without a window (null renderer, scripted input)");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    auto* seedOpt = cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
+    cli.add_option("--frame-delta", o.frameDelta, "Fixed frame step of headless runs in seconds")
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--data-dir", o.dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/ostrel)");
+    cli.add_option("--content", o.contentDir, "Content folder (default: content/)");
+    cli.add_option("--input", o.inputScript, "Play an input script (JSON) instead of live input");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE and exit");
+    cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
+    cli.add_option("--window", window, "Window size, WxH (default 540x1170)");
+    cli.add_flag("--validate", o.validate, "Load all content, report every error, exit 0 only when clean");
+    cli.add_flag("--verbose", o.verbose, "Also print debug lines");
+    cli.add_flag("--mobile", o.mobile, "Behave as on a phone (for tests)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        cli.exit(e);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "%s\n\n%s", e.what(), cli.help().c_str());
+        return 2;
+    }
+    o.seedGiven = seedOpt->count() > 0;
+    if (!screen.empty() && !ParseSize(screen, o.screenWidth, o.screenHeight)) {
+        std::fprintf(stderr, "--screen: expected WxH such as 1080x1920, got '%s'\n\n%s", screen.c_str(), cli.help().c_str());
+        return 2;
+    }
+    if (!window.empty() && !ParseSize(window, o.windowWidth, o.windowHeight)) {
+        std::fprintf(stderr, "--window: expected WxH such as 540x1170, got '%s'\n\n%s", window.c_str(), cli.help().c_str());
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace engine

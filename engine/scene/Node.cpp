@@ -1,0 +1,195 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 359.9999f) d = 0.0f;
+    return d;
+}
+}  // namespace
+
+glm::quat QuatFromEuler(const glm::vec3& degrees) {
+    glm::quat qx = glm::angleAxis(degrees.x * kDeg, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(degrees.y * kDeg, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(degrees.z * kDeg, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 EulerFromQuat(const glm::quat& q) {
+    // R = Ry * Rx * Rz; glm matrices are column-major: m[col][row].
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float r12 = m[2][1];
+    float x = std::asin(std::clamp(-r12, -1.0f, 1.0f));
+    float y, z;
+    if (std::fabs(r12) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
+}
+
+Node::~Node() = default;
+
+bool Node::KeptAcrossLoads() const {
+    const Node* n = this;
+    while (n->parent) n = n->parent;
+    return n->kept;
+}
+
+void Node::SetActive(bool on) {
+    if (activeSelf == on) return;
+    activeSelf = on;
+    if (dormant || destroying) return;
+    bool parentActive = parent ? parent->activeInHierarchy : true;
+    if (on && parentActive)
+        scene->SetNodeActive(this, true);
+    else if (!on && activeInHierarchy)
+        scene->SetNodeActive(this, false);
+}
+
+Node* Node::Root() {
+    Node* n = this;
+    while (n->parent) n = n->parent;
+    return n;
+}
+
+Node* Node::GetChild(int index) const {
+    if (index < 0 || index >= int(children.size())) return nullptr;
+    return children[size_t(index)];
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* n = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Node* next = nullptr;
+        for (Node* c : n->children)
+            if (c->name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        n = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Node*>(n);
+}
+
+int Node::SiblingIndex() const {
+    const auto& siblings = parent ? parent->children : scene->Roots();
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? 0 : int(it - siblings.begin());
+}
+
+void Node::SetSiblingIndex(int index) {
+    auto& siblings = scene->SiblingsOf(this);
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it == siblings.end()) return;
+    siblings.erase(it);
+    size_t at = size_t(std::clamp(index, 0, int(siblings.size())));
+    siblings.insert(siblings.begin() + long(at), this);
+}
+
+bool Node::IsChildOf(const Node* ancestor) const {
+    for (const Node* n = parent; n; n = n->parent)
+        if (n == ancestor) return true;
+    return false;
+}
+
+void Node::SetParent(Node* newParent, bool keepWorldPose) {
+    if (newParent == parent || newParent == this || (newParent && newParent->IsChildOf(this))) return;
+    glm::vec3 worldPos = Position();
+    glm::quat worldRot = Rotation();
+    glm::vec3 worldScale = LossyScale();
+    scene->Reparent(this, newParent);
+    if (keepWorldPose) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-8f ? a : a / b; };
+        localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                      safeDiv(worldScale.z, parentScale.z)};
+    }
+}
+
+glm::vec3 Node::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+
+glm::mat4 Node::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Node::LocalToWorld() const {
+    glm::mat4 m = LocalMatrix();
+    for (const Node* p = parent; p; p = p->parent) m = p->LocalMatrix() * m;
+    return m;
+}
+
+glm::vec3 Node::Position() const {
+    if (!parent) return localPosition;
+    return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f));
+}
+
+void Node::SetPosition(const glm::vec3& p) {
+    localPosition = parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(p, 1.0f)) : p;
+}
+
+glm::quat Node::Rotation() const {
+    glm::quat q = localRotation;
+    for (const Node* p = parent; p; p = p->parent) q = p->localRotation * q;
+    return q;
+}
+
+void Node::SetRotation(const glm::quat& q) {
+    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * q) : glm::normalize(q);
+}
+
+glm::vec3 Node::EulerAngles() const { return EulerFromQuat(Rotation()); }
+void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+glm::vec3 Node::LossyScale() const {
+    glm::vec3 s = localScale;
+    for (const Node* p = parent; p; p = p->parent) s *= p->localScale;
+    return s;
+}
+
+void Node::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
+    glm::vec3 dir = worldPoint - Position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    dir = glm::normalize(dir);
+    glm::vec3 right = glm::cross(up, dir);
+    if (glm::dot(right, right) < 1e-12f) right = glm::vec3(1, 0, 0);
+    right = glm::normalize(right);
+    glm::vec3 realUp = glm::cross(dir, right);
+    glm::mat3 basis(right, realUp, dir);  // columns: x, y, z axes
+    SetRotation(glm::quat_cast(basis));
+}
+
+void Node::Rotate(const glm::vec3& eulerDegrees) { SetLocalRotation(localRotation * QuatFromEuler(eulerDegrees)); }
+
+Component* Node::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
+    Component* c = component.get();
+    c->node = this;
+    c->hooks = hooks;
+    components.push_back(std::move(component));
+    scene->OnComponentAttached(c);
+    return c;
+}
+
+}  // namespace engine

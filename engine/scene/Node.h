@@ -1,0 +1,172 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Scene;
+
+// A scene object and its transform in one. Space: y up, +x right, +z forward;
+// Euler angles are degrees applied z, then x, then y.
+class Node : public Object {
+public:
+    ~Node() override;
+
+    Scene& GetScene() const { return *scene; }
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    bool CompareTag(std::string_view value) const { return tag == value; }
+    int Layer() const { return layer; }
+    void SetLayer(int value) { layer = value < 0 ? 0 : (value > 31 ? 31 : value); }
+
+    // Activation: the node's own flag, and whether it and all its ancestors are active.
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    void SetActive(bool on);
+    bool IsDestroying() const { return destroying; }
+    bool KeptAcrossLoads() const;
+
+    // Hierarchy.
+    Node* Parent() const { return parent; }
+    Node* Root();
+    int ChildCount() const { return int(children.size()); }
+    Node* GetChild(int index) const;
+    const std::vector<Node*>& Children() const { return children; }
+    // Path of child names separated by '/', e.g. "Food/Model"; nullptr when missing.
+    Node* Find(std::string_view path) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const Node* ancestor) const;
+    // Re-parents (nullptr: to the scene root). With keepWorldPose the world
+    // position, rotation and (approximately) scale stay where they were.
+    void SetParent(Node* newParent, bool keepWorldPose = true);
+
+    // Local transform.
+    const glm::vec3& LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+    const glm::quat& LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const glm::quat& q) { localRotation = glm::normalize(q); }
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    const glm::vec3& LocalScale() const { return localScale; }
+    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+
+    // World transform.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 LossyScale() const;
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
+    glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = glm::vec3(0, 1, 0));
+    void Rotate(const glm::vec3& eulerDegrees);  // in local space
+
+    // Components.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c), HooksOf<T>());
+        return raw;
+    }
+    // For factories that know the hooks of the class they build (see HooksOf).
+    Component* Attach(std::unique_ptr<Component> component, uint32_t hooks);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components)
+            if (!c->IsDestroying())
+                if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components)
+            if (!c->IsDestroying())
+                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    // Depth first, this node included; inactive nodes are skipped unless asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Node* child : children)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy) return;
+        GetComponents<T>(out);
+        for (Node* child : children) child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // This node, then its parent chain.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent)
+            if (T* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+private:
+    friend class Scene;
+    explicit Node(Scene* owner, std::string nodeName) : scene(owner), name(std::move(nodeName)) {}
+
+    Scene* scene;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = false;  // set when the node joins the live scene
+    bool destroying = false;
+    bool everActive = false;
+    bool dormant = false;  // created inside a build scope, not yet alive
+    bool kept = false;     // root kept across scene loads
+    size_t sceneIndex = 0;
+    Node* parent = nullptr;
+    std::vector<Node*> children;
+    std::vector<std::unique_ptr<Component>> components;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return node ? node->GetComponent<T>() : nullptr;
+}
+
+// Euler helpers in the engine's convention (degrees, z then x then y).
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& q);
+
+}  // namespace engine

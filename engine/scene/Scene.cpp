@@ -1,0 +1,383 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::map<int, Scene::Builder>& Scene::Builders() {
+    static std::map<int, Builder> builders;
+    return builders;
+}
+
+void Scene::RegisterBuilder(int index, Builder builder) { Builders()[index] = std::move(builder); }
+bool Scene::HasBuilder(int index) { return Builders().count(index) > 0; }
+
+Scene::Scene() {
+    if (!current) current = this;
+}
+
+Scene::~Scene() {
+    DestroyAll(false);
+    FlushDestroyed();
+    nodes.clear();
+    if (current == this) current = nullptr;
+}
+
+void Scene::Build(int index) {
+    auto it = Builders().find(index);
+    if (it == Builders().end()) {
+        Log::Error(Format("No scene is registered with build index {0}", index));
+        return;
+    }
+    buildIndex = index;
+    BeginBuild();
+    it->second(*this);
+    EndBuild();
+}
+
+Node* Scene::CreateNode(std::string name, Node* parent) {
+    auto owned = std::unique_ptr<Node>(new Node(this, std::move(name)));
+    Node* node = owned.get();
+    node->sceneIndex = nodes.size();
+    nodes.push_back(std::move(owned));
+    node->parent = parent;
+    (parent ? parent->children : roots).push_back(node);
+    if (building > 0 && !(parent && parent->dormant)) {
+        node->dormant = true;
+        dormantRoots.push_back(node);
+    } else if (parent && parent->dormant) {
+        node->dormant = true;
+    } else {
+        node->activeInHierarchy = parent ? parent->activeInHierarchy : true;
+        if (node->activeInHierarchy) node->everActive = true;
+    }
+    return node;
+}
+
+void Scene::EndBuild() {
+    if (building == 0 || --building > 0) return;
+    std::vector<Node*> wake;
+    wake.swap(dormantRoots);
+    std::vector<Node*> subtree;
+    for (Node* root : wake) {
+        if (!root || root->destroying) continue;
+        subtree.clear();
+        CollectSubtree(root, subtree);
+        for (Node* n : subtree) n->dormant = false;
+        bool parentActive = root->parent ? root->parent->activeInHierarchy : true;
+        if (root->activeSelf && parentActive) Activate(root);
+    }
+}
+
+void Scene::CollectSubtree(Node* node, std::vector<Node*>& out) const {
+    out.push_back(node);
+    for (Node* c : node->children) CollectSubtree(c, out);
+}
+
+void Scene::OnComponentAttached(Component* c) {
+    c->order = c->ExecutionOrder();
+    Node* n = c->node;
+    if (!n->dormant && n->activeInHierarchy) BringAlive(c);
+}
+
+void Scene::BringAlive(Component* c) {
+    if (!c->created) {
+        c->created = true;
+        c->OnCreate();
+    }
+    if (c->enabled && !c->destroying && !c->live && c->node->activeInHierarchy) GoLive(c);
+}
+
+void Scene::GoLive(Component* c) {
+    c->live = true;
+    c->OnEnable();
+    if (!c->live) return;  // disabled again from inside OnEnable
+    if (c->started) {
+        AddToLists(c);
+    } else if (!c->startPending) {
+        c->startPending = true;
+        pendingStart.push_back(c);
+    }
+}
+
+void Scene::GoDormant(Component* c) {
+    c->live = false;
+    ++c->activationEpoch;
+    RemoveFromLists(c);
+    c->OnDisable();
+}
+
+void Scene::SetComponentEnabled(Component* c, bool on) {
+    c->enabled = on;
+    if (c->node->dormant || !c->node->activeInHierarchy) return;
+    if (on)
+        BringAlive(c);
+    else if (c->live)
+        GoDormant(c);
+}
+
+void Scene::SetNodeActive(Node* node, bool on) {
+    if (on)
+        Activate(node);
+    else
+        Deactivate(node);
+}
+
+void Scene::Activate(Node* root) {
+    std::vector<Node*> woke;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->activeSelf || n->dormant || n->destroying || n->activeInHierarchy) continue;
+        n->activeInHierarchy = true;
+        woke.push_back(n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
+    }
+    for (Node* n : woke) {
+        Ref<Node> alive(n);
+        n->everActive = true;
+        for (size_t i = 0; alive && i < n->components.size() && n->activeInHierarchy; ++i) {
+            Component* c = n->components[i].get();
+            if (!c->destroying) BringAlive(c);
+        }
+    }
+}
+
+void Scene::Deactivate(Node* root) {
+    std::vector<Node*> slept;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->activeInHierarchy) continue;
+        n->activeInHierarchy = false;
+        slept.push_back(n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
+    }
+    for (Node* n : slept)
+        for (size_t i = 0; i < n->components.size(); ++i) {
+            Component* c = n->components[i].get();
+            if (c->live) GoDormant(c);
+        }
+}
+
+void Scene::AddToLists(Component* c) {
+    for (int l = 0; l < int(HookList::Count); ++l) {
+        uint32_t bit = l == 0 ? HookFrame : (l == 1 ? HookLateFrame : HookPhysicsStep);
+        if (!(c->hooks & bit) || c->listIndex[l] >= 0) continue;
+        Bucket& b = lists[l].buckets[c->order];
+        c->listIndex[l] = int(b.items.size());
+        b.items.push_back(c);
+    }
+}
+
+void Scene::RemoveFromLists(Component* c) {
+    for (int l = 0; l < int(HookList::Count); ++l) {
+        if (c->listIndex[l] < 0) continue;
+        Bucket& b = lists[l].buckets[c->order];
+        b.items[size_t(c->listIndex[l])] = nullptr;
+        ++b.holes;
+        c->listIndex[l] = -1;
+    }
+}
+
+void Scene::Compact(List& list, HookList which) {
+    int l = int(which);
+    for (auto& [order, b] : list.buckets) {
+        if (b.holes == 0) continue;
+        size_t w = 0;
+        for (size_t r = 0; r < b.items.size(); ++r) {
+            Component* c = b.items[r];
+            if (!c) continue;
+            c->listIndex[l] = int(w);
+            b.items[w++] = c;
+        }
+        b.items.resize(w);
+        b.holes = 0;
+    }
+}
+
+void Scene::RunStarts() {
+    std::vector<Ref<Component>> batch;
+    while (!pendingStart.empty()) {
+        batch.clear();
+        batch.swap(pendingStart);
+        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+            int oa = a ? a->order : 0, ob = b ? b->order : 0;
+            return oa < ob;
+        });
+        for (Ref<Component>& ref : batch) {
+            Component* c = ref.Get();
+            if (!c || c->started) continue;
+            c->startPending = false;
+            if (!c->live) continue;
+            c->started = true;
+            c->OnStart();
+            if (c->live) AddToLists(c);
+        }
+    }
+}
+
+void Scene::RunHook(HookList which) {
+    List& list = lists[int(which)];
+    if (list.walking) return;  // a hook never re-enters its own walk
+    list.walking = true;
+    for (auto& entry : list.buckets) {
+        Bucket& b = entry.second;
+        size_t n = b.items.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = b.items[i];
+            if (!c) continue;
+            switch (which) {
+                case HookList::Frame: c->OnFrame(); break;
+                case HookList::LateFrame: c->OnLateFrame(); break;
+                case HookList::PhysicsStep: c->OnPhysicsStep(); break;
+                case HookList::Count: break;
+            }
+        }
+    }
+    list.walking = false;
+    Compact(list, which);
+}
+
+size_t Scene::HookListSize(HookList which) const {
+    size_t n = 0;
+    for (auto& entry : lists[int(which)].buckets) n += entry.second.items.size() - entry.second.holes;
+    return n;
+}
+
+void Scene::Destroy(Node* node) {
+    if (!node || node->destroying) return;
+    node->destroying = true;
+    destroyNodes.push_back(node);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->destroying) return;
+    c->destroying = true;
+    destroyComponents.push_back(c);
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyNodes.empty() || !destroyComponents.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponents);
+        for (Ref<Component>& ref : comps) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            if (c->live) GoDormant(c);
+            if (c->created) c->OnDestroy();
+            Node* n = c->node;
+            std::erase_if(n->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<Ref<Node>> doomed;
+        doomed.swap(destroyNodes);
+        for (Ref<Node>& ref : doomed)
+            if (Node* n = ref.Get()) DestroyNow(n);
+    }
+}
+
+void Scene::DestroyImmediate(Node* node) {
+    if (node) DestroyNow(node);
+}
+
+void Scene::DestroyNow(Node* node) {
+    Ref<Node> alive(node);
+    node->destroying = true;
+    if (node->activeInHierarchy) Deactivate(node);
+    if (!alive) return;
+    std::vector<Node*> subtree;
+    CollectSubtree(node, subtree);
+    std::vector<Ref<Node>> refs(subtree.begin(), subtree.end());
+    for (Ref<Node>& r : refs) {
+        Node* n = r.Get();
+        if (!n) continue;
+        n->destroying = true;
+        for (size_t i = 0; i < n->components.size(); ++i) {
+            Component* c = n->components[i].get();
+            c->destroying = true;
+            if (c->live) GoDormant(c);
+            if (c->created) {
+                c->created = false;
+                c->OnDestroy();
+            }
+        }
+    }
+    if (!alive) return;
+    // Unlink from the hierarchy, then free every node of the subtree.
+    auto& siblings = SiblingsOf(node);
+    std::erase(siblings, node);
+    std::erase(dormantRoots, node);
+    subtree.clear();
+    CollectSubtree(node, subtree);
+    for (Node* n : subtree) {
+        for (auto& c : n->components) RemoveFromLists(c.get());
+        size_t index = n->sceneIndex;
+        if (index != nodes.size() - 1) {
+            std::swap(nodes[index], nodes.back());
+            nodes[index]->sceneIndex = index;
+        }
+        std::unique_ptr<Node> dead = std::move(nodes.back());
+        nodes.pop_back();
+        dead->children.clear();
+    }
+}
+
+std::vector<Node*>& Scene::SiblingsOf(Node* node) { return node->parent ? node->parent->children : roots; }
+
+void Scene::Reparent(Node* node, Node* newParent) {
+    bool wasActive = node->activeInHierarchy;
+    std::erase(SiblingsOf(node), node);
+    node->parent = newParent;
+    (newParent ? newParent->children : roots).push_back(node);
+    if (node->dormant) return;
+    bool parentActive = newParent ? newParent->activeInHierarchy : true;
+    bool nowActive = node->activeSelf && parentActive && !(newParent && newParent->dormant);
+    if (nowActive && !wasActive)
+        Activate(node);
+    else if (!nowActive && wasActive)
+        Deactivate(node);
+}
+
+void Scene::KeepAcrossLoads(Node* node) {
+    if (!node) return;
+    if (node->parent) node->SetParent(nullptr, true);
+    node->kept = true;
+}
+
+Node* Scene::FindNode(std::string_view name) const {
+    std::vector<Node*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->activeInHierarchy) continue;
+        if (n->name == name) return n;
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+void Scene::DestroyAll(bool keepKept) {
+    std::vector<Node*> doomed;
+    for (Node* r : roots)
+        if (!(keepKept && r->kept)) doomed.push_back(r);
+    std::vector<Ref<Node>> refs(doomed.begin(), doomed.end());
+    for (Ref<Node>& r : refs)
+        if (Node* n = r.Get()) DestroyNow(n);
+}
+
+void Scene::ApplyPendingLoad() {
+    if (pendingLoad < 0) return;
+    int index = pendingLoad;
+    pendingLoad = -1;
+    FlushDestroyed();
+    DestroyAll(true);
+    FlushDestroyed();
+    ++loadCount;
+    Build(index);
+}
+
+}  // namespace engine

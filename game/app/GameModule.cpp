@@ -1,0 +1,15 @@
+#include "game/app/GameModule.h"
+
+#include "engine/scene/Scene.h"
+
+namespace Ostrel {
+
+void RegisterGame() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The game scene; its composition lives in content and grows with the game.
+    engine::Scene::RegisterBuilder(0, [](engine::Scene&) {});
+}
+
+}  // namespace Ostrel

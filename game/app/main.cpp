@@ -1,0 +1,12 @@
+#include "engine/app/App.h"
+#include "engine/app/AppOptions.h"
+#include "game/app/GameModule.h"
+
+int main(int argc, char** argv) {
+    engine::AppOptions options;
+    int code = engine::ParseCommandLine(argc, argv, options);
+    if (code >= 0) return code;
+    Ostrel::RegisterGame();
+    engine::App app(options);
+    return app.Run(0);
+}
