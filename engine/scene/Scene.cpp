@@ -69,6 +69,10 @@ void Scene::EndBuild() {
         bool parentActive = root->parent ? root->parent->activeInHierarchy : true;
         if (root->activeSelf && parentActive) Activate(root);
     }
+    std::vector<Ref<Component>> late;
+    late.swap(dormantComponents);
+    for (Ref<Component>& ref : late)
+        if (Component* c = ref.Get(); c && !c->destroying && c->node->activeInHierarchy) BringAlive(c);
 }
 
 void Scene::CollectSubtree(Node* node, std::vector<Node*>& out) const {
@@ -79,7 +83,11 @@ void Scene::CollectSubtree(Node* node, std::vector<Node*>& out) const {
 void Scene::OnComponentAttached(Component* c) {
     c->order = c->ExecutionOrder();
     Node* n = c->node;
-    if (!n->dormant && n->activeInHierarchy) BringAlive(c);
+    if (n->dormant || !n->activeInHierarchy) return;
+    if (building > 0)
+        dormantComponents.push_back(c);  // woken with the rest of the build
+    else
+        BringAlive(c);
 }
 
 void Scene::BringAlive(Component* c) {
@@ -221,23 +229,31 @@ void Scene::RunStarts() {
     }
 }
 
+namespace {
+// One walk per hook, so the loop body is a single virtual call.
+template <void (Component::*Hook)()>
+void WalkBuckets(std::map<int, Scene::BucketItems>& buckets) {
+    for (auto& entry : buckets) {
+        std::vector<Component*>& items = entry.second.items;
+        const size_t n = items.size();  // components added during the walk wait for the next one
+        for (size_t i = 0; i < n; ++i) {
+            // Components live apart in memory: fetch ahead so the call does not wait on a miss.
+            if (i + 16 < n) __builtin_prefetch(items[i + 16]);
+            if (Component* c = items[i]) (c->*Hook)();
+        }
+    }
+}
+}  // namespace
+
 void Scene::RunHook(HookList which) {
     List& list = lists[int(which)];
     if (list.walking) return;  // a hook never re-enters its own walk
     list.walking = true;
-    for (auto& entry : list.buckets) {
-        Bucket& b = entry.second;
-        size_t n = b.items.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = b.items[i];
-            if (!c) continue;
-            switch (which) {
-                case HookList::Frame: c->OnFrame(); break;
-                case HookList::LateFrame: c->OnLateFrame(); break;
-                case HookList::PhysicsStep: c->OnPhysicsStep(); break;
-                case HookList::Count: break;
-            }
-        }
+    switch (which) {
+        case HookList::Frame: WalkBuckets<&Component::OnFrame>(list.buckets); break;
+        case HookList::LateFrame: WalkBuckets<&Component::OnLateFrame>(list.buckets); break;
+        case HookList::PhysicsStep: WalkBuckets<&Component::OnPhysicsStep>(list.buckets); break;
+        case HookList::Count: break;
     }
     list.walking = false;
     Compact(list, which);

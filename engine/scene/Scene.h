@@ -42,9 +42,10 @@ public:
     // creation is immediate; components added later run their callbacks at once.
     Node* CreateNode(std::string name, Node* parent = nullptr);
 
-    // While a build scope is open, new nodes and components stay dormant;
-    // closing the outermost scope brings every dormant subtree to life
-    // (creation callbacks, then enable), so authored fields are set first.
+    // While a build scope is open, new nodes and components (also components
+    // added to live nodes) stay dormant; closing the outermost scope brings
+    // them to life (creation callbacks, then enable), so authored fields are
+    // set first.
     void BeginBuild() { ++building; }
     void EndBuild();
     bool Building() const { return building > 0; }
@@ -90,11 +91,14 @@ public:
     void Reparent(Node* node, Node* newParent);
     std::vector<Node*>& SiblingsOf(Node* node);
 
-private:
-    struct Bucket {
+    // One execution order's components on a hook list (nullptr: removed, compacted after the walk).
+    struct BucketItems {
         std::vector<Component*> items;
         size_t holes = 0;
     };
+
+private:
+    using Bucket = BucketItems;
     struct List {
         std::map<int, Bucket> buckets;
         bool walking = false;
@@ -122,6 +126,7 @@ private:
     std::vector<Ref<Node>> destroyNodes;
     std::vector<Ref<Component>> destroyComponents;
     std::vector<Node*> dormantRoots;
+    std::vector<Ref<Component>> dormantComponents;  // added to live nodes inside a build scope
     int building = 0;
     int buildIndex = -1;
     int pendingLoad = -1;
