@@ -190,4 +190,14 @@ void Assets::ForEachUnder(const std::string& folder, const std::function<void(As
     }
 }
 
+int ReportContent(const Assets& assets) {
+    for (const ContentError& e : assets.Errors()) Log::Error(e.Text());
+    if (assets.Errors().empty()) {
+        Log::Info(Format("Content is clean: {0} assets in {1}", assets.Count(), assets.Root()));
+        return 0;
+    }
+    Log::Error(Format("{0} content error(s) in {1}", assets.Errors().size(), assets.Root()));
+    return 1;
+}
+
 }  // namespace engine

@@ -105,4 +105,9 @@ private:
     std::vector<ContentError> errors;
 };
 
+// Prints every content error (one line each, to standard error) and a summary
+// line; returns the process exit code: 0 when clean, 1 otherwise. Used by
+// `ostrel --validate` and by a normal start whose content is broken.
+int ReportContent(const Assets& assets);
+
 }  // namespace engine
