@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
+#include "engine/assets/Assets.h"
 #include "game/app/GameModule.h"
 
 int main(int argc, char** argv) {
@@ -7,6 +8,10 @@ int main(int argc, char** argv) {
     int code = engine::ParseCommandLine(argc, argv, options);
     if (code >= 0) return code;
     Ostrel::RegisterGame();
+    // All content loads before the first frame; broken content stops the start
+    // with its messages, and --validate only reports.
+    engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
+    if (!assets.LoadContent() || options.validate) return engine::ReportContent(assets);
     engine::App app(options);
     return app.Run(0);
 }
