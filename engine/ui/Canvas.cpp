@@ -1,0 +1,35 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+float Canvas::ScaleFactor() const {
+    float w = float(Screen::Width()), h = float(Screen::Height());
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
+    return std::exp2(logW + (logH - logW) * t);
+}
+
+UiPlacement Canvas::Placement() const {
+    float s = ScaleFactor();
+    return {glm::vec2(0.0f), glm::vec2(float(Screen::Width()), float(Screen::Height())), glm::vec2(s)};
+}
+
+glm::vec2 Canvas::SizeInUnits() const {
+    return glm::vec2(float(Screen::Width()), float(Screen::Height())) / ScaleFactor();
+}
+
+void Canvas::OnEnable() {
+    auto at = std::upper_bound(enabled.begin(), enabled.end(), sortOrder,
+                               [](int order, const Canvas* c) { return order < c->sortOrder; });
+    enabled.insert(at, this);
+}
+
+void Canvas::OnDisable() { std::erase(enabled, this); }
+
+}  // namespace engine
