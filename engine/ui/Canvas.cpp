@@ -24,10 +24,15 @@ glm::vec2 Canvas::SizeInUnits() const {
     return glm::vec2(float(Screen::Width()), float(Screen::Height())) / ScaleFactor();
 }
 
-void Canvas::OnEnable() {
-    auto at = std::upper_bound(enabled.begin(), enabled.end(), sortOrder,
-                               [](int order, const Canvas* c) { return order < c->sortOrder; });
-    enabled.insert(at, this);
+void Canvas::OnEnable() { enabled.push_back(this); }
+
+const std::vector<Canvas*>& Canvas::All() {
+    // Sort orders may change after enabling. An insertion sort keeps equal
+    // orders in enabling order and allocates nothing.
+    for (size_t i = 1; i < enabled.size(); ++i)
+        for (size_t j = i; j > 0 && enabled[j - 1]->sortOrder > enabled[j]->sortOrder; --j)
+            std::swap(enabled[j - 1], enabled[j]);
+    return enabled;
 }
 
 void Canvas::OnDisable() { std::erase(enabled, this); }

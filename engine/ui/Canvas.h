@@ -31,7 +31,7 @@ public:
     void OnDisable() override;
 
     // Enabled canvases on active nodes, in draw order.
-    static const std::vector<Canvas*>& All() { return enabled; }
+    static const std::vector<Canvas*>& All();
 
 private:
     static inline std::vector<Canvas*> enabled;
