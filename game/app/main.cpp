@@ -1,7 +1,9 @@
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
 #include "engine/assets/Assets.h"
+#include "engine/input/InputModule.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiModule.h"
 #include "game/app/GameModule.h"
 #include "game/app/RenderDemo.h"
 
@@ -17,5 +19,8 @@ int main(int argc, char** argv) {
     if (!assets.LoadContent() || options.validate) return engine::ReportContent(assets);
     engine::App app(options);
     engine::Renderer renderer(app);  // window and GL, or the null backend when headless
+    engine::InputModule input(app);  // before the UI: both act in the input phase
+    if (!input.Open()) return 2;
+    engine::UiModule ui(app);
     return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);
 }
