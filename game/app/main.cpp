@@ -1,6 +1,8 @@
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
 #include "engine/assets/Assets.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/FilePrefStore.h"
 #include "game/app/GameModule.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
     if (!assets.LoadContent() || options.validate) return engine::ReportContent(assets);
+    engine::FilePrefStore prefs(engine::ResolveDataDirectory(options.dataDir));
     engine::App app(options);
     return app.Run(0);
 }
