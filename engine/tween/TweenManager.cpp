@@ -85,6 +85,7 @@ void TweenManager::Advance(float dt) {
             continue;
         }
         d.time += dt;
+        if (d.loops < 0) KeepClockSmall(d);
         bool done = Step(d, d.time);
         if (d.killed) {
             pendingFree.push_back(index);
@@ -103,6 +104,15 @@ void TweenManager::Advance(float dt) {
     advancing = false;
     for (uint32_t index : pendingFree) Free(index);
     pendingFree.clear();
+}
+
+// An endless tween drops whole pairs of plays from its clock, so its time
+// keeps full float precision however long it runs (pairs keep yoyo parity).
+void TweenManager::KeepClockSmall(TweenData& d) {
+    float pair = 2.0f * PlayLength(d);
+    if (!d.started || pair <= 0.0f || d.time - d.delay < 2.0f * pair) return;
+    d.time -= pair;
+    d.lastPlay -= 2;
 }
 
 bool TweenManager::Step(TweenData& d, float time) {

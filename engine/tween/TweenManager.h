@@ -70,6 +70,7 @@ private:
     bool OnNode(const TweenData& d, const Node* node) const;
     // Brings the tween to `time` seconds after its creation; true once it has completed.
     bool Step(TweenData& d, float time);
+    void KeepClockSmall(TweenData& d);
     void Begin(TweenData& d);
     void Apply(TweenData& d, float fraction);
     void DriveSequence(TweenData& seq, float cursor);
