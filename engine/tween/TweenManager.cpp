@@ -11,8 +11,17 @@
 
 namespace engine {
 namespace {
+constexpr size_t kPrefetch = 4;
+
 glm::vec4 FromQuat(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+
+void PrepareArc(TweenData& d) {
+    glm::quat end = ToQuat(d.to);
+    d.arc = TweenCurves::PrepareSlerp(ToQuat(d.from), end);
+    d.invSinArc = d.arc > 0.0f ? 1.0f / std::sin(d.arc) : 0.0f;
+    d.to = FromQuat(end);
+}
 
 int CurrentEpoch() { return Scene::Current() ? Scene::Current()->LoadCount() : 0; }
 
@@ -77,6 +86,13 @@ void TweenManager::Advance(float dt) {
     size_t count = active.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetch < count) {
+            // Slots and nodes are spread over memory; fetch ahead what the next tweens touch.
+            const TweenData& ahead = Slot(active[i + kPrefetch]);
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
+            if (i + 2 * kPrefetch < count) __builtin_prefetch(&Slot(active[i + 2 * kPrefetch]));
+        }
         uint32_t index = active[i];
         TweenData& d = Slot(index);
         if (!d.live || d.inSequence) continue;  // freed, or now driven by its sequence
@@ -172,7 +188,10 @@ void TweenManager::Begin(TweenData& d) {
             if (n) d.from.x = n->LocalPosition().y;
             break;
         case TweenKind::LocalRotation:
-            if (n) d.from = FromQuat(n->LocalRotation());
+            if (n) {
+                d.from = FromQuat(n->LocalRotation());
+                PrepareArc(d);
+            }
             break;
         case TweenKind::LocalScale:
         case TweenKind::PunchScale:
@@ -193,7 +212,8 @@ void TweenManager::Begin(TweenData& d) {
                 } else if (glm::dot(dir, dir) > 1e-12f) {
                     end = TweenCurves::LookRotation(dir);
                 }
-                d.aux = FromQuat(end);
+                d.to = FromQuat(end);  // the point is not needed again
+                PrepareArc(d);
             }
             break;
         case TweenKind::Value:
@@ -238,13 +258,13 @@ void TweenManager::Apply(TweenData& d, float fraction) {
             break;
         }
         case TweenKind::LocalRotation:
-            n->SetLocalRotation(TweenCurves::Slerp(ToQuat(d.from), ToQuat(d.to), e));
+            n->SetLocalRotation(TweenCurves::Slerp(ToQuat(d.from), ToQuat(d.to), d.arc, d.invSinArc, e));
             break;
         case TweenKind::LocalScale:
             n->SetLocalScale(glm::vec3(glm::mix(d.from, d.to, e)));
             break;
         case TweenKind::LookAt:
-            n->SetRotation(TweenCurves::Slerp(ToQuat(d.from), ToQuat(d.aux), e));
+            n->SetRotation(TweenCurves::Slerp(ToQuat(d.from), ToQuat(d.to), d.arc, d.invSinArc, e));
             break;
         case TweenKind::LocalJump: {
             // The ease shapes the travel; the hops keep even time, like a body under gravity.

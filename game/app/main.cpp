@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
+#include "engine/tween/TweenManager.h"
 #include "game/app/GameModule.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     if (code >= 0) return code;
     Ostrel::RegisterGame();
     engine::App app(options);
+    engine::TweenManager tweens(app);
     return app.Run(0);
 }
