@@ -28,7 +28,9 @@ int CurrentEpoch() { return Scene::Current() ? Scene::Current()->LoadCount() : 0
 float PlayLength(const TweenData& d) { return d.kind == TweenKind::Sequence ? d.sequenceLength : d.duration; }
 }  // namespace
 
-TweenManager::TweenManager() : previous(current) { current = this; }
+// Each manager numbers its slots' generations from its own base, so a handle
+// kept from an earlier manager (tests make many) cannot name a new tween.
+TweenManager::TweenManager() : previous(current), generationBase((++managersMade << 16) | 1u) { current = this; }
 
 TweenManager::TweenManager(App& app) : TweenManager() {
     phase = app.OnPhase(FramePhase::Tweens, [this] { Advance(Time::DeltaTime()); });
@@ -46,6 +48,7 @@ TweenId TweenManager::Create(TweenKind kind) {
     } else {
         if ((slotCount >> kChunkShift) >= chunks.size()) chunks.push_back(std::make_unique<TweenData[]>(kChunkSize));
         index = slotCount++;
+        Slot(index).generation = generationBase;
     }
     TweenData& d = Slot(index);
     d.live = true;

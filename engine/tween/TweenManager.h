@@ -79,7 +79,9 @@ private:
     void Free(uint32_t index);
 
     static inline TweenManager* current = nullptr;
+    static inline uint32_t managersMade = 0;
     TweenManager* previous = nullptr;
+    uint32_t generationBase = 1;
     Subscription phase;
     std::vector<std::unique_ptr<TweenData[]>> chunks;
     uint32_t slotCount = 0;

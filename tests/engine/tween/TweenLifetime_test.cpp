@@ -113,3 +113,31 @@ TEST(TweenInApp, AdvancesInTheTweenPhaseOnTheScaledGameClock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, NodeTweenOnNoNodeStopsAtOnce) {
+    bool completed = false;
+    engine::Tween::MoveLocal(nullptr, {1, 0, 0}, 0.1f).OnComplete([&] { completed = true; });
+    Run(0.2f);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+TEST(TweenManagers, HandleFromAnEarlierManagerNamesNothingInTheNext) {
+    engine::Scene scene;
+    engine::Node* n = scene.CreateNode("n");
+    engine::TweenHandle old;
+    {
+        engine::TweenManager first;
+        old = engine::Tween::MoveLocal(n, {1, 0, 0}, 1.0f);
+    }
+    engine::TweenManager second;
+    engine::TweenHandle fresh = engine::Tween::MoveLocal(n, {2, 0, 0}, 1.0f);
+    EXPECT_EQ(fresh.Id().index, old.Id().index);
+    EXPECT_FALSE(old.IsActive());
+    old.Kill();
+    EXPECT_TRUE(fresh.IsActive());
+}
+
+}  // namespace
