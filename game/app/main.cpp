@@ -6,6 +6,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/FilePrefStore.h"
+#include "engine/tween/TweenManager.h"
 #include "game/app/GameModule.h"
 #include "game/app/RenderDemo.h"
 
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     engine::InputModule input(app);  // before the UI: both act in the input phase
     if (!input.Open()) return 2;
     engine::UiModule ui(app);
+    engine::TweenManager tweens(app);
     return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);
 }
