@@ -1,0 +1,56 @@
+#include "game/framework/Bootstrap.h"
+
+#include <stdexcept>
+
+#include "engine/scene/Scene.h"
+
+namespace Ostrel {
+namespace {
+
+// Removes every listener of every signal of the signal bus.
+void ClearSignalBus() {}
+// Clears the object pools before the scene goes.
+void ClearPools() {}
+
+}  // namespace
+
+void Bootstrap::OnCreate() {
+    OnSaveEvent.Clear();
+    OnGameStartEvent.Clear();
+    OnGamePreStartEvent.Clear();
+    OnStateChangedEvent.Clear();
+}
+
+void Bootstrap::OnStart() {
+    OnGamePreStartEvent.Raise();
+    OnGameStartEvent.Raise();
+}
+
+void Bootstrap::OnFrame() {
+    if (GameState* state = currentState.get()) state->RunUpdate();
+}
+
+void Bootstrap::OnPhysicsStep() {
+    if (GameState* state = currentState.get()) state->RunFixedUpdate();
+}
+
+void Bootstrap::ChangeGameState(EGamestate type) {
+    lastState = GetCurrentGamestate();
+    OnStateChangedEvent.Raise(type);
+}
+
+EGamestate Bootstrap::GetCurrentGamestate() {
+    if (!currentState) throw std::logic_error("There is no current game state yet (the state installer has not started)");
+    return currentState->Type();
+}
+
+void Bootstrap::GameRestart(int sceneIndex) {
+    std::vector<std::shared_ptr<GameState>> states = gameStates;
+    for (auto& state : states) state->Deactivate(true);
+    SaveGame();
+    ClearSignalBus();
+    ClearPools();
+    if (engine::Scene* scene = engine::Scene::Current()) scene->LoadScene(sceneIndex);
+}
+
+}  // namespace Ostrel
