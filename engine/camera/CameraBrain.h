@@ -1,6 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
+
+#include "engine/assets/Reflection.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -10,10 +13,19 @@ namespace engine {
 class VirtualCamera;
 
 enum class BlendStyle { Cut, Linear, EaseInOut };
+inline std::span<const EnumEntry> EnumEntries(BlendStyle) {
+    static constexpr EnumEntry entries[] = {{"Cut", 0}, {"Linear", 1}, {"EaseInOut", 2}};
+    return entries;
+}
 
 struct CameraBlend {
     BlendStyle style = BlendStyle::EaseInOut;
     float time = 2.0f;  // seconds; 0 cuts whatever the style
+
+    void Fields(FieldVisitor& v) {
+        v.Field("style", style);
+        v.Field("time", time);
+    }
 };
 
 // Sits on the main camera's node and places it from the live virtual camera
@@ -30,6 +42,8 @@ struct CameraBlend {
 class CameraBrain : public Component {
 public:
     CameraBlend defaultBlend;
+
+    void Fields(FieldVisitor& v) { v.Field("defaultBlend", defaultBlend); }
 
     VirtualCamera* LiveCamera() const { return live.Get(); }
     bool IsBlending() const { return blending; }

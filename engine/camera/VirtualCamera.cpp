@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -19,6 +20,17 @@ float Approach(float current, float target, float seconds, float dt) {
 }
 
 }  // namespace
+
+void VirtualCamera::Fields(FieldVisitor& v) {
+    v.Field("priority", priority);
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("follow", follow);
+    v.Field("followOffset", followOffset);
+    v.Field("damping", damping);
+    v.Field("path", path);
+    v.Field("pathNode", pathNode);
+    v.Field("pathPosition", pathPosition);
+}
 
 void VirtualCamera::OnEnable() {
     Registry().push_back(this);

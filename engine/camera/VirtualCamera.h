@@ -8,6 +8,7 @@
 namespace engine {
 
 class Node;
+class FieldVisitor;
 
 // A camera placement the CameraBrain can take over. It counts while it is
 // enabled on an active node; the brain follows the counting camera of the
@@ -39,6 +40,8 @@ public:
     std::vector<glm::vec3> path;
     Ref<Node> pathNode;
     float pathPosition = 0.0f;
+
+    void Fields(FieldVisitor& v);
 
     // World position on the path at a path position (clamped to its ends).
     glm::vec3 PathPoint(float position) const;

@@ -1,6 +1,7 @@
 #include "engine/camera/VirtualCameraSystem.h"
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Time.h"
@@ -15,5 +16,14 @@ VirtualCameraSystem::VirtualCameraSystem(App& app)
               if (VirtualCamera* c = cameras[i].Get(); c && c->IsActiveAndEnabled()) c->Place(dt);
           CameraBrain::PlaceAll(dt);
       })) {}
+
+}  // namespace engine
+
+namespace engine {
+
+void VirtualCameraSystem::RegisterContentTypes() {
+    ComponentRegistry::Register<VirtualCamera>("VirtualCamera");
+    ComponentRegistry::Register<CameraBrain>("CameraBrain");
+}
 
 }  // namespace engine

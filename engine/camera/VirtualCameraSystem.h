@@ -12,6 +12,10 @@ class VirtualCameraSystem {
 public:
     explicit VirtualCameraSystem(App& app);
 
+    // Makes "VirtualCamera" and "CameraBrain" known to content; call once
+    // before content loads.
+    static void RegisterContentTypes();
+
 private:
     Subscription phase;
 };

@@ -1,5 +1,7 @@
 #include "game/app/GameModule.h"
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/camera/VirtualCameraSystem.h"
 #include "engine/scene/Scene.h"
 
 namespace Ostrel {
@@ -8,6 +10,8 @@ void RegisterGame() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::AnimationSystem::RegisterContentTypes();
+    engine::VirtualCameraSystem::RegisterContentTypes();
     // The game scene; its composition lives in content and grows with the game.
     engine::Scene::RegisterBuilder(0, [](engine::Scene&) {});
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameraSystem.h"
@@ -169,4 +171,28 @@ TEST_F(Cameras, FollowKeepsTheOffsetFromItsTarget) {
     player->SetPosition({15, 0, 40});
     host.Step();
     EXPECT_FLOAT_EQ(a->GetNode()->Position().z, 34.0f) << "undamped on z";
+}
+
+TEST(CameraContent, AuthoredBrainAndDollyCameraReadFromATemplate) {
+    VirtualCameraSystem::RegisterContentTypes();
+    Assets assets("unused");
+    assets.AddText("scene/cameras", R"({
+        "type": "Template", "name": "Cameras",
+        "children": [
+          {"name": "Main", "components": [ {"type": "CameraBrain", "defaultBlend": {"style": "Linear", "time": 0.5}} ]},
+          {"name": "Track", "position": [0, 0, 5]},
+          {"name": "Map", "components": [ {"type": "VirtualCamera", "priority": 100, "fieldOfView": 25,
+              "pathNode": "Track", "path": [[0, 0, 0], [4, 0, 0]], "pathPosition": 0.5} ]} ] })");
+    ASSERT_TRUE(assets.Resolve()) << assets.Errors()[0].Text();
+    testing_support::HeadlessApp host;
+    VirtualCameraSystem cameras(host.app);
+    Node* root = assets.Find<Template>("scene/cameras")->Instantiate(host.Scene());
+    auto* brain = root->Find("Main")->GetComponent<CameraBrain>();
+    auto* map = root->Find("Map")->GetComponent<VirtualCamera>();
+    ASSERT_TRUE(brain && map);
+    EXPECT_EQ(brain->defaultBlend.style, BlendStyle::Linear);
+    EXPECT_FLOAT_EQ(brain->defaultBlend.time, 0.5f);
+    host.Step();
+    EXPECT_EQ(brain->LiveCamera(), map);
+    ExpectNear(brain->GetNode()->Position(), {2, 0, 5});
 }
