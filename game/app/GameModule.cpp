@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/VirtualCameraSystem.h"
+#include "engine/demolition/Demolishable.h"
 #include "engine/scene/Scene.h"
 
 namespace Ostrel {
@@ -12,6 +13,7 @@ void RegisterGame() {
     done = true;
     engine::AnimationSystem::RegisterContentTypes();
     engine::VirtualCameraSystem::RegisterContentTypes();
+    engine::Demolishable::RegisterContentTypes();
     // The game scene; its composition lives in content and grows with the game.
     engine::Scene::RegisterBuilder(0, [](engine::Scene&) {});
 }
