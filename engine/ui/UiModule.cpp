@@ -142,16 +142,21 @@ PointerEvent UiModule::MakeEvent(glm::vec2 at) const { return {at, pressAt, at -
 
 void UiModule::DispatchPointer() {
     glm::vec2 at = Input::PointerPosition();
-    if (pressing && Input::PointerUp()) Release(at);
+    // The pointer's last move before a release still counts (a drag ends where it was let go).
+    auto finish = [&] {
+        if (at != lastAt) Move(at);
+        Release(at);
+    };
+    if (pressing && Input::PointerUp()) finish();
     if (Input::PointerDown()) {
         Press(Input::PointerDownPosition());
         if (Input::PointerHeld())
             Move(at);
         else
-            Release(at);
+            finish();
     } else if (pressing) {
         if (!Input::PointerHeld())
-            Release(at);
+            finish();
         else if (at != lastAt)
             Move(at);
     }
