@@ -34,8 +34,13 @@ TEST_F(PointerOverControl, OnlyControlsThatTakeThePointerCount) {
         {"inactive node", {500, 600}, false},  {"disabled image", {800, 600}, false},
         {"empty screen", {540, 1500}, false},
     };
+    h.Step();  // hits are tested against the UI as drawn
     for (const Case& c : cases) EXPECT_EQ(UiModule::IsPointOverControl(c.at), c.over) << c.name;
-    (void)panel;
+    EXPECT_EQ(UiModule::ControlAt({200, 200}), panel->GetNode());
+
+    panel->GetNode()->SetActive(false);  // gone at once, not only from the next drawing
+    EXPECT_FALSE(UiModule::IsPointOverControl({200, 200}));
+    panel->GetNode()->SetActive(true);
 
     Play(R"({"events": [{"time": 0.1, "type": "pointerDown", "x": 200, "y": 200},
                         {"time": 0.2, "type": "pointerMove", "x": 540, "y": 1500}]})");
