@@ -1,12 +1,26 @@
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
+#include "engine/assets/Assets.h"
+#include "engine/input/InputModule.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiModule.h"
 #include "game/app/GameModule.h"
+#include "game/app/RenderDemo.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
     int code = engine::ParseCommandLine(argc, argv, options);
     if (code >= 0) return code;
     Ostrel::RegisterGame();
+    Ostrel::RenderDemo::Register();
+    // All content loads before the first frame; broken content stops the start
+    // with its messages, and --validate only reports.
+    engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
+    if (!assets.LoadContent() || options.validate) return engine::ReportContent(assets);
     engine::App app(options);
-    return app.Run(0);
+    engine::Renderer renderer(app);  // window and GL, or the null backend when headless
+    engine::InputModule input(app);  // before the UI: both act in the input phase
+    if (!input.Open()) return 2;
+    engine::UiModule ui(app);
+    return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);
 }

@@ -1,0 +1,86 @@
+#include "engine/input/Input.h"
+
+#include <cctype>
+
+namespace engine {
+namespace {
+constexpr const char* kKeyNames[int(Key::Count)] = {"F1", "Space", "Escape", "Enter", "W", "A",
+                                                    "S",  "D",     "Up",     "Down",  "Left", "Right"};
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (int i = 0; i < int(Key::Count); ++i)
+        if (SameText(name, kKeyNames[i])) return Key(i);
+    return std::nullopt;
+}
+
+const char* KeyName(Key key) { return key < Key::Count ? kKeyNames[int(key)] : "?"; }
+
+Event<int, int>& Input::OnWindowResized() {
+    static Event<int, int> event;
+    return event;
+}
+
+void Input::BeginFrame() {
+    pointerDown = false;
+    pointerUp = false;
+    keysDown = 0;
+    keysUp = 0;
+}
+
+void Input::PressPointer(glm::vec2 position) {
+    pointerPosition = position;
+    if (pointerHeld) return;
+    pointerHeld = true;
+    pointerDown = true;
+    pointerDownPosition = position;
+}
+
+void Input::MovePointer(glm::vec2 position) { pointerPosition = position; }
+
+void Input::ReleasePointer() {
+    if (!pointerHeld) return;
+    pointerHeld = false;
+    pointerUp = true;
+}
+
+void Input::PressKey(Key key) {
+    if (key >= Key::Count) return;
+    uint32_t bit = 1u << int(key);
+    if (!(keysHeld & bit)) keysDown |= bit;
+    keysHeld |= bit;
+}
+
+void Input::ReleaseKey(Key key) {
+    if (key >= Key::Count) return;
+    uint32_t bit = 1u << int(key);
+    if (keysHeld & bit) keysUp |= bit;
+    keysHeld &= ~bit;
+}
+
+void Input::HoldAxes(glm::vec2 axes) {
+    axesHeld = true;
+    heldAxes = glm::clamp(axes, glm::vec2(-1.0f), glm::vec2(1.0f));
+}
+
+void Input::ReleaseAxes() {
+    axesHeld = false;
+    heldAxes = glm::vec2(0.0f);
+}
+
+void Input::Reset() {
+    pointerDown = pointerHeld = pointerUp = false;
+    pointerPosition = pointerDownPosition = glm::vec2(0.0f);
+    keysDown = keysHeld = keysUp = 0;
+    ReleaseAxes();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+// Keys the game reads: debug shortcuts and a keyboard stand-in for the joystick.
+enum class Key : uint8_t { F1, Space, Escape, Enter, W, A, S, D, Up, Down, Left, Right, Count };
+
+// "F1", "Space", "W", "Up", ... as written in input scripts (case-insensitive).
+std::optional<Key> KeyFromName(std::string_view name);
+const char* KeyName(Key key);
+
+// What the player is doing this frame. One pointer: the mouse or the first
+// finger in live runs, the scripted pointer in scripted runs. The state is
+// advanced once per frame in FramePhase::Input by the backend (see
+// InputModule), so everything later in the frame reads the same values.
+//
+// "Down" and "Up" are edges of this frame; both can be true in one frame
+// (a press and release between two polls), in which case Held is false.
+class Input {
+public:
+    static bool PointerDown() { return pointerDown; }
+    static bool PointerHeld() { return pointerHeld; }
+    static bool PointerUp() { return pointerUp; }
+    // Pixels, origin bottom left; the last known position (kept after release).
+    static glm::vec2 PointerPosition() { return pointerPosition; }
+    // Where the latest press started.
+    static glm::vec2 PointerDownPosition() { return pointerDownPosition; }
+
+    static bool KeyDown(Key key) { return (keysDown >> int(key)) & 1u; }
+    static bool KeyHeld(Key key) { return (keysHeld >> int(key)) & 1u; }
+    static bool KeyUp(Key key) { return (keysUp >> int(key)) & 1u; }
+
+    // Joystick axes held by an input script ("axes" events); the floating
+    // joystick reports them while nobody touches it.
+    static bool AxesHeld() { return axesHeld; }
+    static glm::vec2 HeldAxes() { return axesHeld ? heldAxes : glm::vec2(0.0f); }
+
+    // The drawable area changed to (width, height) pixels. Raised by the live
+    // backend during FramePhase::Input; the renderer resizes Screen from it.
+    static Event<int, int>& OnWindowResized();
+
+    // Backends only, during FramePhase::Input.
+    static void BeginFrame();  // clears the edges of the previous frame
+    static void PressPointer(glm::vec2 position);
+    static void MovePointer(glm::vec2 position);
+    static void ReleasePointer();
+    static void PressKey(Key key);
+    static void ReleaseKey(Key key);
+    static void HoldAxes(glm::vec2 axes);
+    static void ReleaseAxes();
+    // Everything released and cleared, as at the start of a run.
+    static void Reset();
+
+private:
+    static inline bool pointerDown = false, pointerHeld = false, pointerUp = false;
+    static inline glm::vec2 pointerPosition{0.0f}, pointerDownPosition{0.0f};
+    static inline uint32_t keysDown = 0, keysHeld = 0, keysUp = 0;
+    static inline bool axesHeld = false;
+    static inline glm::vec2 heldAxes{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/input/InputBackend.h"
+#include "engine/input/InputScript.h"
+
+namespace engine {
+
+class App;
+class ScriptedInput;
+
+// Runs input in FramePhase::Input: Input::BeginFrame, then the backends.
+// Created once per run, after the App and before anything that reads input
+// in the same phase (the UI module): the process does
+//     InputModule input(app);
+//     if (!input.Open()) return 2;
+// Open picks the backends from the app's options: `--input FILE` plays that
+// script; a window run (not --headless) pumps SDL events (device input too
+// unless a script plays); a headless run without a script has no input.
+class InputModule {
+public:
+    explicit InputModule(App& app);
+    ~InputModule();
+    InputModule(const InputModule&) = delete;
+    InputModule& operator=(const InputModule&) = delete;
+
+    // False after logging why the input script cannot be played (the run
+    // should exit with code 2).
+    bool Open();
+    // Plays a script from the next frame on, replacing any script playing.
+    void Play(InputScript script);
+    // The script player, when a script plays.
+    ScriptedInput* Script() const { return script.get(); }
+
+private:
+    void Poll();
+
+    App& app;
+    std::unique_ptr<ScriptedInput> script;
+    std::unique_ptr<InputBackend> live;
+    Subscription phase;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/input/LiveInput.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_RETURN: return Key::Enter;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    default: return std::nullopt;
+    }
+}
+
+// Window coordinates (origin top left, in window units) to screen pixels
+// (origin bottom left), through the window's size against the drawable size.
+glm::vec2 ToScreen(uint32_t windowId, int x, int y) {
+    int w = Screen::Width(), h = Screen::Height();
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &w, &h);
+    float sx = w > 0 ? float(Screen::Width()) / float(w) : 1.0f;
+    float sy = h > 0 ? float(Screen::Height()) / float(h) : 1.0f;
+    return {(float(x) + 0.5f) * sx, float(Screen::Height()) - (float(y) + 0.5f) * sy};
+}
+
+// Finger coordinates are 0..1 across the window, from the top left.
+glm::vec2 FingerToScreen(float x, float y) {
+    return {x * float(Screen::Width()), (1.0f - y) * float(Screen::Height())};
+}
+
+void ReleaseAll() {
+    Input::ReleasePointer();
+    for (int k = 0; k < int(Key::Count); ++k) Input::ReleaseKey(Key(k));
+}
+
+}  // namespace
+
+LiveInput::LiveInput(bool device) : deviceInput(device) {
+    eventsReady = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (!eventsReady) Log::Error(Format("Input: cannot start SDL events: {0}", SDL_GetError()));
+}
+
+LiveInput::~LiveInput() {
+    if (eventsReady) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void LiveInput::Poll() {
+    if (!eventsReady) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            if (App* app = App::Current()) app->RequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int w = e.window.data1, h = e.window.data2;
+                if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) SDL_GL_GetDrawableSize(window, &w, &h);
+                Input::OnWindowResized().Raise(w, h);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && deviceInput) {
+                ReleaseAll();
+                touching = false;
+            }
+            break;
+        default:
+            break;
+        }
+        if (!deviceInput) continue;
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as synthesised mouse events; the finger events below drive those.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !touching)
+                Input::PressPointer(ToScreen(e.button.windowID, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !touching) {
+                Input::MovePointer(ToScreen(e.button.windowID, e.button.x, e.button.y));
+                Input::ReleasePointer();
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && !touching)
+                Input::MovePointer(ToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            if (!touching) {
+                touching = true;
+                finger = e.tfinger.fingerId;
+                Input::PressPointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (touching && e.tfinger.fingerId == finger) Input::MovePointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (touching && e.tfinger.fingerId == finger) {
+                Input::MovePointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
+                Input::ReleasePointer();
+                touching = false;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat)
+                if (auto key = KeyOf(e.key.keysym.scancode)) Input::PressKey(*key);
+            break;
+        case SDL_KEYUP:
+            if (auto key = KeyOf(e.key.keysym.scancode)) Input::ReleaseKey(*key);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace engine

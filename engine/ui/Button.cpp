@@ -1,0 +1,41 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void Button::OnCreate() {
+    if (!targetGraphic) targetGraphic = GetComponent<UiGraphic>();
+    ApplyLook();
+}
+
+void Button::OnDisable() {
+    pressed = false;
+    ApplyLook();
+}
+
+void Button::SetInteractable(bool on) {
+    interactable = on;
+    if (!on) pressed = false;
+    ApplyLook();
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+    pressed = interactable;
+    ApplyLook();
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+    pressed = false;
+    ApplyLook();
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (interactable) onClick.Raise();
+}
+
+void Button::ApplyLook() {
+    if (UiGraphic* g = targetGraphic.Get()) g->SetTint(!interactable ? disabledColor : pressed ? pressedColor : normalColor);
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace engine {
+
+// A sprite (or a flat colour when there is none) stretched over the node's
+// rect. With a fill, only `fillAmount` of it shows: horizontal from the left
+// (from the right with fillFromEnd), vertical from the bottom (from the top),
+// radial clockwise from the top (counter-clockwise).
+class Image : public UiGraphic {
+public:
+    SpritePtr sprite;
+    UiFill fill = UiFill::None;
+    bool fillFromEnd = false;
+
+    const SpritePtr& GetSprite() const { return sprite; }
+    void SetSprite(SpritePtr s) { sprite = std::move(s); }
+    // 0..1; values outside are clamped. Getter and setter pair for tweens.
+    float FillAmount() const { return fillAmount; }
+    void SetFillAmount(float amount);
+
+    bool FillItem(UiDrawItem& item, const UiPlacement& at) const override;
+
+private:
+    float fillAmount = 1.0f;
+};
+
+}  // namespace engine

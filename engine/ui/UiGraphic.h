@@ -1,0 +1,32 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiPlacement.h"
+
+namespace engine {
+
+// Something drawn on a UI node: an Image or a Text. One graphic per node.
+class UiGraphic : public Component {
+public:
+    glm::vec4 color{1.0f};
+    // Hit by the pointer: blocks what lies below and counts as a control in
+    // the pointer-over-control test.
+    bool raycastTarget = true;
+
+    glm::vec4 Color() const { return color; }
+    void SetColor(glm::vec4 c) { color = c; }
+    // Multiplied into the colour when drawn; set by a button for its pressed look.
+    glm::vec4 Tint() const { return tint; }
+    void SetTint(glm::vec4 t) { tint = t; }
+
+    // Writes this graphic's item for its node placed at `at`; false when
+    // there is nothing to draw (the item is then reused).
+    virtual bool FillItem(UiDrawItem& item, const UiPlacement& at) const = 0;
+
+private:
+    glm::vec4 tint{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class App;
+class Component;
+class Node;
+
+// Runs the game UI in the frame loop; created once per run after the App
+// and after the InputModule (main.cpp and tests do both):
+//  - FramePhase::Input, after the input poll: pointer presses, drags and
+//    releases go to the controls under the pointer (see PointerHandler), so
+//    buttons have fired and the joystick holds this frame's axes before
+//    any OnFrame runs.
+//  - FramePhase::Camera (after OnLateFrame, before Render): lays out the
+//    canvases and fills UiDrawList::Current() with every visible graphic in
+//    draw order, for the renderer to draw in FramePhase::Render.
+// A node is visible when it is active in the hierarchy; a graphic when it is
+// enabled. Items clipped away entirely by a viewport are left out.
+class UiModule {
+public:
+    explicit UiModule(App& app);
+    ~UiModule();
+    UiModule(const UiModule&) = delete;
+    UiModule& operator=(const UiModule&) = delete;
+
+    // Whether the pointer is over a control that takes pointer input: a
+    // graphic with raycastTarget or a control such as a button, scroll view
+    // or joystick area. Game code asks this before treating a press as a
+    // tap or drag on the world.
+    static bool IsPointerOverControl();
+    static bool IsPointOverControl(glm::vec2 screenPixels);
+    // The top-most node taking pointer input at a point, or nullptr.
+    static Node* ControlAt(glm::vec2 screenPixels);
+
+    // Lays out every canvas and writes the draw list (done each frame in the Camera phase).
+    static void BuildDrawList(UiDrawList& list);
+
+    // Pointer travel in pixels before a press turns into a drag.
+    float dragThreshold = 10.0f;
+
+private:
+    void DispatchPointer();
+    void Press(glm::vec2 at);
+    void Move(glm::vec2 at);
+    void Release(glm::vec2 at);
+    void BeginDrag(glm::vec2 at);
+    PointerEvent MakeEvent(glm::vec2 at) const;
+
+    Subscription inputPhase, cameraPhase;
+    Ref<Component> pressTarget, dragTarget;
+    bool pressing = false;
+    bool dragging = false;
+    bool clickable = false;
+    glm::vec2 pressAt{0.0f}, lastAt{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/UiPlacement.h"
+
+namespace engine {
+
+class Node;
+
+// The rectangle of a UI node inside its parent's rectangle, in canvas units.
+// The anchors are fractions of the parent rect (min and max corner); the
+// rect's size is the anchor span plus `sizeDelta` (with both anchors equal,
+// sizeDelta is simply the size); `pivot` is the point of the rect, as a
+// fraction of its size, that sits at the anchor reference point plus
+// `anchoredPosition`. The node's local scale (x, y) scales the rect and
+// everything under it about the pivot. A UI node without a UiRect fills its
+// parent (anchors 0..1, no offsets).
+class UiRect : public Component {
+public:
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 anchoredPosition{0.0f};
+    glm::vec2 sizeDelta{100.0f};
+    // Children are drawn and hit only inside this rect (scroll viewports).
+    bool clipChildren = false;
+
+    // Getter and setter pair for tweens.
+    glm::vec2 AnchoredPosition() const { return anchoredPosition; }
+    void SetAnchoredPosition(glm::vec2 p) { anchoredPosition = p; }
+    // Anchors and size in one call, e.g. Stretch() fills the parent.
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
+    void Stretch() {
+        SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+        sizeDelta = glm::vec2(0.0f);
+        anchoredPosition = glm::vec2(0.0f);
+    }
+
+    // The rect on screen now, in pixels (computed from the parents up).
+    UiPlacement ScreenRect() const;
+    // The pivot in screen pixels. Setting it moves the rect (through its
+    // anchored position) so that the pivot lands on that pixel.
+    glm::vec2 Position() const;
+    void SetPosition(glm::vec2 screenPixels);
+
+    // Layout maths. The placement of `node` (with its rect, or none) inside its parent's placement.
+    static UiPlacement Place(const Node& node, const UiRect* rect, const UiPlacement& parent);
+    // The placement of any node: its canvas, or the whole screen at scale 1
+    // when it is not under a canvas, then down the parent chain.
+    static UiPlacement PlacementOf(const Node* node);
+};
+
+}  // namespace engine
