@@ -8,9 +8,9 @@ using Ostrel::EGamestate;
 namespace {
 
 struct ScreenManager : ::testing::Test, FrameworkScene {
-    BackgroundImage* background = nullptr;
+    engine::Image* background = nullptr;
     void SetUp() override {
-        background = scene.CreateNode("Background", ui)->AddComponent<BackgroundImage>();
+        background = scene.CreateNode("Background", ui)->AddComponent<engine::Image>();
         manager->backgroundScreen = background;
     }
 };
@@ -36,20 +36,20 @@ TEST_F(ScreenManager, OpeningAStateShowsOnlyItsScreenAndItsBackground) {
     EXPECT_TRUE(menu->IsOpen());
     EXPECT_FALSE(play->IsOpen());
     EXPECT_TRUE(background->GetNode()->ActiveSelf());
-    EXPECT_EQ(background->sprite->name, "sky");
-    EXPECT_EQ(background->color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(background->GetSprite()->name, "sky");
+    EXPECT_EQ(background->Color(), glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
 
     UIManager::OpenScreen(EGamestate::Gameplay);
     EXPECT_FALSE(background->GetNode()->ActiveSelf());
-    EXPECT_EQ(background->sprite, nullptr);
-    EXPECT_EQ(background->color, glm::vec4(1.0f));
+    EXPECT_EQ(background->GetSprite(), nullptr);
+    EXPECT_EQ(background->Color(), glm::vec4(1.0f));
 
     // A key without a screen closes everything and leaves the background alone.
     UIManager::OpenScreen(EGamestate::Menu);
     UIManager::OpenScreen(EGamestate::Waiting);
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_TRUE(background->GetNode()->ActiveSelf());
-    EXPECT_EQ(background->sprite->name, "sky");
+    EXPECT_EQ(background->GetSprite()->name, "sky");
 }
 
 TEST_F(ScreenManager, ElementListsActOnEveryOpenAndClose) {
