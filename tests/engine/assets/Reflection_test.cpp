@@ -108,4 +108,10 @@ TEST(Reflection, RegistryBuildsTheConcreteClassWithItsHooks) {
     EXPECT_TRUE(engine::ComponentRegistry::VisitFields(*c, fields));
     ASSERT_EQ(fields.entries.size(), 2u);  // inherited Fields
     EXPECT_EQ(fields.entries[1].name, "kind");
+
+    Shared shared;
+    std::vector<engine::Reflected*> objects{&shared};
+    EXPECT_EQ(engine::ComponentRegistry::Inject(*c, objects), 0);  // no pointer fields
+    struct Unregistered : engine::Component {};
+    EXPECT_EQ(engine::ComponentRegistry::Inject(*node->AddComponent<Unregistered>(), objects), -1);
 }

@@ -138,3 +138,24 @@ TEST_F(TemplateTest, InstantiateUnderAParentAtAWorldPose) {
     engine::Node* local = engine::Instantiate(*wolf, holder);
     EXPECT_NEAR(local->Position().x, 10.0f, 1e-5f);
 }
+
+TEST_F(TemplateTest, ASceneLayoutBuildsItsChildrenAsSceneRoots) {
+    assets.AddText("scene/main", R"({
+        "type": "Template",
+        "children": [
+            {"name": "Environment", "children": [{"name": "Chunks"}]},
+            {"name": "Menu", "components": [{"type": "Follower", "target": "Environment/Chunks", "health": "Menu/Wolf/Food"}],
+             "children": [{"base": "creatures/wolf", "name": "Wolf"}]}
+        ]
+    })");
+    ASSERT_TRUE(assets.Resolve()) << Errors();
+    auto roots = assets.Find<engine::Template>("scene/main")->InstantiateRoots(scene);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(scene.Roots().size(), 2u);
+    EXPECT_EQ(roots[0]->Name(), "Environment");
+    EXPECT_EQ(roots[0]->Parent(), nullptr);
+    auto* f = roots[1]->GetComponent<Follower>();
+    EXPECT_EQ(f->target.Get(), roots[0]->Find("Chunks"));
+    EXPECT_EQ(f->health.Get(), roots[1]->Find("Wolf/Food")->GetComponent<Health>());
+    EXPECT_EQ(roots[1]->Find("Wolf/Food")->GetComponent<Health>()->maxAtCreate, 20);
+}
