@@ -31,7 +31,8 @@ protected:
             "components": [{"type": "Follower", "label": "wolf"}],
             "children": [
                 {"name": "Food", "components": [{"type": "Health", "regen": 2}]},
-                {"name": "Tail", "active": false, "components": [{"type": "Health", "maxHealth": 1}]}
+                {"name": "Tail", "active": false, "components": [{"type": "Health", "maxHealth": 1}]},
+                {"name": "Ear", "components": [{"type": "Follower", "enabled": false}]}
             ]
         })");
         assets.AddText("chunks/den", R"({
@@ -58,7 +59,7 @@ protected:
 TEST_F(TemplateTest, CopiesGetReferencesIntoThemselves) {
     const engine::Template* wolf = assets.Find<engine::Template>("creatures/wolf");
     ASSERT_NE(wolf, nullptr);
-    EXPECT_EQ(wolf->NodeCount(), 4u);
+    EXPECT_EQ(wolf->NodeCount(), 5u);
 
     engine::Node* a = wolf->Instantiate(scene);
     engine::Node* b = wolf->Instantiate(scene);
@@ -95,6 +96,7 @@ TEST_F(TemplateTest, VariantOverridesFieldsKeepsBaseValuesAndAddsChildren) {
     EXPECT_EQ(tail->GetComponent<Health>()->maxAtCreate, -1);  // inactive: no creation callback yet
     tail->SetActive(true);
     EXPECT_EQ(tail->GetComponent<Health>()->maxAtCreate, 1);
+    EXPECT_FALSE(wolf->Find("Ear")->GetComponent<Follower>()->Enabled());
 
     engine::Node* base = assets.Find<engine::Template>("creatures/base")->Instantiate(scene);
     EXPECT_EQ(base->Find("Food")->GetComponent<Health>()->regen, 0.5f);  // the base is untouched
