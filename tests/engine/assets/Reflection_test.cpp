@@ -115,3 +115,16 @@ TEST(Reflection, RegistryBuildsTheConcreteClassWithItsHooks) {
     struct Unregistered : engine::Component {};
     EXPECT_EQ(engine::ComponentRegistry::Inject(*node->AddComponent<Unregistered>(), objects), -1);
 }
+
+TEST(Reflection, CopiedOptionalsOwnTheirElement) {
+    using Slots = std::shared_ptr<std::vector<int>>;
+    Slots a = std::make_shared<std::vector<int>>(std::vector<int>{1, 2});
+    Slots b;
+    engine::TypeOf<Slots>().copy(&b, &a);
+    ASSERT_TRUE(b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(*b, *a);
+    Slots none;
+    engine::TypeOf<Slots>().copy(&b, &none);
+    EXPECT_FALSE(b);
+}
