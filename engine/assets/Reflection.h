@@ -42,8 +42,13 @@
 //         return entries;
 //     }
 //
-// Components are made known by name in ComponentRegistry.h; asset classes
-// in Asset.h. JSON reading and writing of fields lives in FieldJson.h.
+// Where the consumers live:
+//   ComponentRegistry.h  component classes by content name (+ Inject for components)
+//   Asset.h, Assets.h    asset classes by type name; the loaded content by id
+//   Template.h           object templates and Instantiate
+//   FieldJson.h          how each field kind looks in JSON
+//   storage/RecordJson.h JSON text of plain records (the saved game)
+// The content format itself is described in content/README.md.
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
