@@ -105,6 +105,8 @@ TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
         {R"({"type": "Template", "components": [{"type": "Follower", "health": {"path": "", "type": "Health"}}]})",
          "/components/0/health", "has no a Health"},
         {R"({"type": "Template", "position": [1, 2]})", "/position", "expected an array of 3 numbers"},
+        {R"({"type": "Template", "scale": [1e300, 1, 1]})", "/scale", "expected a number or an array of 3 numbers"},
+        {R"({"type": "Creature", "Speed": 1e39})", "/Speed", "expected a number, got the number 1e+39"},
         {R"({"type": "Template", "colour": 1})", "/colour", "unknown member \"colour\" of a node"},
         {R"({"type": "Template", "base": "creatures/ok"})", "/base", "is a Creature, expected a Template"},
     };
