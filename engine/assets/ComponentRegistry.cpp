@@ -48,6 +48,12 @@ bool ComponentRegistry::VisitFields(Component& c, FieldVisitor& v) {
     return true;
 }
 
+int ComponentRegistry::Inject(Component& c, std::span<Reflected* const> objects) {
+    const ComponentType* type = Of(c);
+    if (!type) return -1;
+    return InjectFields([&](FieldVisitor& v) { type->fields(c, v); }, objects);
+}
+
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
     for (auto& [name, type] : Registry().byName) out.push_back(name);

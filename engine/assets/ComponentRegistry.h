@@ -16,7 +16,9 @@ struct ComponentType {
     // Adds a new component of the class to a node (through AddComponent<T>, so
     // the class's hooks are known at compile time).
     Component* (*add)(Node&) = nullptr;
-    // A detached instance holding the class's defaults (template prototypes).
+    // A detached instance holding the class's defaults (template prototypes
+    // keep authored values in one). It never joins a scene, so a component's
+    // constructor and destructor must not reach for its node.
     std::unique_ptr<Component> (*make)() = nullptr;
     // The class's reflected fields (none when it declares no Fields).
     void (*fields)(Component&, FieldVisitor&) = nullptr;
@@ -51,6 +53,9 @@ public:
     static const ComponentType* Of(const Component& c) { return Find(std::type_index(typeid(c))); }
     // Visits the reflected fields of a component of a registered class.
     static bool VisitFields(Component& c, FieldVisitor& v);
+    // Injection (Reflection.h) into a component of a registered class; -1 when
+    // the class is not registered, else the number of fields written.
+    static int Inject(Component& c, std::span<Reflected* const> objects);
     static std::vector<std::string> Names();
 
 private:

@@ -96,6 +96,12 @@ public:
 
 }  // namespace
 
+bool JsonToFloat(const Json& value, float& out) {
+    if (!value.is_number() || !FitsFloat(value.get<double>())) return false;
+    out = float(value.get<double>());
+    return true;
+}
+
 Asset* FieldReadContext::FindAsset(std::string_view id) {
     Assets* assets = Assets::Current();
     return assets ? assets->Find(id) : nullptr;

@@ -68,6 +68,9 @@ bool ReadFields(const Json& object, const std::function<void(FieldVisitor&)>& fi
 OrderedJson WriteField(FieldRef field);
 OrderedJson WriteFields(const std::function<void(FieldVisitor&)>& fields);
 
+// A JSON number that narrows to a finite float; false for anything else.
+bool JsonToFloat(const Json& value, float& out);
+
 // Shortest decimal text of a float that reads back as the same float, as a
 // JSON number.
 OrderedJson FloatJson(float value);

@@ -42,8 +42,13 @@
 //         return entries;
 //     }
 //
-// Components are made known by name in ComponentRegistry.h; asset classes
-// in Asset.h. JSON reading and writing of fields lives in FieldJson.h.
+// Where the consumers live:
+//   ComponentRegistry.h  component classes by content name (+ Inject for components)
+//   Asset.h, Assets.h    asset classes by type name; the loaded content by id
+//   Template.h           object templates and Instantiate
+//   FieldJson.h          how each field kind looks in JSON
+//   storage/RecordJson.h JSON text of plain records (the saved game)
+// The content format itself is described in content/README.md.
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -90,8 +95,8 @@ enum class FieldKind {
 // belong to it. Every `void*` is the address of the field itself.
 struct FieldType {
     FieldKind kind;
-    const char* description;  // for messages: "a bool", "a list", ...
-    void (*copy)(void* dst, const void* src);
+    const char* description;  // for messages: "true or false", "an array", ...
+    void (*copy)(void* dst, const void* src);  // value copy (an optional's element is copied too)
 
     // Enum
     std::span<const EnumEntry> enumEntries;
@@ -256,6 +261,11 @@ FieldType MakeType() {
     } else if constexpr (IsShared<T>::value) {
         using E = typename IsShared<T>::Element;
         FieldType t = Plain<T>(FieldKind::Optional, TypeOf<E>().description);
+        // A copy owns its own element: template copies must not share one.
+        t.copy = [](void* dst, const void* src) {
+            const T& from = *static_cast<const T*>(src);
+            *static_cast<T*>(dst) = from ? std::make_shared<E>(*from) : nullptr;
+        };
         t.element = &TypeOf<E>();
         t.optionalGet = [](void* p) -> void* { return static_cast<T*>(p)->get(); };
         t.optionalEmplace = [](void* p) -> void* {

@@ -62,7 +62,7 @@ public:
         if (value.is_null()) return out.Reset(), true;
         if (replay) {
             if (cursor >= replay->size()) return false;
-            out = Ref<Node>(built[(*replay)[cursor++].node]);
+            out = Ref<Node>(built[(*replay)[cursor++].node]);  // null for a root left out
             return true;
         }
         int index = Resolve(value, location);
@@ -77,7 +77,8 @@ public:
         if (replay) {
             if (cursor >= replay->size()) return false;
             ResolvedRef r = (*replay)[cursor++];
-            return t.assignComponent(field.address, built[r.node]->Components()[size_t(r.component)].get());
+            Node* target = built[r.node];
+            return t.assignComponent(field.address, target ? target->Components()[size_t(r.component)].get() : nullptr);
         }
         Json path = "";
         const ComponentType* wanted = nullptr;
@@ -270,17 +271,25 @@ void Template::Compile(AssetLoader& loader) {
         }
 }
 
-Node* Template::Build(Scene& scene, Node* parent, const glm::vec3* position, const glm::quat* rotation) const {
+Node* Template::Build(Scene& scene, Node* parent, const glm::vec3* position, const glm::quat* rotation,
+                      std::vector<Node*>* roots) const {
     if (nodes.empty()) {
         Log::Error(Format("Template {0} did not load and cannot be instantiated", Id()));
         return nullptr;
     }
-    std::vector<Node*> built(nodes.size());
+    // Building the children as scene roots leaves the template root out.
+    const size_t first = roots ? 1 : 0;
+    if (roots && !nodes[0].components.empty())
+        Log::Error(Format("Template {0}: the components of its root are not built when its children become scene roots",
+                          Id()));
+    std::vector<Node*> built(nodes.size(), nullptr);
     scene.BeginBuild();
-    for (size_t i = 0; i < nodes.size(); ++i) {
+    for (size_t i = first; i < nodes.size(); ++i) {
         const NodePlan& p = nodes[i];
-        Node* n = scene.CreateNode(p.name, p.parent < 0 ? parent : built[size_t(p.parent)]);
+        Node* under = p.parent < 0 ? parent : built[size_t(p.parent)];
+        Node* n = scene.CreateNode(p.name, under);
         built[i] = n;
+        if (roots && !under) roots->push_back(n);
         if (p.tag != n->Tag()) n->SetTag(p.tag);
         n->SetLayer(p.layer);
         if (!p.active) n->SetActive(false);
@@ -297,23 +306,29 @@ Node* Template::Build(Scene& scene, Node* parent, const glm::vec3* position, con
         }
     }
     // References last: they may point at any node or component of the copy.
-    for (size_t i = 0; i < nodes.size(); ++i)
+    for (size_t i = first; i < nodes.size(); ++i)
         for (size_t k = 0; k < nodes[i].components.size(); ++k) {
             const ComponentPlan& plan = nodes[i].components[k];
             if (!plan.anyRefs) continue;
             RefFields refs(*this, plan.actions, built.data());
             plan.type->fields(*built[i]->Components()[k], refs);
         }
-    if (position) built[0]->SetPosition(*position);
-    if (rotation) built[0]->SetRotation(*rotation);
+    if (position && built[0]) built[0]->SetPosition(*position);
+    if (rotation && built[0]) built[0]->SetRotation(*rotation);
     scene.EndBuild();
     return built[0];
 }
 
-Node* Template::Instantiate(Scene& scene, Node* parent) const { return Build(scene, parent, nullptr, nullptr); }
+std::vector<Node*> Template::InstantiateRoots(Scene& scene) const {
+    std::vector<Node*> roots;
+    Build(scene, nullptr, nullptr, nullptr, &roots);
+    return roots;
+}
+
+Node* Template::Instantiate(Scene& scene, Node* parent) const { return Build(scene, parent, nullptr, nullptr, nullptr); }
 
 Node* Template::Instantiate(Scene& scene, Node* parent, const glm::vec3& position, const glm::quat& rotation) const {
-    return Build(scene, parent, &position, &rotation);
+    return Build(scene, parent, &position, &rotation, nullptr);
 }
 
 namespace {

@@ -40,6 +40,11 @@ public:
     // an enclosing build scope, when that scope closes). Returns the root.
     Node* Instantiate(Scene& scene, Node* parent = nullptr) const;
     Node* Instantiate(Scene& scene, Node* parent, const glm::vec3& position, const glm::quat& rotation) const;
+    // Builds the root's children as scene roots, in order, and not the root
+    // itself: a scene layout file whose top-level nodes ("Environment",
+    // "Menu", ...) are roots of the scene. References to the root read as
+    // absent; the root must hold no components.
+    std::vector<Node*> InstantiateRoots(Scene& scene) const;
 
 protected:
     void Load(const Json& json, AssetLoader& loader) override;
@@ -53,7 +58,8 @@ private:
     class RefFields;
 
     void Compile(AssetLoader& loader);
-    Node* Build(Scene& scene, Node* parent, const glm::vec3* position, const glm::quat* rotation) const;
+    Node* Build(Scene& scene, Node* parent, const glm::vec3* position, const glm::quat* rotation,
+                std::vector<Node*>* roots) const;
 
     NodeDesc desc;
     std::vector<NodePlan> nodes;  // pre-order; nodes[0] is the root

@@ -11,9 +11,10 @@ constexpr std::string_view kNodeMembers[] = {"type", "base", "name", "tag", "lay
 
 bool ReadVec3(const Json& v, glm::vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
-    for (const Json& e : v)
-        if (!e.is_number()) return false;
-    out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    glm::vec3 r;
+    for (int i = 0; i < 3; ++i)
+        if (!JsonToFloat(v[size_t(i)], r[i])) return false;
+    out = r;
     return true;
 }
 
@@ -153,7 +154,8 @@ void ApplyNodeJson(NodeDesc& desc, const Json& json, const std::string& location
             else (key == "position" ? desc.position : desc.rotation) = p;
         } else if (key == "scale") {
             glm::vec3 s;
-            if (v.is_number()) desc.scale = glm::vec3(v.get<float>());
+            float uniform = 0.0f;
+            if (JsonToFloat(v, uniform)) desc.scale = glm::vec3(uniform);
             else if (ReadVec3(v, s)) desc.scale = s;
             else loader.Error(at, "expected a number or an array of 3 numbers");
         } else if (key == "components") {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "TestTypes.h"
+#include "engine/core/Log.h"
 
 using namespace assets_test;
 
@@ -104,6 +105,8 @@ TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
         {R"({"type": "Template", "components": [{"type": "Follower", "health": {"path": "", "type": "Health"}}]})",
          "/components/0/health", "has no a Health"},
         {R"({"type": "Template", "position": [1, 2]})", "/position", "expected an array of 3 numbers"},
+        {R"({"type": "Template", "scale": [1e300, 1, 1]})", "/scale", "expected a number or an array of 3 numbers"},
+        {R"({"type": "Creature", "Speed": 1e39})", "/Speed", "expected a number, got the number 1e+39"},
         {R"({"type": "Template", "colour": 1})", "/colour", "unknown member \"colour\" of a node"},
         {R"({"type": "Template", "base": "creatures/ok"})", "/base", "is a Creature, expected a Template"},
     };
@@ -134,4 +137,23 @@ TEST(Assets, EveryErrorIsReportedAndDuplicatesAndBaseCyclesAreCaught) {
     EXPECT_NE(all.find("duplicate id \"stages/a\""), std::string::npos) << all;
     EXPECT_NE(all.find("a cycle of template bases: t/one -> t/two -> t/one"), std::string::npos) << all;
     EXPECT_EQ(assets.Find<Stage>("stages/a")->NextStage, nullptr);
+}
+
+TEST(Assets, ReportNamesEveryErrorAndGivesTheExitCode) {
+    RegisterTypes();
+    engine::Assets clean("unused");
+    clean.AddText("stages/a", R"({"type": "Stage"})");
+    clean.Resolve();
+    engine::LogCapture log;
+    EXPECT_EQ(engine::ReportContent(clean), 0);
+
+    engine::Assets broken("unused");
+    broken.AddText("stages/a", R"({"type": "Stage", "Number": "x"})", "content/stages/a.json");
+    broken.AddText("stages/b", R"({"type": "Stage", "Numbr": 1})", "content/stages/b.json");
+    broken.Resolve();
+    log.Clear();
+    EXPECT_EQ(engine::ReportContent(broken), 1);
+    EXPECT_TRUE(log.Contains("content/stages/a.json: /Number: expected a 32-bit integer"));
+    EXPECT_TRUE(log.Contains("content/stages/b.json: /Numbr: unknown field"));
+    EXPECT_TRUE(log.Contains("2 content error(s)"));
 }

@@ -108,4 +108,23 @@ TEST(Reflection, RegistryBuildsTheConcreteClassWithItsHooks) {
     EXPECT_TRUE(engine::ComponentRegistry::VisitFields(*c, fields));
     ASSERT_EQ(fields.entries.size(), 2u);  // inherited Fields
     EXPECT_EQ(fields.entries[1].name, "kind");
+
+    Shared shared;
+    std::vector<engine::Reflected*> objects{&shared};
+    EXPECT_EQ(engine::ComponentRegistry::Inject(*c, objects), 0);  // no pointer fields
+    struct Unregistered : engine::Component {};
+    EXPECT_EQ(engine::ComponentRegistry::Inject(*node->AddComponent<Unregistered>(), objects), -1);
+}
+
+TEST(Reflection, CopiedOptionalsOwnTheirElement) {
+    using Slots = std::shared_ptr<std::vector<int>>;
+    Slots a = std::make_shared<std::vector<int>>(std::vector<int>{1, 2});
+    Slots b;
+    engine::TypeOf<Slots>().copy(&b, &a);
+    ASSERT_TRUE(b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(*b, *a);
+    Slots none;
+    engine::TypeOf<Slots>().copy(&b, &none);
+    EXPECT_FALSE(b);
 }

@@ -31,7 +31,8 @@ protected:
             "components": [{"type": "Follower", "label": "wolf"}],
             "children": [
                 {"name": "Food", "components": [{"type": "Health", "regen": 2}]},
-                {"name": "Tail", "active": false, "components": [{"type": "Health", "maxHealth": 1}]}
+                {"name": "Tail", "active": false, "components": [{"type": "Health", "maxHealth": 1}]},
+                {"name": "Ear", "components": [{"type": "Follower", "enabled": false}]}
             ]
         })");
         assets.AddText("chunks/den", R"({
@@ -58,7 +59,7 @@ protected:
 TEST_F(TemplateTest, CopiesGetReferencesIntoThemselves) {
     const engine::Template* wolf = assets.Find<engine::Template>("creatures/wolf");
     ASSERT_NE(wolf, nullptr);
-    EXPECT_EQ(wolf->NodeCount(), 4u);
+    EXPECT_EQ(wolf->NodeCount(), 5u);
 
     engine::Node* a = wolf->Instantiate(scene);
     engine::Node* b = wolf->Instantiate(scene);
@@ -95,6 +96,7 @@ TEST_F(TemplateTest, VariantOverridesFieldsKeepsBaseValuesAndAddsChildren) {
     EXPECT_EQ(tail->GetComponent<Health>()->maxAtCreate, -1);  // inactive: no creation callback yet
     tail->SetActive(true);
     EXPECT_EQ(tail->GetComponent<Health>()->maxAtCreate, 1);
+    EXPECT_FALSE(wolf->Find("Ear")->GetComponent<Follower>()->Enabled());
 
     engine::Node* base = assets.Find<engine::Template>("creatures/base")->Instantiate(scene);
     EXPECT_EQ(base->Find("Food")->GetComponent<Health>()->regen, 0.5f);  // the base is untouched
@@ -137,4 +139,25 @@ TEST_F(TemplateTest, InstantiateUnderAParentAtAWorldPose) {
     EXPECT_NEAR(placed->Forward().x, 1.0f, 1e-5f);
     engine::Node* local = engine::Instantiate(*wolf, holder);
     EXPECT_NEAR(local->Position().x, 10.0f, 1e-5f);
+}
+
+TEST_F(TemplateTest, ASceneLayoutBuildsItsChildrenAsSceneRoots) {
+    assets.AddText("scene/main", R"({
+        "type": "Template",
+        "children": [
+            {"name": "Environment", "children": [{"name": "Chunks"}]},
+            {"name": "Menu", "components": [{"type": "Follower", "target": "Environment/Chunks", "health": "Menu/Wolf/Food"}],
+             "children": [{"base": "creatures/wolf", "name": "Wolf"}]}
+        ]
+    })");
+    ASSERT_TRUE(assets.Resolve()) << Errors();
+    auto roots = assets.Find<engine::Template>("scene/main")->InstantiateRoots(scene);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(scene.Roots().size(), 2u);
+    EXPECT_EQ(roots[0]->Name(), "Environment");
+    EXPECT_EQ(roots[0]->Parent(), nullptr);
+    auto* f = roots[1]->GetComponent<Follower>();
+    EXPECT_EQ(f->target.Get(), roots[0]->Find("Chunks"));
+    EXPECT_EQ(f->health.Get(), roots[1]->Find("Wolf/Food")->GetComponent<Health>());
+    EXPECT_EQ(roots[1]->Find("Wolf/Food")->GetComponent<Health>()->maxAtCreate, 20);
 }
