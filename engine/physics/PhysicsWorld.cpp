@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <LinearMath/btQuickprof.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Node.h"
 
@@ -85,17 +87,6 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    uint32_t mask;
-    bool triggers;
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), mask(layerMask), triggers(hitTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return (mask & LayerBit(LayerOf(o))) && (triggers || !TriggerOf(o));
-    }
-};
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -127,7 +118,17 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     std::vector<std::unique_ptr<Entry>> entries;
     ContactTracker contacts;
+    std::vector<Ref<Collider>> joined;  // added since the last step
     bool stepping = false;
+
+    // Sync outside a step, for queries: the broad phase bounds are refreshed
+    // now, and the entry still counts as new for the next step's pairs.
+    void SyncNow(Entry& e) {
+        bool fresh = e.fresh;
+        Sync(e, false);
+        e.fresh = fresh;
+        world.updateSingleAabb(e.object.get());
+    }
 
     btTransform ObjectTransform(const Entry& e) const {
         btTransform t;
@@ -300,6 +301,32 @@ struct PhysicsWorld::Impl {
         e.rotation = e.node->Rotation();
     }
 
+    // Broad phase candidates of a ray, tested exactly against our own shapes.
+    struct RayWalker : btDbvt::ICollide {
+        Impl* impl = nullptr;
+        glm::vec3 origin{0.0f}, dir{0.0f};
+        float best = 0.0f;
+        uint32_t mask = kAllLayers;
+        bool triggers = false;
+        Entry* hit = nullptr;
+        glm::vec3 normal{0.0f};
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!(mask & LayerBit(LayerOf(o))) || (!triggers && TriggerOf(o))) return;
+            Entry& e = *impl->entries[size_t(ColliderOf(o)->slot)];
+            glm::vec3 center = e.position + e.rotation * (e.center * e.scale);
+            float t;
+            glm::vec3 n;
+            if (RayShape(e.size, center, e.rotation, origin, dir, best, t, n) && (!hit || t < best)) {
+                best = t;
+                hit = &e;
+                normal = n;
+            }
+        }
+    };
+    btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept: no allocation per ray
+
     void GatherContacts(const uint32_t* masks) {
         int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {
@@ -316,11 +343,21 @@ struct PhysicsWorld::Impl {
     }
 };
 
+void NoProfileEnter(const char*) {}
+void NoProfileLeave() {}
+
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : impl(std::make_unique<Impl>()), gravity(def.gravity) {
+    // The library's built-in profiler reads the clock in every query and step.
+    btSetCustomEnterProfileZoneFunc(NoProfileEnter);
+    btSetCustomLeaveProfileZoneFunc(NoProfileLeave);
     std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
     impl->filter.masks = layerMasks;
     impl->world.getPairCache()->setOverlapFilterCallback(&impl->filter);
     impl->world.setForceUpdateAllAabbs(false);
+    // Stretch each moving volume's bounds along its motion by its own half
+    // size, so a steadily moving trigger touches the tree every few steps
+    // rather than every step.
+    impl->broadphase.setVelocityPrediction(1.0f);
     impl->world.setGravity(ToBt(gravity));
     if (!current) current = this;
 }
@@ -377,13 +414,21 @@ void PhysicsWorld::Step(float delta) {
     // Sync may rebuild entries but never adds or removes them.
     bool refreshAll = matrixChanged;
     matrixChanged = false;
-    for (auto& e : impl->entries) impl->Sync(*e, refreshAll);
-    if (dt > 0.0f)
+    impl->joined.clear();
+    size_t simulated = 0;
+    for (auto& e : impl->entries) {
+        impl->Sync(*e, refreshAll);
+        simulated += e->simulated;
+    }
+    // Without simulated bodies only collision detection is needed; the
+    // dynamics pass would still sort every object into islands.
+    if (dt > 0.0f && simulated > 0)
         impl->world.stepSimulation(dt, 0, dt);
     else
         impl->world.performDiscreteCollisionDetection();
-    for (auto& e : impl->entries)
-        if (e->simulated) impl->WriteBack(*e);
+    if (simulated > 0)
+        for (auto& e : impl->entries)
+            if (e->simulated) impl->WriteBack(*e);
     impl->GatherContacts(layerMasks);
     impl->stepping = false;
     ++steps;
@@ -414,6 +459,7 @@ void PhysicsWorld::Add(Collider& c) {
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
     impl->entries.push_back(std::move(entry));
+    impl->joined.push_back(&c);
 }
 
 void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
@@ -461,7 +507,18 @@ void PhysicsWorld::RebindBody(Rigidbody& body, bool enabled) {
     body.bodyCollider = pick;
 }
 
+void PhysicsWorld::SyncTransforms() {
+    if (impl->stepping) return;
+    for (auto& e : impl->entries) impl->SyncNow(*e);
+    impl->joined.clear();
+}
+
 bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& query) {
+    if (!impl->joined.empty()) {
+        for (Ref<Collider>& ref : impl->joined)
+            if (Collider* c = ref.Get(); c && c->world == this) impl->SyncNow(*impl->entries[size_t(c->slot)]);
+        impl->joined.clear();
+    }
     float length = glm::length(ray.direction);
     if (!(length > 1e-12f)) return false;
     glm::vec3 dir = ray.direction / length;
@@ -481,15 +538,29 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
         maxDistance = far + 1.0f;
     }
     if (!(maxDistance > 0.0f) || impl->entries.empty()) return false;
-    btVector3 from = ToBt(ray.origin);
-    btVector3 to = ToBt(ray.origin + dir * maxDistance);
-    RayCallback cb(from, to, query.layerMask, query.hitTriggers);
-    impl->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    hit.collider = ColliderOf(cb.m_collisionObject);
-    hit.point = ToGlm(cb.m_hitPointWorld);
-    hit.normal = ToGlm(cb.m_hitNormalWorld.normalized());
-    hit.distance = cb.m_closestHitFraction * maxDistance;
+    Impl::RayWalker walk;
+    walk.impl = impl.get();
+    walk.origin = ray.origin;
+    walk.dir = dir;
+    walk.best = maxDistance;
+    walk.mask = query.layerMask;
+    walk.triggers = query.hitTriggers;
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    // Both trees of the broad phase (moving and resting colliders); the
+    // library's own ray walk builds a fresh stack on the heap per ray.
+    btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance), zero(0, 0, 0);
+    for (btDbvt& tree : impl->broadphase.m_sets)
+        tree.rayTestInternal(tree.m_root, from, to, inverse, signs, walk.best, zero, zero, impl->rayStack, walk);
+    if (!walk.hit) return false;
+    hit.collider = walk.hit->collider;
+    hit.distance = walk.best;
+    hit.point = ray.origin + dir * walk.best;
+    hit.normal = walk.normal;
     return true;
 }
 

@@ -85,9 +85,13 @@ public:
     void SetCollisionMask(int layer, uint32_t mask);
 
     // Nearest hit along the ray within the query's distance, mask and trigger
-    // rule. The direction need not be unit length. Uses the poses of the last
-    // step, plus any collider moved by code since (synced on demand).
+    // rule; the direction need not be unit length. A ray that starts inside a
+    // collider does not hit that collider. Colliders are where the last step
+    // left them; those that joined since are taken as they are now. Call
+    // SyncTransforms() first to see code moves made since the last step.
     bool RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& query = {});
+    // Brings every collider's pose, size and flags into the world now.
+    void SyncTransforms();
     // A ray from the main camera through a screen point (pixels, origin bottom
     // left); false without a main camera.
     bool ScreenRayCast(const glm::vec2& screenPoint, RaycastHit& hit, const RayQuery& query = {});

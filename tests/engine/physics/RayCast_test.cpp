@@ -183,3 +183,21 @@ TEST_F(PhysicsTest, ScreenRayGoesFromTheMainCameraThroughThePoint) {
     EXPECT_FALSE(world.ScreenRayCast({0, 0}, hit));
     Screen::SetSize(1080, 1920);
 }
+
+TEST_F(PhysicsTest, RayStartingInsideAColliderPassesOutOfIt) {
+    MakeNode("around", {0, 0, 0})->AddComponent<SphereCollider>()->radius = 2.0f;
+    MakeNode("beyond", {0, 0, 5})->AddComponent<BoxCollider>();
+    MakeNode("capsule", {0, 0, -5})->AddComponent<CapsuleCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(world.RayCast({{0, 0, 0.5f}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider->GetNode()->Name(), "beyond");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    ASSERT_TRUE(world.RayCast({{0, 0, 5}, {0, 0, -1}}, hit));  // from inside the box
+    EXPECT_EQ(hit.collider->GetNode()->Name(), "around");
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    ASSERT_TRUE(world.RayCast({{0, 0, -2.5f}, {0, 0, -1}}, hit));
+    EXPECT_EQ(hit.collider->GetNode()->Name(), "capsule");
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);  // the capsule's side at z = -4.5
+    EXPECT_NEAR(hit.normal.z, 1.0f, 1e-4f);
+}
