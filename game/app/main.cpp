@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,7 @@ int main(int argc, char** argv) {
     if (code >= 0) return code;
     Ostrel::RegisterGame();
     engine::App app(options);
+    engine::PhysicsWorld physics;  // made after the app, gone before it
+    physics.Install(app);
     return app.Run(0);
 }
