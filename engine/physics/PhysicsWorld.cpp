@@ -27,6 +27,19 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
+// The node's world position, rotation and scale in one walk up the parents
+// (the same values as Position(), Rotation() and LossyScale()).
+void WorldPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+    p = n->LocalPosition();
+    q = n->LocalRotation();
+    s = n->LocalScale();
+    for (const Node* up = n->Parent(); up; up = up->Parent()) {
+        p = up->LocalPosition() + up->LocalRotation() * (up->LocalScale() * p);
+        q = up->LocalRotation() * q;
+        s *= up->LocalScale();
+    }
+}
+
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 
 // Collision object user fields: index = layer, index2 = trigger flag.
@@ -212,9 +225,9 @@ struct PhysicsWorld::Impl {
     void Sync(Entry& e, bool refreshAll) {
         Node* n = e.node;
         Collider* c = e.collider;
-        glm::vec3 p = n->Position();
-        glm::quat q = n->Rotation();
-        glm::vec3 s = n->LossyScale();
+        glm::vec3 p, s;
+        glm::quat q;
+        WorldPose(n, p, q, s);
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
         e.fresh = false;
         e.position = p;
@@ -297,8 +310,7 @@ struct PhysicsWorld::Impl {
         e.node->SetRotation(q);
         e.node->SetPosition(p);
         // Remember what the node reports, so the next sync sees no teleport.
-        e.position = e.node->Position();
-        e.rotation = e.node->Rotation();
+        WorldPose(e.node, e.position, e.rotation, e.scale);
     }
 
     // Broad phase candidates of a ray, tested exactly against our own shapes.
@@ -440,9 +452,7 @@ void PhysicsWorld::Add(Collider& c) {
     Impl::Entry& e = *entry;
     e.collider = &c;
     e.node = c.GetNode();
-    e.position = e.node->Position();
-    e.rotation = e.node->Rotation();
-    e.scale = e.node->LossyScale();
+    WorldPose(e.node, e.position, e.rotation, e.scale);
     e.center = c.center;
     e.layer = e.node->Layer();
     e.trigger = c.isTrigger;

@@ -81,6 +81,55 @@ void BM_PhysicsStepMovingTriggers(benchmark::State& state) {
                                                      benchmark::Counter::kInvert);
 }
 
+// The game's own case: creatures (a root moved by code) each carrying five
+// trigger volumes in child nodes (body, mouth, attack, catch, sight).
+void BM_PhysicsStepCreatures(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    engine::Random::Seed(9);
+    engine::Scene scene;
+    engine::Scene::SetCurrent(&scene);
+    engine::PhysicsWorld world;
+    const int count = int(state.range(0));
+    const float half = std::sqrt(float(count) * 64.0f) * 0.5f;
+    long calls = 0;
+    std::vector<Mover> movers;
+    for (int i = 0; i < count; ++i) {
+        engine::Node* root = scene.CreateNode("creature");
+        root->SetPosition({engine::Random::Range(-half, half), 0.0f, engine::Random::Range(-half, half)});
+        engine::Node* food = scene.CreateNode("Food", root);
+        for (int k = 0; k < 5; ++k) {
+            engine::Node* v = scene.CreateNode("volume", food);
+            v->SetLocalPosition({0.0f, 0.5f, 0.4f * float(k)});
+            auto* s = v->AddComponent<engine::SphereCollider>();
+            s->isTrigger = k > 0;
+            s->radius = k == 4 ? 1.5f : 0.4f;
+            v->AddComponent<ContactCounter>()->calls = &calls;
+        }
+        float angle = engine::Random::Range(0.0f, 6.2831853f);
+        movers.push_back({root, glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * engine::Random::Range(1.0f, 4.0f)});
+    }
+    const float dt = 0.02f;
+    auto move = [&] {
+        for (Mover& m : movers) {
+            glm::vec3 p = m.node->LocalPosition() + m.velocity * dt;
+            if (std::abs(p.x) > half) m.velocity.x = -m.velocity.x;
+            if (std::abs(p.z) > half) m.velocity.z = -m.velocity.z;
+            m.node->SetLocalPosition(p);
+        }
+    };
+    for (int i = 0; i < 50; ++i) {
+        move();
+        world.Step(dt);
+    }
+    calls = 0;
+    for (auto _ : state) {
+        move();
+        world.Step(dt);
+    }
+    state.counters["volumes"] = double(count * 5);
+    state.counters["calls"] = double(calls) / double(state.iterations());
+}
+
 // 10,000 boxes and spheres over a 400 m square; short rays (2 to 6 m) from
 // random points in random directions, about half of them hitting something.
 void BM_RayCastShort(benchmark::State& state) {
@@ -131,4 +180,5 @@ void BM_RayCastShort(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PhysicsStepMovingTriggers)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepCreatures)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RayCastShort)->Args({10000, 1})->Args({10000, 0})->ArgNames({"colliders", "all_layers"});

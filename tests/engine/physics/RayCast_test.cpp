@@ -15,6 +15,7 @@ struct ShapeCase {
     glm::vec3 origin, direction;
     float distance;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapePlacement : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -115,6 +116,7 @@ struct RayCase {
     const char* hits;  // nullptr: a miss
     float distance;
 };
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class RayQueries : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 
