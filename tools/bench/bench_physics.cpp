@@ -150,7 +150,7 @@ void BM_RayCastShort(benchmark::State& state) {
         else
             n->AddComponent<engine::SphereCollider>()->radius = engine::Random::Range(0.3f, 1.0f);
     }
-    world.Step(0.02f);
+    for (int i = 0; i < int(state.range(2)); ++i) world.Step(0.02f);  // resting colliders settle in the broad phase
     struct Shot {
         engine::Ray ray;
         float length;
@@ -181,4 +181,8 @@ void BM_RayCastShort(benchmark::State& state) {
 
 BENCHMARK(BM_PhysicsStepMovingTriggers)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepCreatures)->Arg(300)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RayCastShort)->Args({10000, 1})->Args({10000, 0})->ArgNames({"colliders", "all_layers"});
+BENCHMARK(BM_RayCastShort)
+    ->Args({10000, 1, 1})
+    ->Args({10000, 1, 200})
+    ->Args({10000, 0, 200})
+    ->ArgNames({"colliders", "all_layers", "steps"});
