@@ -129,7 +129,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Entry> entries;  // contiguous: the step walks them in order
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
     bool stepping = false;
@@ -326,7 +326,7 @@ struct PhysicsWorld::Impl {
             auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (!(mask & LayerBit(LayerOf(o))) || (!triggers && TriggerOf(o))) return;
-            Entry& e = *impl->entries[size_t(ColliderOf(o)->slot)];
+            Entry& e = impl->entries[size_t(ColliderOf(o)->slot)];
             glm::vec3 center = e.position + e.rotation * (e.center * e.scale);
             float t;
             glm::vec3 n;
@@ -377,10 +377,10 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : impl(std::make_unique<I
 PhysicsWorld::~PhysicsWorld() {
     phase.Reset();
     for (auto& e : impl->entries) {
-        impl->RemoveObject(*e);
-        e->collider->world = nullptr;
-        e->collider->slot = -1;
-        if (e->body) e->body->bodyCollider = nullptr;
+        impl->RemoveObject(e);
+        e.collider->world = nullptr;
+        e.collider->slot = -1;
+        if (e.body) e.body->bodyCollider = nullptr;
     }
     impl->entries.clear();
     impl->contacts.Clear();
@@ -395,7 +395,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity = g;
     impl->world.setGravity(ToBt(g));
     for (auto& e : impl->entries)
-        if (e->simulated && !e->gravity) static_cast<btRigidBody*>(e->object.get())->setGravity(btVector3(0, 0, 0));
+        if (e.simulated && !e.gravity) static_cast<btRigidBody*>(e.object.get())->setGravity(btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool meet) {
@@ -429,8 +429,8 @@ void PhysicsWorld::Step(float delta) {
     impl->joined.clear();
     size_t simulated = 0;
     for (auto& e : impl->entries) {
-        impl->Sync(*e, refreshAll);
-        simulated += e->simulated;
+        impl->Sync(e, refreshAll);
+        simulated += e.simulated;
     }
     // Without simulated bodies only collision detection is needed; the
     // dynamics pass would still sort every object into islands.
@@ -440,7 +440,7 @@ void PhysicsWorld::Step(float delta) {
         impl->world.performDiscreteCollisionDetection();
     if (simulated > 0)
         for (auto& e : impl->entries)
-            if (e->simulated) impl->WriteBack(*e);
+            if (e.simulated) impl->WriteBack(e);
     impl->GatherContacts(layerMasks);
     impl->stepping = false;
     ++steps;
@@ -448,8 +448,7 @@ void PhysicsWorld::Step(float delta) {
 }
 
 void PhysicsWorld::Add(Collider& c) {
-    auto entry = std::make_unique<Impl::Entry>();
-    Impl::Entry& e = *entry;
+    Impl::Entry e;
     e.collider = &c;
     e.node = c.GetNode();
     WorldPose(e.node, e.position, e.rotation, e.scale);
@@ -468,39 +467,40 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot = int(impl->entries.size());
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->entries.push_back(std::move(entry));
+    impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
 }
 
 void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     auto& entries = impl->entries;
     size_t index = size_t(c.slot);
-    std::unique_ptr<Impl::Entry> gone = std::move(entries[index]);
-    impl->RemoveObject(*gone);
+    Impl::Entry gone = std::move(entries[index]);
+    impl->RemoveObject(gone);
     if (index + 1 != entries.size()) {
         entries[index] = std::move(entries.back());
-        entries[index]->collider->slot = int(index);
+        entries[index].collider->slot = int(index);
     }
     entries.pop_back();
     c.world = nullptr;
     c.slot = -1;
-    if (Rigidbody* body = gone->body) {
-        if (gone->simulated) {
-            auto* rb = static_cast<btRigidBody*>(gone->object.get());
+    if (Rigidbody* body = gone.body) {
+        if (gone.simulated) {
+            auto* rb = static_cast<btRigidBody*>(gone.object.get());
             body->velocity = ToGlm(rb->getLinearVelocity());
             body->angularVelocity = ToGlm(rb->getAngularVelocity());
         }
         body->bodyCollider = nullptr;
         if (body->IsActiveAndEnabled()) RebindBody(*body, true);  // another collider may carry it
     }
-    gone.reset();
+    gone.object.reset();
+    gone.shape.reset();
     impl->contacts.EndContacts(c, deliverExits);
 }
 
 void PhysicsWorld::RebindBody(Rigidbody& body, bool enabled) {
     if (!enabled) {
         if (Collider* c = body.bodyCollider)
-            if (c->world == this) impl->entries[size_t(c->slot)]->body = nullptr;  // rebuilt at the next sync
+            if (c->world == this) impl->entries[size_t(c->slot)].body = nullptr;  // rebuilt at the next sync
         body.bodyCollider = nullptr;
         return;
     }
@@ -513,20 +513,20 @@ void PhysicsWorld::RebindBody(Rigidbody& body, bool enabled) {
         if (!pick || (pick->isTrigger && !c->isTrigger)) pick = c;
     }
     if (!pick) return;
-    impl->entries[size_t(pick->slot)]->body = &body;
+    impl->entries[size_t(pick->slot)].body = &body;
     body.bodyCollider = pick;
 }
 
 void PhysicsWorld::SyncTransforms() {
     if (impl->stepping) return;
-    for (auto& e : impl->entries) impl->SyncNow(*e);
+    for (auto& e : impl->entries) impl->SyncNow(e);
     impl->joined.clear();
 }
 
 bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& query) {
     if (!impl->joined.empty()) {
         for (Ref<Collider>& ref : impl->joined)
-            if (Collider* c = ref.Get(); c && c->world == this) impl->SyncNow(*impl->entries[size_t(c->slot)]);
+            if (Collider* c = ref.Get(); c && c->world == this) impl->SyncNow(impl->entries[size_t(c->slot)]);
         impl->joined.clear();
     }
     float length = glm::length(ray.direction);
