@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <LinearMath/btQuickprof.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Node.h"
 
@@ -24,6 +26,19 @@ btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// The node's world position, rotation and scale in one walk up the parents
+// (the same values as Position(), Rotation() and LossyScale()).
+void WorldPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+    p = n->LocalPosition();
+    q = n->LocalRotation();
+    s = n->LocalScale();
+    for (const Node* up = n->Parent(); up; up = up->Parent()) {
+        p = up->LocalPosition() + up->LocalRotation() * (up->LocalScale() * p);
+        q = up->LocalRotation() * q;
+        s *= up->LocalScale();
+    }
+}
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 
@@ -85,17 +100,6 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    uint32_t mask;
-    bool triggers;
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), mask(layerMask), triggers(hitTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return (mask & LayerBit(LayerOf(o))) && (triggers || !TriggerOf(o));
-    }
-};
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -125,9 +129,19 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Entry> entries;  // contiguous: the step walks them in order
     ContactTracker contacts;
+    std::vector<Ref<Collider>> joined;  // added since the last step
     bool stepping = false;
+
+    // Sync outside a step, for queries: the broad phase bounds are refreshed
+    // now, and the entry still counts as new for the next step's pairs.
+    void SyncNow(Entry& e) {
+        bool fresh = e.fresh;
+        Sync(e, false);
+        e.fresh = fresh;
+        world.updateSingleAabb(e.object.get());
+    }
 
     btTransform ObjectTransform(const Entry& e) const {
         btTransform t;
@@ -211,9 +225,9 @@ struct PhysicsWorld::Impl {
     void Sync(Entry& e, bool refreshAll) {
         Node* n = e.node;
         Collider* c = e.collider;
-        glm::vec3 p = n->Position();
-        glm::quat q = n->Rotation();
-        glm::vec3 s = n->LossyScale();
+        glm::vec3 p, s;
+        glm::quat q;
+        WorldPose(n, p, q, s);
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
         e.fresh = false;
         e.position = p;
@@ -296,9 +310,34 @@ struct PhysicsWorld::Impl {
         e.node->SetRotation(q);
         e.node->SetPosition(p);
         // Remember what the node reports, so the next sync sees no teleport.
-        e.position = e.node->Position();
-        e.rotation = e.node->Rotation();
+        WorldPose(e.node, e.position, e.rotation, e.scale);
     }
+
+    // Broad phase candidates of a ray, tested exactly against our own shapes.
+    struct RayWalker : btDbvt::ICollide {
+        Impl* impl = nullptr;
+        glm::vec3 origin{0.0f}, dir{0.0f};
+        float best = 0.0f;
+        uint32_t mask = kAllLayers;
+        bool triggers = false;
+        Entry* hit = nullptr;
+        glm::vec3 normal{0.0f};
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!(mask & LayerBit(LayerOf(o))) || (!triggers && TriggerOf(o))) return;
+            Entry& e = impl->entries[size_t(ColliderOf(o)->slot)];
+            glm::vec3 center = e.position + e.rotation * (e.center * e.scale);
+            float t;
+            glm::vec3 n;
+            if (RayShape(e.size, center, e.rotation, origin, dir, best, t, n) && (!hit || t < best)) {
+                best = t;
+                hit = &e;
+                normal = n;
+            }
+        }
+    };
+    btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept: no allocation per ray
 
     void GatherContacts(const uint32_t* masks) {
         int count = dispatcher.getNumManifolds();
@@ -316,11 +355,21 @@ struct PhysicsWorld::Impl {
     }
 };
 
+void NoProfileEnter(const char*) {}
+void NoProfileLeave() {}
+
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : impl(std::make_unique<Impl>()), gravity(def.gravity) {
+    // The library's built-in profiler reads the clock in every query and step.
+    btSetCustomEnterProfileZoneFunc(NoProfileEnter);
+    btSetCustomLeaveProfileZoneFunc(NoProfileLeave);
     std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
     impl->filter.masks = layerMasks;
     impl->world.getPairCache()->setOverlapFilterCallback(&impl->filter);
     impl->world.setForceUpdateAllAabbs(false);
+    // Stretch each moving volume's bounds along its motion by its own half
+    // size, so a steadily moving trigger touches the tree every few steps
+    // rather than every step.
+    impl->broadphase.setVelocityPrediction(1.0f);
     impl->world.setGravity(ToBt(gravity));
     if (!current) current = this;
 }
@@ -328,10 +377,10 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : impl(std::make_unique<I
 PhysicsWorld::~PhysicsWorld() {
     phase.Reset();
     for (auto& e : impl->entries) {
-        impl->RemoveObject(*e);
-        e->collider->world = nullptr;
-        e->collider->slot = -1;
-        if (e->body) e->body->bodyCollider = nullptr;
+        impl->RemoveObject(e);
+        e.collider->world = nullptr;
+        e.collider->slot = -1;
+        if (e.body) e.body->bodyCollider = nullptr;
     }
     impl->entries.clear();
     impl->contacts.Clear();
@@ -346,7 +395,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity = g;
     impl->world.setGravity(ToBt(g));
     for (auto& e : impl->entries)
-        if (e->simulated && !e->gravity) static_cast<btRigidBody*>(e->object.get())->setGravity(btVector3(0, 0, 0));
+        if (e.simulated && !e.gravity) static_cast<btRigidBody*>(e.object.get())->setGravity(btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool meet) {
@@ -377,13 +426,21 @@ void PhysicsWorld::Step(float delta) {
     // Sync may rebuild entries but never adds or removes them.
     bool refreshAll = matrixChanged;
     matrixChanged = false;
-    for (auto& e : impl->entries) impl->Sync(*e, refreshAll);
-    if (dt > 0.0f)
+    impl->joined.clear();
+    size_t simulated = 0;
+    for (auto& e : impl->entries) {
+        impl->Sync(e, refreshAll);
+        simulated += e.simulated;
+    }
+    // Without simulated bodies only collision detection is needed; the
+    // dynamics pass would still sort every object into islands.
+    if (dt > 0.0f && simulated > 0)
         impl->world.stepSimulation(dt, 0, dt);
     else
         impl->world.performDiscreteCollisionDetection();
-    for (auto& e : impl->entries)
-        if (e->simulated) impl->WriteBack(*e);
+    if (simulated > 0)
+        for (auto& e : impl->entries)
+            if (e.simulated) impl->WriteBack(e);
     impl->GatherContacts(layerMasks);
     impl->stepping = false;
     ++steps;
@@ -391,13 +448,10 @@ void PhysicsWorld::Step(float delta) {
 }
 
 void PhysicsWorld::Add(Collider& c) {
-    auto entry = std::make_unique<Impl::Entry>();
-    Impl::Entry& e = *entry;
+    Impl::Entry e;
     e.collider = &c;
     e.node = c.GetNode();
-    e.position = e.node->Position();
-    e.rotation = e.node->Rotation();
-    e.scale = e.node->LossyScale();
+    WorldPose(e.node, e.position, e.rotation, e.scale);
     e.center = c.center;
     e.layer = e.node->Layer();
     e.trigger = c.isTrigger;
@@ -413,38 +467,40 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot = int(impl->entries.size());
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->entries.push_back(std::move(entry));
+    impl->entries.push_back(std::move(e));
+    impl->joined.push_back(&c);
 }
 
 void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     auto& entries = impl->entries;
     size_t index = size_t(c.slot);
-    std::unique_ptr<Impl::Entry> gone = std::move(entries[index]);
-    impl->RemoveObject(*gone);
+    Impl::Entry gone = std::move(entries[index]);
+    impl->RemoveObject(gone);
     if (index + 1 != entries.size()) {
         entries[index] = std::move(entries.back());
-        entries[index]->collider->slot = int(index);
+        entries[index].collider->slot = int(index);
     }
     entries.pop_back();
     c.world = nullptr;
     c.slot = -1;
-    if (Rigidbody* body = gone->body) {
-        if (gone->simulated) {
-            auto* rb = static_cast<btRigidBody*>(gone->object.get());
+    if (Rigidbody* body = gone.body) {
+        if (gone.simulated) {
+            auto* rb = static_cast<btRigidBody*>(gone.object.get());
             body->velocity = ToGlm(rb->getLinearVelocity());
             body->angularVelocity = ToGlm(rb->getAngularVelocity());
         }
         body->bodyCollider = nullptr;
         if (body->IsActiveAndEnabled()) RebindBody(*body, true);  // another collider may carry it
     }
-    gone.reset();
+    gone.object.reset();
+    gone.shape.reset();
     impl->contacts.EndContacts(c, deliverExits);
 }
 
 void PhysicsWorld::RebindBody(Rigidbody& body, bool enabled) {
     if (!enabled) {
         if (Collider* c = body.bodyCollider)
-            if (c->world == this) impl->entries[size_t(c->slot)]->body = nullptr;  // rebuilt at the next sync
+            if (c->world == this) impl->entries[size_t(c->slot)].body = nullptr;  // rebuilt at the next sync
         body.bodyCollider = nullptr;
         return;
     }
@@ -457,11 +513,22 @@ void PhysicsWorld::RebindBody(Rigidbody& body, bool enabled) {
         if (!pick || (pick->isTrigger && !c->isTrigger)) pick = c;
     }
     if (!pick) return;
-    impl->entries[size_t(pick->slot)]->body = &body;
+    impl->entries[size_t(pick->slot)].body = &body;
     body.bodyCollider = pick;
 }
 
+void PhysicsWorld::SyncTransforms() {
+    if (impl->stepping) return;
+    for (auto& e : impl->entries) impl->SyncNow(e);
+    impl->joined.clear();
+}
+
 bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& query) {
+    if (!impl->joined.empty()) {
+        for (Ref<Collider>& ref : impl->joined)
+            if (Collider* c = ref.Get(); c && c->world == this) impl->SyncNow(impl->entries[size_t(c->slot)]);
+        impl->joined.clear();
+    }
     float length = glm::length(ray.direction);
     if (!(length > 1e-12f)) return false;
     glm::vec3 dir = ray.direction / length;
@@ -481,15 +548,29 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
         maxDistance = far + 1.0f;
     }
     if (!(maxDistance > 0.0f) || impl->entries.empty()) return false;
-    btVector3 from = ToBt(ray.origin);
-    btVector3 to = ToBt(ray.origin + dir * maxDistance);
-    RayCallback cb(from, to, query.layerMask, query.hitTriggers);
-    impl->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    hit.collider = ColliderOf(cb.m_collisionObject);
-    hit.point = ToGlm(cb.m_hitPointWorld);
-    hit.normal = ToGlm(cb.m_hitNormalWorld.normalized());
-    hit.distance = cb.m_closestHitFraction * maxDistance;
+    Impl::RayWalker walk;
+    walk.impl = impl.get();
+    walk.origin = ray.origin;
+    walk.dir = dir;
+    walk.best = maxDistance;
+    walk.mask = query.layerMask;
+    walk.triggers = query.hitTriggers;
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    // Both trees of the broad phase (moving and resting colliders); the
+    // library's own ray walk builds a fresh stack on the heap per ray.
+    btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance), zero(0, 0, 0);
+    for (btDbvt& tree : impl->broadphase.m_sets)
+        tree.rayTestInternal(tree.m_root, from, to, inverse, signs, walk.best, zero, zero, impl->rayStack, walk);
+    if (!walk.hit) return false;
+    hit.collider = walk.hit->collider;
+    hit.distance = walk.best;
+    hit.point = ray.origin + dir * walk.best;
+    hit.normal = walk.normal;
     return true;
 }
 

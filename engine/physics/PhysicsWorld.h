@@ -56,9 +56,20 @@ struct RaycastHit {
 //      component of the collider's node that overrides a contact hook, with
 //      the other collider; pairs come in order of collider ids (creation
 //      order), the lower-id side first.
-// Contact callbacks may destroy, disable or add colliders and components; a
-// pair that ends during the walk gets no further calls in that step, and a
-// collider added during it takes part from the next step.
+// A collider that leaves the world (disabled, node deactivated, destroyed)
+// while overlapping ends its pairs at that moment: OnContactExit goes at once
+// to both sides' enabled components, the leaving collider still readable; a
+// pair whose enter was never delivered ends silently. Contact callbacks may
+// destroy, disable or add colliders and components; a pair that ends during
+// the walk gets no further calls in that step, and a collider added during it
+// takes part from the next step. Step() refuses to run from a callback.
+//
+// Sizing: the broad phase is a dynamic bounding-volume tree (no world bounds,
+// suits a few thousand volumes moving over an open stage); moving volumes get
+// bounds stretched along their motion. Only pairs that can matter (layers
+// meet, a trigger or a simulated body among them, different nodes) reach the
+// narrow phase. Contact pairs are a sorted array diffed against the previous
+// step's; steady steps allocate nothing.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const PhysicsWorldDef& def = {});
@@ -85,9 +96,13 @@ public:
     void SetCollisionMask(int layer, uint32_t mask);
 
     // Nearest hit along the ray within the query's distance, mask and trigger
-    // rule. The direction need not be unit length. Uses the poses of the last
-    // step, plus any collider moved by code since (synced on demand).
+    // rule; the direction need not be unit length. A ray that starts inside a
+    // collider does not hit that collider. Colliders are where the last step
+    // left them; those that joined since are taken as they are now. Call
+    // SyncTransforms() first to see code moves made since the last step.
     bool RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& query = {});
+    // Brings every collider's pose, size and flags into the world now.
+    void SyncTransforms();
     // A ray from the main camera through a screen point (pixels, origin bottom
     // left); false without a main camera.
     bool ScreenRayCast(const glm::vec2& screenPoint, RaycastHit& hit, const RayQuery& query = {});

@@ -9,6 +9,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/FilePrefStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
 #include "game/app/RenderDemo.h"
 
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
     engine::TweenManager tweens(app);
     engine::AnimationSystem animation(app);  // animators advance in the animation phase
     engine::VirtualCameraSystem cameras(app);  // virtual cameras and the brain in the camera phase
+    engine::PhysicsWorld physics;  // made after the app, gone before it
+    physics.Install(app);
     return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);
 }

@@ -137,3 +137,24 @@ TEST_F(PhysicsTest, StepFromACallbackIsRefused) {
     EXPECT_EQ(world.StepCount(), 1);
     EXPECT_TRUE(capture.Contains("inside a contact callback"));
 }
+
+// A scene torn down while its colliders overlap (a reload does this): each
+// pair ends once, the side still standing hears it, nothing dangles.
+TEST_F(PhysicsTest, TearingDownASceneEndsItsContactsOnce) {
+    auto other = std::make_unique<Scene>();
+    Scene::SetCurrent(other.get());
+    for (const char* name : {"a", "b", "c"}) {
+        engine::Node* n = other->CreateNode(name);
+        n->AddComponent<SphereCollider>()->isTrigger = true;
+        n->AddComponent<ContactLog>()->lines = &lines;
+    }
+    world.Step(0.02f);
+    EXPECT_EQ(world.ContactCount(), 3u);
+    Take();
+    other.reset();
+    Scene::SetCurrent(&scene);
+    EXPECT_EQ(Take(), (Lines{"b exit a", "c exit a", "c exit b"}));
+    EXPECT_EQ(world.ColliderCount(), 0u);
+    EXPECT_EQ(world.ContactCount(), 0u);
+    EXPECT_EQ(StepAndTake(), Lines{});
+}

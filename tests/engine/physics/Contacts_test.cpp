@@ -56,6 +56,7 @@ struct PairCase {
     bool separateLayers;  // the matrix keeps layerA and layerB apart
     bool reports;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class PairFiltering : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
 

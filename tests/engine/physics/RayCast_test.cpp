@@ -15,6 +15,7 @@ struct ShapeCase {
     glm::vec3 origin, direction;
     float distance;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapePlacement : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -115,6 +116,7 @@ struct RayCase {
     const char* hits;  // nullptr: a miss
     float distance;
 };
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class RayQueries : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -182,4 +184,22 @@ TEST_F(PhysicsTest, ScreenRayGoesFromTheMainCameraThroughThePoint) {
     // The bottom-left corner of the screen looks well past the icon.
     EXPECT_FALSE(world.ScreenRayCast({0, 0}, hit));
     Screen::SetSize(1080, 1920);
+}
+
+TEST_F(PhysicsTest, RayStartingInsideAColliderPassesOutOfIt) {
+    MakeNode("around", {0, 0, 0})->AddComponent<SphereCollider>()->radius = 2.0f;
+    MakeNode("beyond", {0, 0, 5})->AddComponent<BoxCollider>();
+    MakeNode("capsule", {0, 0, -5})->AddComponent<CapsuleCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(world.RayCast({{0, 0, 0.5f}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider->GetNode()->Name(), "beyond");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    ASSERT_TRUE(world.RayCast({{0, 0, 5}, {0, 0, -1}}, hit));  // from inside the box
+    EXPECT_EQ(hit.collider->GetNode()->Name(), "around");
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    ASSERT_TRUE(world.RayCast({{0, 0, -2.5f}, {0, 0, -1}}, hit));
+    EXPECT_EQ(hit.collider->GetNode()->Name(), "capsule");
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);  // the capsule's side at z = -4.5
+    EXPECT_NEAR(hit.normal.z, 1.0f, 1e-4f);
 }

@@ -73,6 +73,7 @@ struct PushCase {
     ForceMode mode;
     float speedAfterOneStep;
 };
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
 
 class Pushes : public RigidbodyTest, public ::testing::WithParamInterface<PushCase> {};
 
