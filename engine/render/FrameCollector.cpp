@@ -90,27 +90,29 @@ const RenderFrame& FrameCollector::Collect(const Camera* camera, int width, int 
     return frame;
 }
 
-void FrameCollector::CollectMeshesUnder(const Node* node) {
+void FrameCollector::CollectMeshesUnder(const Node* node, const glm::mat4& space) {
     std::vector<MeshRenderer*> here;  // snapshots are rare; a small allocation is fine
     node->GetComponents<MeshRenderer>(here);
     for (MeshRenderer* r : here)
         if (r->Enabled() && r->mesh && !r->mesh->indices.empty())
-            AddInstance(r->mesh, r->material, r->GetNode()->LocalToWorld());
+            AddInstance(r->mesh, r->material, space * r->GetNode()->LocalToWorld());
     for (const Node* child : node->Children())
-        if (child->ActiveSelf() && !child->IsDestroying()) CollectMeshesUnder(child);
+        if (child->ActiveSelf() && !child->IsDestroying()) CollectMeshesUnder(child, space);
 }
 
-const RenderFrame& FrameCollector::CollectSubtree(const Node* root, const glm::mat4& view, const glm::mat4& projection,
-                                                  int width, int height, MaterialPtr overrideMaterial) {
+const RenderFrame& FrameCollector::CollectSubtree(const Node* root, const glm::mat4& space, const glm::mat4& view,
+                                                  const glm::mat4& projection, int width, int height,
+                                                  MaterialPtr overrideMaterial) {
     BeginFrame(width, height);
     frame.hasCamera = true;
     frame.view = view;
     frame.projection = projection;
-    frame.cameraPosition = glm::vec3(glm::inverse(view)[3]);
+    // Snapshots are orthographic: a point far behind the view stands for the eye.
+    frame.cameraPosition = glm::vec3(glm::inverse(view) * glm::vec4(0, 0, 1e4f, 1));
     frame.clearColor = glm::vec4(0.0f);
     frame.settings.fog = false;
     forcedMaterial = std::move(overrideMaterial);
-    if (root) CollectMeshesUnder(root);
+    if (root) CollectMeshesUnder(root, space);
     forcedMaterial.reset();
     return frame;
 }

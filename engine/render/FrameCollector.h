@@ -25,9 +25,10 @@ public:
     // The whole scene as `camera` sees it (no camera: only the UI), then the UI.
     const RenderFrame& Collect(const Camera* camera, int width, int height, const UiDrawList* ui);
     // Only the meshes under `root` (children switched off are skipped; the
-    // root's own flag is ignored), for snapshots.
-    const RenderFrame& CollectSubtree(const Node* root, const glm::mat4& view, const glm::mat4& projection,
-                                      int width, int height, MaterialPtr overrideMaterial);
+    // root's own flag is ignored), placed by `space` * their world pose, for
+    // snapshots.
+    const RenderFrame& CollectSubtree(const Node* root, const glm::mat4& space, const glm::mat4& view,
+                                      const glm::mat4& projection, int width, int height, MaterialPtr overrideMaterial);
     const RenderFrame& Frame() const { return frame; }
     size_t BatchCount() const { return batchMap.size(); }
 
@@ -51,7 +52,7 @@ private:
 
     void BeginFrame(int width, int height);
     void AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const glm::mat4& world);
-    void CollectMeshesUnder(const Node* node);
+    void CollectMeshesUnder(const Node* node, const glm::mat4& space);
     void CollectWorldQuads(const Camera& camera);
     void CollectUi(const UiDrawList& ui);
     void PushQuad(std::vector<QuadVertex>& v, std::vector<QuadRun>& runs, const SpritePtr& sprite,

@@ -40,6 +40,7 @@ uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform int uFlat;
 uniform int uUnlit;
+uniform int uVertexColors;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -49,7 +50,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = uVertexColors == 1 ? uColor * vColor : uColor;
     if (uUnlit == 1) { outColor = base; return; }
     // World space is x right, y up, z forward (away from the viewer), so the
     // face normal towards the viewer is dFdy x dFdx.
@@ -366,7 +367,8 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
                      GL_STREAM_DRAW);
         const GLint uColor = glGetUniformLocation(meshProgram, "uColor"),
                     uEmissive = glGetUniformLocation(meshProgram, "uEmissive"),
-                    uFlat = glGetUniformLocation(meshProgram, "uFlat"), uUnlit = glGetUniformLocation(meshProgram, "uUnlit");
+                    uFlat = glGetUniformLocation(meshProgram, "uFlat"), uUnlit = glGetUniformLocation(meshProgram, "uUnlit"),
+                    uVertexColors = glGetUniformLocation(meshProgram, "uVertexColors");
         size_t offset = 0;
         for (const MeshBatch* b : frame.batches) {
             GpuMesh& g = MeshFor(b->mesh);
@@ -375,6 +377,7 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
             glUniform3fv(uEmissive, 1, glm::value_ptr(m.emissive));
             glUniform1i(uFlat, m.shading == Shading::Flat ? 1 : 0);
             glUniform1i(uUnlit, m.unlit ? 1 : 0);
+            glUniform1i(uVertexColors, m.vertexColors ? 1 : 0);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (int c = 0; c < 4; ++c)

@@ -16,6 +16,7 @@ struct Material {
     Shading shading = Shading::Flat;
     glm::vec3 emissive{0.0f};  // added after lighting; zero for none
     bool unlit = false;        // colour as is, no light or fog (snapshots' silhouettes, markers)
+    bool vertexColors = true;  // tint by the mesh's vertex colours (a composite's part colours)
 
     static std::shared_ptr<Material> Make(std::string name, glm::vec4 color, Shading shading = Shading::Flat) {
         auto m = std::make_shared<Material>();

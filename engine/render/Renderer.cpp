@@ -93,46 +93,47 @@ bool Renderer::WriteScreenshot(const std::string& path, std::string& error) {
 
 SpritePtr Renderer::Snapshot(const Node* root, const SnapshotOptions& options) {
     const int w = std::max(1, options.width), h = std::max(1, options.height);
-    // First pass collects the meshes; their world bounds fit the camera.
-    const RenderFrame& probe = snapshotCollector->CollectSubtree(root, glm::mat4(1.0f), glm::mat4(1.0f), w, h, nullptr);
-    glm::vec3 dir = glm::length(options.viewDirection) > 0 ? glm::normalize(options.viewDirection) : glm::vec3(0, 0, -1);
+    // The model is shot and lit in its own space, so its pose in the world
+    // does not matter: a model facing +z is seen from the front by default.
+    const glm::mat4 rootSpace = root ? glm::inverse(root->LocalToWorld()) : glm::mat4(1.0f);
+    glm::vec3 dir = glm::length(options.viewDirection) > 0 ? glm::normalize(options.viewDirection) : glm::vec3(0, 0, 1);
+    // The camera turned to look along `dir` in the engine's space (x right,
+    // y up, z forward), mirrored in z for projection as Camera::ViewMatrix does.
+    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::vec3 right = glm::normalize(glm::cross(up, dir));
+    glm::mat4 turn(glm::vec4(right, 0), glm::vec4(glm::cross(dir, right), 0), glm::vec4(dir, 0), glm::vec4(0, 0, 0, 1));
+    glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::transpose(turn);
+
+    // The extent of every vertex as the camera sees it: a tight fit for any
+    // view (bound corners would leave round models small in the frame).
+    const RenderFrame& probe = snapshotCollector->CollectSubtree(root, rootSpace, glm::mat4(1.0f), glm::mat4(1.0f), w, h, nullptr);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const MeshBatch* b : probe.batches)
-        for (const glm::mat4& m : b->instances)
-            for (int c = 0; c < 8; ++c) {
-                glm::vec3 corner{(c & 1) ? b->mesh->boundsMax.x : b->mesh->boundsMin.x,
-                                 (c & 2) ? b->mesh->boundsMax.y : b->mesh->boundsMin.y,
-                                 (c & 4) ? b->mesh->boundsMax.z : b->mesh->boundsMin.z};
-                glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
+        for (const glm::mat4& m : b->instances) {
+            const glm::mat4 toView = view * m;
+            for (const MeshVertex& v : b->mesh->vertices) {
+                glm::vec3 p = glm::vec3(toView * glm::vec4(v.position, 1.0f));
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
             }
+        }
     if (probe.batches.empty()) lo = hi = glm::vec3(0.0f);
-    glm::vec3 center = (lo + hi) * 0.5f;
-    float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
-    // The camera pose in the engine's space (x right, y up, z forward), then
-    // mirrored in z for projection, as Camera::ViewMatrix does.
-    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::vec3 right = glm::normalize(glm::cross(up, dir));
-    glm::mat4 pose(glm::vec4(right, 0), glm::vec4(glm::cross(dir, right), 0), glm::vec4(dir, 0),
-                   glm::vec4(center - dir * (radius * 3.0f), 1));
-    glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
-    // Tight fit: the extent of the bound corners seen from the camera.
-    glm::vec2 extent(0.01f);
-    for (int c = 0; c < 8; ++c) {
-        glm::vec3 corner{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
-        extent = glm::max(extent, glm::abs(glm::vec2(view * glm::vec4(corner, 1.0f))));
-    }
-    float aspect = float(w) / float(h);
-    float halfH = std::max(extent.y, extent.x / aspect) / std::max(0.05f, 1.0f - 2.0f * options.padding);
-    glm::mat4 projection = glm::ortho(-halfH * aspect, halfH * aspect, -halfH, halfH, 0.01f, radius * 6.0f);
+    const glm::vec2 center = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
+    const glm::vec2 half = glm::max((glm::vec2(hi) - glm::vec2(lo)) * 0.5f, glm::vec2(0.01f));
+    const float aspect = float(w) / float(h);
+    const float halfH = std::max(half.y, half.x / aspect) / std::max(0.05f, 1.0f - 2.0f * options.padding);
+    const float depth = std::max(hi.z - lo.z, 0.01f);
+    // View space looks down -z: the nearest point has the largest z.
+    glm::mat4 projection = glm::ortho(center.x - halfH * aspect, center.x + halfH * aspect, center.y - halfH,
+                                      center.y + halfH, -hi.z - depth, -lo.z + depth);
 
     MaterialPtr flat;
     if (options.silhouette) {
         flat = Material::Make("Silhouette", options.silhouetteColor);
         flat->unlit = true;
+        flat->vertexColors = false;
     }
-    const RenderFrame& frame = snapshotCollector->CollectSubtree(root, view, projection, w, h, flat);
+    const RenderFrame& frame = snapshotCollector->CollectSubtree(root, rootSpace, view, projection, w, h, flat);
     SpritePtr sprite;
     if (backend->Live()) {
         sprite = std::make_shared<Sprite>();

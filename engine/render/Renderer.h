@@ -26,8 +26,9 @@ struct RenderStats {
 struct SnapshotOptions {
     int width = 256;
     int height = 256;
-    // Direction the snapshot camera looks along; the default sees a model
-    // that faces +z from the front, a little from above and from its right.
+    // Direction the snapshot camera looks along, in the root's own space; the
+    // default sees a model that faces +z from the front, a little from above
+    // and from its right.
     glm::vec3 viewDirection{-0.45f, -0.4f, -1.0f};
     float padding = 0.08f;  // share of the image left clear on each side
     // The same render in one flat, unlit colour (creature silhouettes).

@@ -33,7 +33,7 @@ SpritePtr RasterizeMeshes(const RenderFrame& frame) {
                     vcolor += v.color / 3.0f;
                 }
                 if (clipped) continue;
-                glm::vec4 base = mat.color * vcolor;
+                glm::vec4 base = mat.vertexColors ? mat.color * vcolor : mat.color;
                 glm::vec3 lit = glm::vec3(base);
                 if (!mat.unlit) {
                     glm::vec3 n = glm::cross(world[1] - world[0], world[2] - world[0]);

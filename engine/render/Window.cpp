@@ -60,6 +60,8 @@ Window::~Window() {
     if (impl->context) SDL_GL_DeleteContext(impl->context);
     if (impl->window) SDL_DestroyWindow(impl->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last user of SDL shuts it down fully (this also releases its D-Bus connection).
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 int Window::DrawableWidth() const {

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
@@ -23,7 +24,20 @@ class DemoDriver : public Component {
 public:
     Ref<Node> spinner;
     Ref<ParticleBurst> burst;
+    Ref<Node> model;
     SpritePtr circle = Sprites::Circle(128), ring = Sprites::Ring(128, 14.0f);
+    SpritePtr icon, silhouette;
+
+    void OnStart() override {
+        Renderer* renderer = Renderer::Current();
+        if (!renderer || !model) return;
+        SnapshotOptions o;
+        o.width = o.height = 128;
+        icon = renderer->Snapshot(model.Get(), o);
+        o.silhouette = true;
+        o.silhouetteColor = RenderDemo::kSilhouetteColor;
+        silhouette = renderer->Snapshot(model.Get(), o);
+    }
 
     void OnFrame() override {
         if (spinner) spinner->Rotate({0.0f, 40.0f * Time::DeltaTime(), 0.0f});
@@ -61,6 +75,16 @@ public:
         dial.fill = UiFill::Radial;
         dial.fillAmount = RenderDemo::kDialFill;
         ui.items.push_back(dial);
+
+        const float iconR = RenderDemo::kIconHalfSize * screen.x;
+        for (auto [sprite, center] : {std::pair{icon, RenderDemo::kIconCenter}, std::pair{silhouette, RenderDemo::kSilhouetteCenter}}) {
+            if (!sprite) continue;
+            UiDrawItem image;
+            image.sprite = sprite;
+            image.min = center * screen - iconR;
+            image.max = center * screen + iconR;
+            ui.items.push_back(image);
+        }
 
         const float joyR = RenderDemo::kJoystickRadius * screen.x;
         const glm::vec2 joy = RenderDemo::kJoystickCenter * screen;
@@ -160,6 +184,7 @@ void Build(Scene& scene) {
     auto* driver = scene.CreateNode("Demo")->AddComponent<DemoDriver>();
     driver->spinner = box;
     driver->burst = burst;
+    driver->model = model;
 }
 
 }  // namespace

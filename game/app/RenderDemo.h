@@ -6,7 +6,7 @@ namespace Ostrel {
 // A small scene that shows every kind of thing the renderer draws: lit
 // primitives and a composite model with a blob shadow, a world sprite, a
 // line, a particle burst, and UI items (text, a horizontal and a radial
-// filled image, a joystick). `ostrel --demo` runs it; tests shoot it.
+// filled image, a joystick, the creature's snapshot icon and silhouette). `ostrel --demo` runs it; tests shoot it.
 class RenderDemo {
 public:
     static constexpr int kBuildIndex = 90;
@@ -22,6 +22,11 @@ public:
     static constexpr glm::vec2 kJoystickCenter{0.5f, 0.14f};
     static constexpr float kJoystickRadius = 0.16f;  // of the screen width
     static constexpr glm::vec2 kJoystickHandle{0.45f, 0.3f};  // offset in radii
+
+    // Snapshots of the creature: its icon and its silhouette.
+    static constexpr glm::vec2 kIconCenter{0.13f, 0.70f}, kSilhouetteCenter{0.31f, 0.70f};
+    static constexpr float kIconHalfSize = 0.08f;  // of the screen width
+    static constexpr glm::vec4 kSilhouetteColor{0.1f, 0.1f, 0.3f, 1.0f};
 
     static constexpr glm::vec4 kBarFillColor{0.2f, 0.85f, 0.3f, 1.0f};
     static constexpr glm::vec4 kBarBackColor{0.12f, 0.12f, 0.18f, 1.0f};

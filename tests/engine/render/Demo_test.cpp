@@ -59,8 +59,8 @@ TEST_F(Demo, RunsHeadlessWithAHandfulOfDrawCalls) {
     const RenderStats& s = renderer->Stats();
     EXPECT_EQ(s.meshBatches, 5) << "ground, box, sphere, lamp, creature";
     EXPECT_EQ(s.worldRuns, 4) << "shadow, sprite, line, particles";
-    EXPECT_EQ(s.uiRuns, 5) << "text, bar, dial, joystick base, ring and handle";
-    EXPECT_EQ(s.drawCalls, 14);
+    EXPECT_EQ(s.uiRuns, 8) << "text, bar, dial, icon, silhouette, joystick base, ring, handle";
+    EXPECT_EQ(s.drawCalls, 17);
     EXPECT_FALSE(UiDrawList::Current().items.empty());
 }
 
@@ -125,6 +125,20 @@ TEST_F(Demo, ScreenshotUnderXvfbShowsEveryElementWhereItBelongs) {
     EXPECT_TRUE(Near(At(s, dial + glm::vec2(0.6f * r, 0)), Rgb(RenderDemo::kDialColor), 12, "dial filled"));
     EXPECT_TRUE(Near(At(s, dial + glm::vec2(0, -0.6f * r)), Rgb(RenderDemo::kDialColor), 12, "dial bottom"));
     EXPECT_FALSE(Near(At(s, dial + glm::vec2(-0.45f * r, 0.45f * r)), Rgb(RenderDemo::kDialColor), 60, "dial open part"));
+
+    // The creature's snapshots: its own colours, and its silhouette in one flat colour.
+    auto count = [&](glm::vec2 center, auto test) {
+        int n = 0, half = int(RenderDemo::kIconHalfSize * screen.x);
+        for (int y = -half; y < half; ++y)
+            for (int x = -half; x < half; ++x) n += test(At(s, center * screen + glm::vec2(x, y)));
+        return n * 100 / (4 * half * half);  // percent of the image
+    };
+    auto yellow = [](glm::ivec3 c) { return c.x > 150 && c.y > 100 && c.z < 90; };
+    auto flat = [&](glm::ivec3 c) { return Near(c, Rgb(RenderDemo::kSilhouetteColor), 3, "").operator bool(); };
+    EXPECT_GT(count(RenderDemo::kIconCenter, yellow), 5);
+    EXPECT_EQ(count(RenderDemo::kIconCenter, flat), 0);
+    EXPECT_GT(count(RenderDemo::kSilhouetteCenter, flat), 25);
+    EXPECT_EQ(count(RenderDemo::kSilhouetteCenter, yellow), 0);
 
     // Joystick: white handle off the centre of a translucent base with a ring.
     glm::vec2 joy = RenderDemo::kJoystickCenter * screen;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/render/CompositeMesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/scene/Scene.h"
@@ -68,7 +69,11 @@ TEST_F(Snapshot, IconShowsTheModelFittedOnAClearBackground) {
 TEST_F(Snapshot, SilhouetteIsTheSameShapeInOneFlatColour) {
     Node* root = GetScene().CreateNode("Bird");
     Part(root, "Body", PrimitiveShape::Sphere, {0, 0, 0}, glm::vec3(1), {1, 1, 0, 1});
-    Part(root, "Beak", PrimitiveShape::Box, {0.6f, 0, 0}, glm::vec3(0.4f), {1, 0.5f, 0, 1});
+    // A baked part brings vertex colours, which a silhouette must not show either.
+    Node* beak = GetScene().CreateNode("Beak", root);
+    auto* r = beak->AddComponent<MeshRenderer>();
+    r->mesh = BuildCompositeMesh("Beak", {{PrimitiveShape::Box, {0.6f, 0, 0}, {}, glm::vec3(0.4f), {1, 0.5f, 0, 1}}});
+    r->material = Material::Make("Beak", glm::vec4(1));
     Node* hidden = Part(root, "Ghost", PrimitiveShape::Box, {0, 3, 0}, glm::vec3(1), {1, 1, 1, 1});
     hidden->SetActive(false);
     SnapshotOptions o;
@@ -93,6 +98,19 @@ TEST_F(Snapshot, SilhouetteIsTheSameShapeInOneFlatColour) {
     // fitted bounds, which would squeeze the sphere to a third of the height).
     glm::ivec4 b = Covered(*icon);
     EXPECT_GT(b.w - b.y, 48 / 2 - 4);
+}
+
+TEST_F(Snapshot, TheModelsPoseInTheWorldDoesNotChangeItsIcon) {
+    Node* root = GetScene().CreateNode("Fox");
+    Part(root, "Body", PrimitiveShape::Box, {0, 0, 0}, {1, 1, 2}, {1, 0.5f, 0, 1});
+    Part(root, "Nose", PrimitiveShape::Box, {0, 0, 1.1f}, glm::vec3(0.3f), {0, 0, 0, 1});
+    SnapshotOptions o;
+    o.width = o.height = 40;
+    SpritePtr before = renderer->Snapshot(root, o);
+    root->SetPosition({-30, 4, 12});
+    root->SetEulerAngles({0, 130, 0});
+    SpritePtr after = renderer->Snapshot(root, o);
+    EXPECT_EQ(before->pixels, after->pixels);
 }
 
 TEST_F(Snapshot, NothingToShowGivesAClearImage) {
