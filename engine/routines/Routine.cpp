@@ -48,6 +48,7 @@ bool Due(WaitKind kind, double until, long frame, bool endOfFrame) {
     if (endOfFrame) return kind == WaitKind::EndOfFrame;
     switch (kind) {
         case WaitKind::NextFrame: return Time::FrameCount() > frame;
+        case WaitKind::Yield: return true;
         case WaitKind::GameSeconds: return Time::FrameCount() > frame && Time::GameTime() + kClockSlack >= until;
         case WaitKind::RealSeconds: return Time::FrameCount() > frame && Time::RealTime() + kClockSlack >= until;
         default: return false;

@@ -9,7 +9,7 @@ namespace engine {
 
 class Component;
 
-enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame };
+enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Yield };
 
 // A timed routine: a coroutine returning Routine, started on a component with
 // StartRoutine. It runs at once up to its first wait, then resumes in the
@@ -75,6 +75,10 @@ inline detail::WaitAwaiter WaitRealSeconds(float seconds) { return {WaitKind::Re
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }
 // Resumes at the end of this frame, after rendering, before deferred destruction.
 inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0}; }
+// Resumes the next time the routine phase runs: later in this frame when the
+// routine phase is still ahead (e.g. from a start step or OnFrame), otherwise in
+// the next frame. Never inside the call chain that yields.
+inline detail::WaitAwaiter Yield() { return {WaitKind::Yield, 0.0}; }
 
 struct RoutineId {
     uint64_t value = 0;

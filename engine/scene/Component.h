@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/scene/Object.h"
@@ -40,6 +41,9 @@ enum class HookList { Frame = 0, LateFrame = 1, PhysicsStep = 2, Count = 3 };
 //   OnContactEnter / Stay / Exit
 //              trigger contacts of colliders on this node, after each physics
 //              world step.
+//   OnAnimationEvent / OnAnimationValue
+//              from an Animator on this node, in the animation phase: a clip
+//              event by name (e.g. "AttackComplete"), or a named float track.
 //   OnDisable  when the component stops being enabled on an active node
 //              (disable, node deactivation, or destruction).
 //   OnDestroy  at the end of the frame in which destruction was requested,
@@ -72,6 +76,8 @@ public:
     virtual void OnContactEnter(Collider&) {}
     virtual void OnContactStay(Collider&) {}
     virtual void OnContactExit(Collider&) {}
+    virtual void OnAnimationEvent(std::string_view) {}
+    virtual void OnAnimationValue(std::string_view, float) {}
     virtual void OnDestroy() {}
 
     // Convenience lookups on the owning node.

@@ -1,0 +1,396 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/AnimatorControllerAsset.h"
+#include "engine/assets/Reflection.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxLoopsPerAdvance = 256;
+
+struct Registry {
+    std::vector<Ref<Animator>> items;
+    bool walking = false;
+    bool holes = false;
+};
+Registry& Animators() {
+    static Registry registry;
+    return registry;
+}
+
+const std::vector<std::string> kNoNames;
+const std::string kNoState;
+
+double ClipTime(double t, float length, bool loop) {
+    if (loop) return std::fmod(t, double(length));
+    return std::min(t, double(length));
+}
+
+}  // namespace
+
+// --- registry ---------------------------------------------------------------
+
+void Animator::AdvanceAll(float deltaTime) {
+    Registry& r = Animators();
+    r.walking = true;
+    size_t count = r.items.size();  // animators enabled by handlers start next frame
+    for (size_t i = 0; i < count; ++i)
+        if (Animator* a = r.items[i].Get(); a && a->IsActiveAndEnabled()) a->Advance(deltaTime);
+    r.walking = false;
+    if (r.holes) {
+        std::erase_if(r.items, [](const Ref<Animator>& a) { return !a; });
+        r.holes = false;
+    }
+}
+
+size_t Animator::LiveCount() {
+    size_t n = 0;
+    for (const Ref<Animator>& a : Animators().items)
+        if (a) ++n;
+    return n;
+}
+
+void Animator::OnEnable() {
+    Animators().items.push_back(this);
+    if (everEnabled) Restart();
+    everEnabled = true;
+}
+
+void Animator::OnDisable() {
+    Registry& r = Animators();
+    for (auto it = r.items.begin(); it != r.items.end(); ++it)
+        if (it->Get() == this) {
+            if (r.walking) {
+                it->Reset();
+                r.holes = true;
+            } else {
+                r.items.erase(it);
+            }
+            break;
+        }
+}
+
+// --- parameters -------------------------------------------------------------
+
+void Animator::Fields(FieldVisitor& v) {
+    v.Field("controller", controllerAsset);
+    v.Field("speed", speed);
+}
+
+void Animator::SyncAsset() {
+    if (controllerAsset == appliedAsset) return;
+    appliedAsset = controllerAsset;
+    SetController(controllerAsset ? controllerAsset->controller : nullptr);
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
+    if (c && !c->Finalized()) {
+        Log::Error(Format("Animator on \"{0}\": controller \"{1}\" was not finalized", GetNode()->Name(), c->name));
+        c.reset();
+    }
+    controller = std::move(c);
+    bindings.clear();
+    bound = false;
+    values.clear();
+    if (controller)
+        for (const AnimatorParameter& p : controller->parameters) values.push_back(p.defaultValue);
+    state = -1;
+    fromState = -1;
+    ++generation;
+}
+
+const std::vector<std::string>& Animator::ParameterNames() const {
+    return controller ? controller->ParameterNames() : kNoNames;
+}
+
+bool Animator::HasParameter(std::string_view name) const { return controller && controller->FindParameter(name) >= 0; }
+
+void Animator::WarnOnce(std::string_view key, const std::string& text) const {
+    for (const std::string& w : warned)
+        if (w == key) return;
+    warned.emplace_back(key);
+    Log::Error(text);
+}
+
+int Animator::Parameter(std::string_view name) const {
+    int index = controller ? controller->FindParameter(name) : -1;
+    if (index < 0)
+        WarnOnce(name, Format("Animator on \"{0}\": no parameter \"{1}\" in controller \"{2}\"",
+                              GetNode() ? GetNode()->Name() : std::string(), name,
+                              controller ? controller->name : std::string("(none)")));
+    return index;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (int i = Parameter(name); i >= 0) values[size_t(i)] = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    int i = Parameter(name);
+    return i >= 0 && values[size_t(i)] != 0.0f;
+}
+
+void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
+void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (int i = Parameter(name); i >= 0) values[size_t(i)] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    int i = Parameter(name);
+    return i >= 0 ? values[size_t(i)] : 0.0f;
+}
+
+float Animator::ClipLength(std::string_view clipName) const {
+    const AnimationClip* clip = controller ? controller->FindClip(clipName) : nullptr;
+    return clip ? clip->length : 0.0f;
+}
+
+const std::string& Animator::CurrentStateName() const {
+    if (!controller) return kNoState;
+    int s = state >= 0 ? state : controller->DefaultStateIndex();
+    return controller->states[size_t(s)].name;
+}
+
+float Animator::NormalizedTime() const {
+    if (!controller || state < 0) return 0.0f;
+    int clip = controller->states[size_t(state)].clipIndex;
+    if (clip < 0) return 0.0f;
+    return float(stateTime / double(controller->clips[size_t(clip)].length));
+}
+
+// --- playback ---------------------------------------------------------------
+
+void Animator::Bind() {
+    bound = true;
+    bindings.assign(controller->Channels().size(), Binding{});
+    Node* self = GetNode();
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const AnimatorChannel& ch = controller->Channels()[i];
+        Node* n = ch.path.empty() ? self : self->Find(ch.path);
+        if (!n) {
+            WarnOnce(ch.path, Format("Animator on \"{0}\": controller \"{1}\" animates a missing node \"{2}\"",
+                                     self->Name(), controller->name, ch.path));
+            continue;
+        }
+        if (n == self && ch.property == TrackProperty::Active) {
+            WarnOnce("", Format("Animator on \"{0}\": controller \"{1}\" may not switch the animator's own node",
+                                self->Name(), controller->name));
+            continue;
+        }
+        bindings[i] = {n, n->LocalPosition(), n->LocalRotation(), n->LocalScale()};
+    }
+}
+
+void Animator::Restart() {
+    ++generation;
+    if (!controller) return;
+    for (size_t i = 0; i < values.size(); ++i) values[i] = controller->parameters[i].defaultValue;
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        Node* n = bindings[i].node.Get();
+        if (!n) continue;
+        switch (controller->Channels()[i].property) {
+            case TrackProperty::Position: n->SetLocalPosition(bindings[i].restPosition); break;
+            case TrackProperty::Rotation: n->SetLocalRotation(bindings[i].restRotation); break;
+            case TrackProperty::Scale: n->SetLocalScale(bindings[i].restScale); break;
+            default: break;
+        }
+    }
+    state = -1;
+    fromState = -1;
+}
+
+void Animator::EnterState(int index, float blend) {
+    if (state >= 0 && blend > 0.0f) {
+        fromState = state;
+        fromTime = stateTime;
+        blendElapsed = 0.0f;
+        blendDuration = blend;
+    } else {
+        fromState = -1;
+    }
+    state = index;
+    stateTime = 0.0;
+    previousNormalized = 0.0;
+    justEntered = true;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const TransitionCondition& c : t.conditions) {
+        float v = values[size_t(c.parameterIndex)];
+        switch (c.mode) {
+            case ConditionMode::If: if (v == 0.0f) return false; break;
+            case ConditionMode::IfNot: if (v != 0.0f) return false; break;
+            case ConditionMode::Greater: if (!(v > c.threshold)) return false; break;
+            case ConditionMode::Less: if (!(v < c.threshold)) return false; break;
+        }
+    }
+    return true;
+}
+
+bool Animator::ExitTimeReached(const AnimatorTransition& t) const {
+    double now = NormalizedTime();
+    const AnimatorState& s = controller->states[size_t(state)];
+    if (s.clipIndex < 0) return true;
+    if (!s.loop || t.exitTime >= 1.0f) return now >= double(t.exitTime);
+    // A looping state leaves at the exit point of a loop: the last advance must have crossed it.
+    return now > previousNormalized &&
+           std::floor(now - double(t.exitTime)) > std::floor(previousNormalized - double(t.exitTime));
+}
+
+void Animator::Take(const AnimatorTransition& t) {
+    for (const TransitionCondition& c : t.conditions)
+        if (controller->parameters[size_t(c.parameterIndex)].type == ParameterType::Trigger)
+            values[size_t(c.parameterIndex)] = 0.0f;
+    EnterState(t.toIndex, t.duration);
+}
+
+bool Animator::TryTransitions() {
+    for (const AnimatorTransition& t : controller->anyState) {
+        if (t.toIndex == state && !t.canTransitionToSelf) continue;
+        if (ConditionsHold(t)) {
+            Take(t);
+            return true;
+        }
+    }
+    if (fromState >= 0) return false;
+    for (const AnimatorTransition& t : controller->states[size_t(state)].transitions) {
+        if (t.hasExitTime && !ExitTimeReached(t)) continue;
+        if (ConditionsHold(t)) {
+            Take(t);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Animator::Advance(float deltaTime) {
+    SyncAsset();
+    if (!controller || !GetNode()) return;
+    float step = deltaTime * std::max(speed, 0.0f);
+    if (!(step > 0.0f)) return;
+    std::shared_ptr<const AnimatorController> keep = controller;  // handlers may swap it
+    if (!bound) Bind();
+    if (state < 0) EnterState(controller->DefaultStateIndex(), 0.0f);
+
+    TryTransitions();
+
+    const AnimatorState& current = controller->states[size_t(state)];
+    double from = stateTime;
+    bool includeStart = justEntered;
+    justEntered = false;
+    previousNormalized = NormalizedTime();
+    stateTime += double(step * current.speed);
+    if (fromState >= 0) {
+        fromTime += double(step * controller->states[size_t(fromState)].speed);
+        blendElapsed += step;
+    }
+    ApplyPose();
+    if (fromState >= 0 && blendElapsed >= blendDuration) fromState = -1;
+    FireEvents(from, stateTime, includeStart);
+}
+
+void Animator::FireEvents(double from, double to, bool includeStart) {
+    const AnimatorState& s = controller->states[size_t(state)];
+    if (s.clipIndex < 0) return;
+    const AnimationClip& clip = controller->clips[size_t(s.clipIndex)];
+    if (clip.events.empty()) return;
+    double length = double(clip.length);
+    if (!s.loop) {
+        from = std::min(from, length);
+        to = std::min(to, length);
+    }
+    long firstPass = s.loop ? long(std::floor(from / length)) : 0;
+    long lastPass = s.loop ? long(std::floor(to / length)) : 0;
+    lastPass = std::min(lastPass, firstPass + kMaxLoopsPerAdvance - 1);
+
+    uint32_t gen = generation;
+    int myState = state;
+    Node* node = GetNode();
+    for (long pass = firstPass; pass <= lastPass; ++pass)
+        for (size_t e = 0; e < clip.events.size(); ++e) {
+            double at = double(pass) * length + double(clip.events[e].time);
+            bool after = includeStart ? at >= from : at > from;
+            if (!after || at > to) continue;
+            // Components may be added by a handler: walk by index, re-reading the size.
+            const std::string& name = clip.events[e].name;
+            for (size_t c = 0; c < node->Components().size(); ++c) {
+                Component* target = node->Components()[c].get();
+                if (target->IsActiveAndEnabled()) target->OnAnimationEvent(name);
+                // A handler that restarted, re-targeted or switched us off ends this pass.
+                if (gen != generation || state != myState || !IsActiveAndEnabled()) return;
+            }
+        }
+}
+
+void Animator::ApplyPose() {
+    const AnimatorState& to = controller->states[size_t(state)];
+    const AnimatorState* from = fromState >= 0 ? &controller->states[size_t(fromState)] : nullptr;
+    float weight = from && blendDuration > 0.0f ? std::clamp(blendElapsed / blendDuration, 0.0f, 1.0f) : 1.0f;
+    const AnimationClip* toClip = to.clipIndex >= 0 ? &controller->clips[size_t(to.clipIndex)] : nullptr;
+    const AnimationClip* fromClip = from && from->clipIndex >= 0 ? &controller->clips[size_t(from->clipIndex)] : nullptr;
+    float toT = toClip ? float(ClipTime(stateTime, toClip->length, to.loop)) : 0.0f;
+    float fromT = fromClip ? float(ClipTime(fromTime, fromClip->length, from->loop)) : 0.0f;
+
+    const auto& channels = controller->Channels();
+    for (size_t i = 0; i < channels.size(); ++i) {
+        Node* n = bindings[i].node.Get();
+        if (!n) continue;
+        const AnimationTrack* a = fromClip ? controller->TrackFor(from->clipIndex, int(i)) : nullptr;
+        const AnimationTrack* b = toClip ? controller->TrackFor(to.clipIndex, int(i)) : nullptr;
+        if (!a && !b) continue;
+        const Binding& bind = bindings[i];
+        switch (channels[i].property) {
+            case TrackProperty::Position: {
+                auto sample = [&](const AnimationTrack* t, float time) {
+                    if (!t) return n->LocalPosition();
+                    glm::vec3 v = t->Sample(time);
+                    return t->relative ? bind.restPosition + v : v;
+                };
+                n->SetLocalPosition(glm::mix(sample(a, fromT), sample(b, toT), weight));
+                break;
+            }
+            case TrackProperty::Rotation: {
+                auto sample = [&](const AnimationTrack* t, float time) {
+                    if (!t) return n->LocalRotation();
+                    glm::quat q = QuatFromEuler(t->Sample(time));
+                    return t->relative ? bind.restRotation * q : q;
+                };
+                n->SetLocalRotation(glm::slerp(sample(a, fromT), sample(b, toT), weight));
+                break;
+            }
+            case TrackProperty::Scale: {
+                auto sample = [&](const AnimationTrack* t, float time) {
+                    if (!t) return n->LocalScale();
+                    glm::vec3 v = t->Sample(time);
+                    return t->relative ? bind.restScale * v : v;
+                };
+                n->SetLocalScale(glm::mix(sample(a, fromT), sample(b, toT), weight));
+                break;
+            }
+            case TrackProperty::Active: {
+                // Steps follow the incoming state at once.
+                bool on = (b ? b->Sample(toT) : a->Sample(fromT)).x > 0.5f;
+                if (n->ActiveSelf() != on) n->SetActive(on);
+                break;
+            }
+            case TrackProperty::Value: {
+                float va = a ? a->Sample(fromT).x : 0.0f, vb = b ? b->Sample(toT).x : 0.0f;
+                float v = !a ? vb : (!b ? va : va + (vb - va) * weight);
+                for (size_t c = 0; c < n->Components().size(); ++c) {
+                    Component* target = n->Components()[c].get();
+                    if (target->IsActiveAndEnabled()) target->OnAnimationValue(channels[i].channel, v);
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Node;
+class FieldVisitor;
+class AnimatorControllerAsset;
+
+// Plays an AnimatorController on its node. It advances in the animation
+// phase of the frame (FramePhase::Animation, driven by AnimationSystem),
+// after OnFrame and the routines: each advance first takes at most one
+// transition (any-state entries first, then the current state's own in
+// authored order; a running cross-fade is interrupted only by any-state
+// entries), then moves the clock by frame delta x speed x state speed, fires
+// the clip events passed on the way, and poses the driven nodes.
+//
+// Events: each event fires once per pass of the clock over its time, however
+// the pass is cut into frames (also a single frame longer than the clip; a
+// looping clip fires once per loop passed, at most 256 loops per frame). A
+// state that is fading out fires no more events. Handlers run inside the
+// advance and may set parameters, disable the animator or destroy nodes.
+//
+// Speed 0 pauses everything: clock, cross-fade and transitions (parameters
+// still take their values and triggers stay set until a transition uses them).
+// A disabled animator does not advance; when enabled again it restarts in the
+// default state with default parameter values and the driven nodes back in the
+// pose they had when it first bound them.
+class Animator : public Component {
+public:
+    float speed = 1.0f;  // playback speed; 0 pauses, negative counts as 0
+    // Authored: the controller asset to play. Taken on creation, and again
+    // whenever the field is pointed elsewhere.
+    AnimatorControllerAsset* controllerAsset = nullptr;
+
+    void Fields(FieldVisitor& v);
+
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* Controller() const { return controller.get(); }
+
+    // Names of all parameters, in declaration order (empty without controller).
+    const std::vector<std::string>& ParameterNames() const;
+    bool HasParameter(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    // Sets a trigger; it stays set until a transition that tests it fires.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+
+    // Length in seconds of the controller's clip of that name; 0 if there is none.
+    float ClipLength(std::string_view clipName) const;
+
+    const std::string& CurrentStateName() const;
+    bool IsInState(std::string_view stateName) const { return CurrentStateName() == stateName; }
+    // Clock of the current state in clip lengths, not wrapped (1.5: half way through the second loop).
+    float NormalizedTime() const;
+    bool InTransition() const { return fromState >= 0; }
+
+    // One advance by `deltaTime` game seconds (the animation phase calls this).
+    void Advance(float deltaTime);
+
+    void OnCreate() override { SyncAsset(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Advances every enabled animator on an active node (AnimationSystem).
+    static void AdvanceAll(float deltaTime);
+    static size_t LiveCount();
+
+private:
+    struct Binding {
+        Ref<Node> node;
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 restScale{1.0f};
+    };
+
+    void SyncAsset();
+    int Parameter(std::string_view name) const;
+    void Bind();
+    void Restart();
+    void EnterState(int index, float blendDuration);
+    bool TryTransitions();
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    bool ExitTimeReached(const AnimatorTransition& t) const;
+    void Take(const AnimatorTransition& t);
+    void FireEvents(double from, double to, bool includeStart);
+    void ApplyPose();
+    void WarnOnce(std::string_view key, const std::string& text) const;
+
+    std::shared_ptr<const AnimatorController> controller;
+    const AnimatorControllerAsset* appliedAsset = nullptr;
+    std::vector<float> values;
+    std::vector<Binding> bindings;
+    mutable std::vector<std::string> warned;
+    int state = -1;
+    double stateTime = 0.0;         // seconds in the current state, unwrapped
+    double previousNormalized = 0;  // normalized time before the last advance
+    int fromState = -1;             // state fading out, or -1
+    double fromTime = 0.0;
+    float blendElapsed = 0.0f;
+    float blendDuration = 0.0f;
+    bool justEntered = false;  // the next advance includes time 0 for events
+    bool bound = false;
+    bool everEnabled = false;
+    uint32_t generation = 0;  // bumped by Restart/SetController: handlers may change everything
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+enum class ColliderShape { Box, Sphere, Capsule, FlatBox };
+
+// World-space size of a collider's shape after its node's scale is applied.
+// `halfExtents` holds the box half sizes, or (radius, half height, 0) for a
+// capsule, or (radius, 0, 0) for a sphere. `axis` is the capsule's long axis.
+struct ColliderSize {
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec3 halfExtents{0.5f};
+    int axis = 1;
+    bool operator==(const ColliderSize&) const = default;
+};
+
+// A collision volume on a node. Its shape follows the node's world position,
+// rotation and scale; `center` is an offset in the node's local space.
+//
+// A collider is in the physics world while it is enabled on an active node;
+// it joins the world that is current (PhysicsWorld::Current) when it becomes
+// enabled. Its layer is the node's layer (0..31).
+//
+// Contacts: when two colliders whose layers meet overlap and at least one of
+// them is a trigger, OnContactEnter / OnContactStay / OnContactExit are given
+// to the enabled components of both nodes after each world step (see
+// PhysicsWorld). A collider that leaves the world while overlapping (disabled,
+// its node deactivated, or destroyed) ends its contacts at once: the exit is
+// delivered right then to both sides, the leaving collider still alive.
+//
+// Fields may be changed at any time; the world picks them up at the start of
+// the next step.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};
+
+    ColliderShape Shape() const { return shape; }
+    // The shape's size in world units under the given world scale.
+    virtual ColliderSize WorldSize(const glm::vec3& lossyScale) const = 0;
+
+    // In a physics world now.
+    bool InWorld() const { return world != nullptr; }
+    PhysicsWorld* World() const { return world; }
+    // Stable, increasing with creation order; contact order follows it.
+    uint64_t Id() const { return id; }
+    int Layer() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Collider() override;
+
+protected:
+    explicit Collider(ColliderShape kind);
+
+private:
+    friend class PhysicsWorld;
+    friend class ContactTracker;
+    ColliderShape shape;
+    uint64_t id;
+    PhysicsWorld* world = nullptr;
+    int slot = -1;           // index of this collider's entry in its world
+    uint32_t joinCount = 0;  // times it joined a world; tells a rejoin apart
+    static inline uint64_t nextId = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void ContactTracker::AddOverlap(Collider& a, Collider& b) {
+    Pair p;
+    Collider* lo = &a;
+    Collider* hi = &b;
+    if (hi->Id() < lo->Id()) std::swap(lo, hi);
+    p.idA = lo->Id();
+    p.idB = hi->Id();
+    p.a = lo;
+    p.b = hi;
+    p.joinA = lo->joinCount;
+    p.joinB = hi->joinCount;
+    overlaps.push_back(p);
+}
+
+bool ContactTracker::Valid(const Pair& p) {
+    if (p.ended) return false;
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    return a && b && a->InWorld() && b->InWorld() && a->joinCount == p.joinA && b->joinCount == p.joinB;
+}
+
+void ContactTracker::Notify(Kind kind, Collider& self, Collider& other) {
+    Ref<Node> node(self.GetNode());
+    Ref<Collider> otherRef(&other);
+    // Index walk: callbacks may add components to this node.
+    for (size_t i = 0; node && otherRef && i < node->Components().size(); ++i) {
+        Component* c = node->Components()[i].get();
+        if (!(c->Hooks() & HookContacts) || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
+        switch (kind) {
+            case Kind::Enter: c->OnContactEnter(other); break;
+            case Kind::Stay: c->OnContactStay(other); break;
+            case Kind::Exit: c->OnContactExit(other); break;
+        }
+    }
+}
+
+void ContactTracker::DeliverPair(Kind kind, Pair& p) {
+    if (Collider* a = p.a.Get())
+        if (Collider* b = p.b.Get()) Notify(kind, *a, *b);
+    // The first side's callbacks may have ended the pair.
+    if (kind != Kind::Exit && p.ended) return;
+    if (Collider* b = p.b.Get())
+        if (Collider* a = p.a.Get()) Notify(kind, *b, *a);
+}
+
+void ContactTracker::Deliver() {
+    std::sort(overlaps.begin(), overlaps.end());
+    overlaps.erase(std::unique(overlaps.begin(), overlaps.end(),
+                               [](const Pair& x, const Pair& y) { return x.idA == y.idA && x.idB == y.idB; }),
+                   overlaps.end());
+
+    // Merge the previous pairs with the new overlaps, both sorted by ids.
+    exits.clear();
+    pending.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < overlaps.size()) {
+        if (j == overlaps.size() || (i < pairs.size() && pairs[i] < overlaps[j])) {
+            if (pairs[i].announced) {
+                exits.push_back(pairs[i]);
+                pending.push_back({Kind::Exit, uint32_t(exits.size() - 1)});
+            }
+            ++i;
+        } else if (i == pairs.size() || overlaps[j] < pairs[i]) {
+            pending.push_back({Kind::Enter, uint32_t(j++)});
+        } else {
+            overlaps[j].announced = pairs[i].announced;
+            pending.push_back({pairs[i].announced ? Kind::Stay : Kind::Enter, uint32_t(j)});
+            ++i;
+            ++j;
+        }
+    }
+    pairs.swap(overlaps);
+    overlaps.clear();
+
+    delivering = true;
+    for (size_t k = 0; k < pending.size(); ++k) {
+        Pending e = pending[k];
+        if (e.kind == Kind::Exit) {
+            if (exits[e.index].ended) continue;  // already delivered by EndContacts
+            exits[e.index].ended = true;
+            Pair p = exits[e.index];  // copy: callbacks may grow the list
+            DeliverPair(Kind::Exit, p);
+        } else {
+            Pair& p = pairs[e.index];
+            if (!Valid(p)) continue;
+            p.announced = true;
+            DeliverPair(e.kind, p);
+        }
+    }
+    delivering = false;
+    exits.clear();
+    if (dirty) Compact();
+}
+
+void ContactTracker::EndContacts(Collider& c, bool notify) {
+    uint64_t id = c.Id();
+    // Mark first, then call back, so nested calls see a settled list.
+    size_t firstExit = exits.size();
+    for (Pair& p : pairs)
+        if (!p.ended && (p.idA == id || p.idB == id)) {
+            p.ended = true;
+            dirty = true;
+            if (p.announced && notify) exits.push_back(p);
+        }
+    if (delivering)
+        for (size_t k = 0; k < firstExit; ++k) {
+            Pair& p = exits[k];
+            if (!p.ended && (p.idA == id || p.idB == id)) {
+                p.ended = true;
+                if (notify) exits.push_back(p);
+            }
+        }
+    size_t lastExit = exits.size();
+    for (size_t k = firstExit; k < lastExit; ++k) {
+        Pair p = exits[k];  // copy: nested calls may grow the list
+        DeliverPair(Kind::Exit, p);
+    }
+    if (!delivering) {
+        exits.resize(firstExit);
+        Compact();
+    }
+}
+
+void ContactTracker::Compact() {
+    std::erase_if(pairs, [](const Pair& p) { return p.ended; });
+    dirty = false;
+}
+
+void ContactTracker::Clear() {
+    pairs.clear();
+    overlaps.clear();
+    exits.clear();
+    pending.clear();
+    dirty = false;
+}
+
+}  // namespace engine

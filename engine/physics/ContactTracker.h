@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Collider;
+
+// The contact pairs of a world and their enter / stay / exit delivery. The
+// world fills Overlaps() after each step; Deliver() compares them with the
+// pairs of the step before and calls the contact hooks. Delivery survives
+// callbacks that destroy, disable or add colliders: a pair that ends during
+// the walk is skipped from then on, and exits of a leaving collider are
+// delivered at once (EndContacts).
+class ContactTracker {
+public:
+    // Adds an overlapping pair found by the last step (any order of the two).
+    void AddOverlap(Collider& a, Collider& b);
+    // Sorts the overlaps, diffs them with the previous pairs and delivers.
+    void Deliver();
+    // `c` leaves the world: its pairs end now. With `notify`, pairs whose
+    // enter was delivered get their exit now, on both sides.
+    void EndContacts(Collider& c, bool notify);
+    size_t PairCount() const { return pairs.size(); }
+    bool Delivering() const { return delivering; }
+    void Clear();
+
+private:
+    enum class Kind : uint8_t { Enter, Stay, Exit };
+    struct Pair {
+        uint64_t idA = 0, idB = 0;  // idA < idB
+        Ref<Collider> a, b;
+        uint32_t joinA = 0, joinB = 0;
+        bool announced = false;  // enter delivered (or being delivered)
+        bool ended = false;
+        bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+    };
+    struct Pending {
+        Kind kind;
+        uint32_t index;  // into pairs (enter, stay) or exits (exit)
+    };
+
+    static bool Valid(const Pair& p);
+    static void Notify(Kind kind, Collider& self, Collider& other);
+    void DeliverPair(Kind kind, Pair& p);
+    void Compact();
+
+    std::vector<Pair> pairs;     // current, sorted
+    std::vector<Pair> overlaps;  // found by the last step
+    std::vector<Pair> exits;     // pairs that ended in the last step
+    std::vector<Pending> pending;
+    bool delivering = false;
+    bool dirty = false;  // some pair ended during delivery
+};
+
+}  // namespace engine

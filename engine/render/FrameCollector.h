@@ -1,0 +1,74 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Font.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class Camera;
+class Node;
+struct UiDrawList;
+
+// Turns the scene's enabled renderers and the UI draw list into a batched
+// RenderFrame. Batches and buffers are kept from frame to frame, so a steady
+// frame allocates nothing. The same collector serves the window backend and
+// headless runs (which count draw calls without drawing).
+class FrameCollector {
+public:
+    FrameCollector();
+    ~FrameCollector();
+
+    // The whole scene as `camera` sees it (no camera: only the UI), then the UI.
+    const RenderFrame& Collect(const Camera* camera, int width, int height, const UiDrawList* ui);
+    // Only the meshes under `root` (children switched off are skipped; the
+    // root's own flag is ignored), for snapshots.
+    const RenderFrame& CollectSubtree(const Node* root, const glm::mat4& view, const glm::mat4& projection,
+                                      int width, int height, MaterialPtr overrideMaterial);
+    const RenderFrame& Frame() const { return frame; }
+    size_t BatchCount() const { return batchMap.size(); }
+
+private:
+    struct Key {
+        const Mesh* mesh;
+        const Material* material;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.mesh) * 31u ^ std::hash<const void*>()(k.material);
+        }
+    };
+    struct SortItem {
+        int order;
+        float depth;
+        int kind;
+        void* renderer;
+    };
+
+    void BeginFrame(int width, int height);
+    void AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const glm::mat4& world);
+    void CollectMeshesUnder(const Node* node);
+    void CollectWorldQuads(const Camera& camera);
+    void CollectUi(const UiDrawList& ui);
+    void PushQuad(std::vector<QuadVertex>& v, std::vector<QuadRun>& runs, const SpritePtr& sprite,
+                  const glm::vec3 corners[4], const glm::vec2 uv[4], const glm::vec4& color);
+    void PushTriangle(std::vector<QuadVertex>& v, std::vector<QuadRun>& runs, const SpritePtr& sprite,
+                      const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
+    void PushUiImage(const struct UiDrawItem& item);
+
+    std::unordered_map<Key, std::unique_ptr<MeshBatch>, KeyHash> batchMap;
+    RenderFrame frame;
+    MaterialPtr defaultMaterial;
+    MaterialPtr forcedMaterial;  // snapshots' silhouettes
+    SpritePtr shadowSprite, particleSprite;
+    std::vector<SortItem> sortItems;
+    std::vector<GlyphQuad> glyphs;
+    Key lastKey{nullptr, nullptr};
+    MeshBatch* lastBatch = nullptr;
+};
+
+}  // namespace engine

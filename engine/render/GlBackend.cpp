@@ -1,0 +1,470 @@
+// The OpenGL 3.3 core backend: instanced opaque meshes, then blended world
+// quads (shadows, sprites, lines, particles), then the UI, all into an
+// offscreen target that is blitted to the window (and read for screenshots).
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform int uFlat;
+uniform int uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+void main() {
+    vec4 base = uColor * vColor;
+    if (uUnlit == 1) { outColor = base; return; }
+    // World space is x right, y up, z forward (away from the viewer), so the
+    // face normal towards the viewer is dFdy x dFdx.
+    vec3 n = uFlat == 1 ? normalize(cross(dFdy(vWorld), dFdx(vWorld))) : normalize(vNormal);
+    if (uFlat == 0 && !gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + uEmissive;
+    if (uFog == 1) {
+        float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    outColor = vec4(color, base.a);
+}
+)";
+
+const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kQuadFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (uFog == 1) {
+        float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    outColor = c;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error += log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error), f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error += log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint32_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    std::weak_ptr<Sprite> owner;
+    uint32_t version = 0;
+    GLuint texture = 0;
+};
+
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+class GlBackend : public RenderBackend {
+public:
+    GlBackend(Window& w) : window(w) {}
+    ~GlBackend() override;
+    bool Init(std::string& error);
+    bool Live() const override { return true; }
+    void Draw(const RenderFrame& frame, Target target) override;
+    void Present() override;
+    bool ReadPixels(Target target, std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+private:
+    GpuMesh& MeshFor(const MeshPtr& mesh);
+    GLuint TextureFor(const SpritePtr& sprite);
+    void Bind(RenderTarget& t, int width, int height);
+    void SetFog(GLuint program, const RenderFrame& frame, bool on);
+    void DrawQuads(const std::vector<QuadVertex>& vertices, const std::vector<QuadRun>& runs);
+
+    Window& window;
+    GLuint meshProgram = 0, quadProgram = 0;
+    GLuint instanceBuffer = 0, quadVao = 0, quadBuffer = 0, white = 0;
+    RenderTarget targets[2];
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Sprite*, GpuTexture> textures;
+    std::vector<glm::mat4> instanceScratch;
+    long frameCount = 0;
+};
+
+GlBackend::~GlBackend() {
+    for (auto& [k, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : textures) glDeleteTextures(1, &t.texture);
+    for (RenderTarget& t : targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &quadBuffer);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteTextures(1, &white);
+    glDeleteProgram(meshProgram);
+    glDeleteProgram(quadProgram);
+}
+
+bool GlBackend::Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = Format("OpenGL 3.3 is needed, the context offers {0}.{1}", epoxy_gl_version() / 10,
+                       epoxy_gl_version() % 10);
+        return false;
+    }
+    meshProgram = Link(kMeshVertex, kMeshFragment, error);
+    quadProgram = Link(kQuadVertex, kQuadFragment, error);
+    if (!meshProgram || !quadProgram) return false;
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadBuffer);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, color));
+    glBindVertexArray(0);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+GpuMesh& GlBackend::MeshFor(const MeshPtr& mesh) {
+    GpuMesh& g = meshes[mesh.get()];
+    bool fresh = g.owner.expired() || g.owner.lock() != mesh;
+    if (!fresh && g.version == mesh->version) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.owner = mesh;
+    g.version = mesh->version;
+    g.indexCount = GLsizei(mesh->indices.size());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)), mesh->vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, color));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                 GL_STATIC_DRAW);
+    // Per-instance model matrix in attributes 3..6; the buffer offset is set per draw.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(3 + c));
+        glVertexAttribDivisor(GLuint(3 + c), 1);
+    }
+    glBindVertexArray(0);
+    return g;
+}
+
+GLuint GlBackend::TextureFor(const SpritePtr& sprite) {
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
+        sprite->pixels.size() < size_t(sprite->width) * size_t(sprite->height) * 4)
+        return white;
+    GpuTexture& t = textures[sprite.get()];
+    bool fresh = t.owner.expired() || t.owner.lock() != sprite;
+    if (!fresh && t.version == sprite->version) return t.texture;
+    if (!t.texture) glGenTextures(1, &t.texture);
+    t.owner = sprite;
+    t.version = sprite->version;
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprite->pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t.texture;
+}
+
+void GlBackend::Bind(RenderTarget& t, int width, int height) {
+    if (t.fbo == 0 || t.width != width || t.height != height) {
+        if (!t.fbo) {
+            glGenFramebuffers(1, &t.fbo);
+            glGenTextures(1, &t.color);
+            glGenRenderbuffers(1, &t.depth);
+        }
+        t.width = width;
+        t.height = height;
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, width, height);
+}
+
+void GlBackend::SetFog(GLuint program, const RenderFrame& frame, bool on) {
+    const RenderSettings& s = frame.settings;
+    glUniform3fv(glGetUniformLocation(program, "uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+    glUniform1i(glGetUniformLocation(program, "uFog"), on && s.fog ? 1 : 0);
+    glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, glm::value_ptr(s.fogColor));
+    glUniform2f(glGetUniformLocation(program, "uFogRange"), s.fogStart, s.fogEnd);
+}
+
+void GlBackend::DrawQuads(const std::vector<QuadVertex>& vertices, const std::vector<QuadRun>& runs) {
+    if (runs.empty()) return;
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const QuadRun& run : runs) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(run.sprite));
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+    }
+    glBindVertexArray(0);
+}
+
+void GlBackend::Draw(const RenderFrame& frame, Target target) {
+    Bind(targets[target], frame.width, frame.height);
+    glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // negative scales flip winding; models are small
+    // The view mirrors z, so outward faces (counter-clockwise in world space) show clockwise.
+    glFrontFace(GL_CW);
+
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    if (frame.hasCamera && !frame.batches.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glUseProgram(meshProgram);
+        const RenderSettings& s = frame.settings;
+        glUniformMatrix4fv(glGetUniformLocation(meshProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glm::vec3 dir = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : glm::vec3(0, -1, 0);
+        glUniform3fv(glGetUniformLocation(meshProgram, "uLightDirection"), 1, glm::value_ptr(dir));
+        glUniform3fv(glGetUniformLocation(meshProgram, "uLightColor"), 1, glm::value_ptr(s.lightColor));
+        glUniform3fv(glGetUniformLocation(meshProgram, "uAmbient"), 1, glm::value_ptr(s.ambientColor));
+        SetFog(meshProgram, frame, true);
+        // All instance matrices in one upload; each batch points at its slice.
+        instanceScratch.clear();
+        for (const MeshBatch* b : frame.batches)
+            instanceScratch.insert(instanceScratch.end(), b->instances.begin(), b->instances.end());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceScratch.size() * sizeof(glm::mat4)), instanceScratch.data(),
+                     GL_STREAM_DRAW);
+        const GLint uColor = glGetUniformLocation(meshProgram, "uColor"),
+                    uEmissive = glGetUniformLocation(meshProgram, "uEmissive"),
+                    uFlat = glGetUniformLocation(meshProgram, "uFlat"), uUnlit = glGetUniformLocation(meshProgram, "uUnlit");
+        size_t offset = 0;
+        for (const MeshBatch* b : frame.batches) {
+            GpuMesh& g = MeshFor(b->mesh);
+            const Material& m = *b->material;
+            glUniform4fv(uColor, 1, glm::value_ptr(m.color));
+            glUniform3fv(uEmissive, 1, glm::value_ptr(m.emissive));
+            glUniform1i(uFlat, m.shading == Shading::Flat ? 1 : 0);
+            glUniform1i(uUnlit, m.unlit ? 1 : 0);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                      (void*)(offset * sizeof(glm::mat4) + size_t(c) * sizeof(glm::vec4)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b->instances.size()));
+            offset += b->instances.size();
+        }
+        glBindVertexArray(0);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(quadProgram);
+    glUniform1i(glGetUniformLocation(quadProgram, "uTexture"), 0);
+    if (frame.hasCamera && !frame.worldRuns.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUniformMatrix4fv(glGetUniformLocation(quadProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        SetFog(quadProgram, frame, true);
+        DrawQuads(frame.worldVertices, frame.worldRuns);
+        glDepthMask(GL_TRUE);
+    }
+    if (!frame.uiRuns.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glm::mat4 ortho(1.0f);
+        ortho[0][0] = 2.0f / float(frame.width);
+        ortho[1][1] = 2.0f / float(frame.height);
+        ortho[3][0] = -1.0f;
+        ortho[3][1] = -1.0f;
+        glUniformMatrix4fv(glGetUniformLocation(quadProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
+        SetFog(quadProgram, frame, false);
+        DrawQuads(frame.uiVertices, frame.uiRuns);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Forget the buffers of meshes and sprites that are gone, now and then.
+    if (++frameCount % 600 == 0) {
+        for (auto it = meshes.begin(); it != meshes.end();)
+            if (it->second.owner.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        for (auto it = textures.begin(); it != textures.end();)
+            if (it->second.owner.expired()) {
+                glDeleteTextures(1, &it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+    }
+}
+
+void GlBackend::Present() {
+    RenderTarget& t = targets[MainTarget];
+    if (!t.fbo) return;
+    int w = window.DrawableWidth(), h = window.DrawableHeight();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window.SwapBuffers();
+}
+
+bool GlBackend::ReadPixels(Target target, std::vector<uint8_t>& rgba, int& width, int& height) {
+    RenderTarget& t = targets[target];
+    if (!t.fbo) return false;
+    width = t.width;
+    height = t.height;
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeGlBackend(Window& window, std::string& error) {
+    auto backend = std::make_unique<GlBackend>(window);
+    if (!backend->Init(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+enum class Shading { Flat, Smooth };
+
+// How a mesh surface looks. Materials are shared: every renderer that shows
+// the same MaterialPtr draws in the same batch, so make one material per
+// look (e.g. a creature kind's active and idle skins), not one per object.
+struct Material {
+    std::string name;
+    glm::vec4 color{1.0f};
+    Shading shading = Shading::Flat;
+    glm::vec3 emissive{0.0f};  // added after lighting; zero for none
+    bool unlit = false;        // colour as is, no light or fog (snapshots' silhouettes, markers)
+
+    static std::shared_ptr<Material> Make(std::string name, glm::vec4 color, Shading shading = Shading::Flat) {
+        auto m = std::make_shared<Material>();
+        m->name = std::move(name);
+        m->color = color;
+        m->shading = shading;
+        return m;
+    }
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace engine

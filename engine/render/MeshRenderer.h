@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RendererList.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Draws a mesh with a material at its node. Swapping the material at run
+// time is a pointer assignment; renderers with the same mesh and material are
+// drawn together in one instanced call.
+class MeshRenderer : public Component {
+public:
+    MeshPtr mesh;
+    MaterialPtr material;
+    // The renderer of a model whose material the game swaps (a creature's skin).
+    bool isBody = false;
+
+    // The mesh's name, empty without a mesh.
+    const std::string& MeshName() const;
+    void SetMaterial(MaterialPtr m) { material = std::move(m); }
+    const MaterialPtr& GetMaterial() const { return material; }
+
+    // The body renderer of a model: the one marked isBody under `model`
+    // (depth first, inactive nodes included), else the first renderer there.
+    static MeshRenderer* FindBody(const Node* model);
+
+    void OnEnable() override { RendererList<MeshRenderer>::Add(this); }
+    void OnDisable() override { RendererList<MeshRenderer>::Remove(this); }
+
+private:
+    friend class RendererList<MeshRenderer>;
+    int listSlot = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameCollector.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+Renderer::Renderer(App& owner)
+    : app(owner), collector(std::make_unique<FrameCollector>()), snapshotCollector(std::make_unique<FrameCollector>()) {
+    current = this;
+    const AppOptions& o = app.Options();
+    if (!o.headless) {
+        std::string error;
+        window = Window::Open("Ostrel", o.windowWidth, o.windowHeight, error);
+        if (window) backend = MakeGlBackend(*window, error);
+        if (!backend) {
+            Log::Error(Format("Renderer: {0}; drawing nothing (use --headless to run without a window)", error));
+            window.reset();
+        }
+    }
+    if (!backend) {
+        backend = std::make_unique<NullBackend>();
+        Screen::SetSize(o.screenWidth, o.screenHeight);
+    }
+    renderPhase = app.OnPhase(FramePhase::Render, [this] { RenderNow(); });
+}
+
+Renderer::~Renderer() {
+    backend.reset();  // GL objects go before their context
+    window.reset();
+    if (current == this) current = nullptr;
+}
+
+bool Renderer::Live() const { return backend->Live(); }
+
+const RenderFrame& Renderer::LastFrame() const { return collector->Frame(); }
+
+void Renderer::RenderNow() {
+    if (window && Window::PumpCount() == lastPump) Window::PumpEvents();  // nobody pumped this frame
+    lastPump = Window::PumpCount();
+
+    const RenderFrame& frame = collector->Collect(Camera::Main(), Screen::Width(), Screen::Height(), &UiDrawList::Current());
+    stats.meshBatches = int(frame.batches.size());
+    stats.meshInstances = int(frame.Instances());
+    stats.worldRuns = int(frame.worldRuns.size());
+    stats.uiRuns = int(frame.uiRuns.size());
+    stats.drawCalls = frame.DrawCalls();
+    if (backend->Live()) {
+        backend->Draw(frame, RenderBackend::MainTarget);
+        backend->Present();
+    }
+
+    const AppOptions& o = app.Options();
+    if (!o.screenshot.empty() && !screenshotFailed) {
+        long frameNumber = app.FramesRun() + 1;
+        long wanted = o.frames > 0 ? o.frames : 1;
+        if (frameNumber == wanted) {
+            std::string error;
+            if (WriteScreenshot(o.screenshot, error)) {
+                Log::Info(Format("Screenshot of frame {0} written to {1}", frameNumber, o.screenshot));
+                app.RequestQuit(0);
+            } else {
+                Log::Error(Format("--screenshot: {0}", error));
+                screenshotFailed = true;
+                app.RequestQuit(2);
+            }
+        }
+    }
+}
+
+bool Renderer::WriteScreenshot(const std::string& path, std::string& error) {
+    Sprite image;
+    if (!backend->ReadPixels(RenderBackend::MainTarget, image.pixels, image.width, image.height)) {
+        error = Format("{0}: nothing was drawn (headless runs render nothing; run under a display or Xvfb)", path);
+        return false;
+    }
+    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the screen is opaque
+    return WritePng(path, image, error);
+}
+
+SpritePtr Renderer::Snapshot(const Node* root, const SnapshotOptions& options) {
+    const int w = std::max(1, options.width), h = std::max(1, options.height);
+    // First pass collects the meshes; their world bounds fit the camera.
+    const RenderFrame& probe = snapshotCollector->CollectSubtree(root, glm::mat4(1.0f), glm::mat4(1.0f), w, h, nullptr);
+    glm::vec3 dir = glm::length(options.viewDirection) > 0 ? glm::normalize(options.viewDirection) : glm::vec3(0, 0, -1);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const MeshBatch* b : probe.batches)
+        for (const glm::mat4& m : b->instances)
+            for (int c = 0; c < 8; ++c) {
+                glm::vec3 corner{(c & 1) ? b->mesh->boundsMax.x : b->mesh->boundsMin.x,
+                                 (c & 2) ? b->mesh->boundsMax.y : b->mesh->boundsMin.y,
+                                 (c & 4) ? b->mesh->boundsMax.z : b->mesh->boundsMin.z};
+                glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+    if (probe.batches.empty()) lo = hi = glm::vec3(0.0f);
+    glm::vec3 center = (lo + hi) * 0.5f;
+    float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
+    // The camera pose in the engine's space (x right, y up, z forward), then
+    // mirrored in z for projection, as Camera::ViewMatrix does.
+    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::vec3 right = glm::normalize(glm::cross(up, dir));
+    glm::mat4 pose(glm::vec4(right, 0), glm::vec4(glm::cross(dir, right), 0), glm::vec4(dir, 0),
+                   glm::vec4(center - dir * (radius * 3.0f), 1));
+    glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
+    // Tight fit: the extent of the bound corners seen from the camera.
+    glm::vec2 extent(0.01f);
+    for (int c = 0; c < 8; ++c) {
+        glm::vec3 corner{(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+        extent = glm::max(extent, glm::abs(glm::vec2(view * glm::vec4(corner, 1.0f))));
+    }
+    float aspect = float(w) / float(h);
+    float halfH = std::max(extent.y, extent.x / aspect) / std::max(0.05f, 1.0f - 2.0f * options.padding);
+    glm::mat4 projection = glm::ortho(-halfH * aspect, halfH * aspect, -halfH, halfH, 0.01f, radius * 6.0f);
+
+    MaterialPtr flat;
+    if (options.silhouette) {
+        flat = Material::Make("Silhouette", options.silhouetteColor);
+        flat->unlit = true;
+    }
+    const RenderFrame& frame = snapshotCollector->CollectSubtree(root, view, projection, w, h, flat);
+    SpritePtr sprite;
+    if (backend->Live()) {
+        sprite = std::make_shared<Sprite>();
+        backend->Draw(frame, RenderBackend::SnapshotTarget);
+        backend->ReadPixels(RenderBackend::SnapshotTarget, sprite->pixels, sprite->width, sprite->height);
+    } else {
+        sprite = RasterizeMeshes(frame);
+    }
+    sprite->name = root ? root->Name() + (options.silhouette ? " silhouette" : " icon") : "empty icon";
+    return sprite;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class App;
+class Node;
+class RenderBackend;
+class FrameCollector;
+class Window;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshBatches = 0;
+    int meshInstances = 0;
+    int worldRuns = 0;  // blended world draws: shadows, sprites, lines, particles
+    int uiRuns = 0;
+};
+
+struct SnapshotOptions {
+    int width = 256;
+    int height = 256;
+    // Direction the snapshot camera looks along; the default sees a model
+    // that faces +z from the front, a little from above and from its right.
+    glm::vec3 viewDirection{-0.45f, -0.4f, -1.0f};
+    float padding = 0.08f;  // share of the image left clear on each side
+    // The same render in one flat, unlit colour (creature silhouettes).
+    bool silhouette = false;
+    glm::vec4 silhouetteColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// The render phase. The process makes one after its App; it draws the main
+// camera's view of the scene and then the UI draw list in FramePhase::Render.
+// With a window (not --headless) it opens the SDL window and draws with
+// OpenGL; headless runs use a null backend that draws nothing but batches and
+// counts exactly as the window would, and keeps Screen at the --screen size.
+// With --screenshot FILE it writes frame N of --frames N (or the first frame
+// when no frame count is given) as a PNG and ends the run.
+class Renderer {
+public:
+    explicit Renderer(App& app);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* Current() { return current; }
+    // True when frames are really drawn (a window and a GL context).
+    bool Live() const;
+    const RenderStats& Stats() const { return stats; }
+    const RenderFrame& LastFrame() const;
+
+    // Collects (and with a window, draws and shows) one frame now; the render
+    // phase calls this.
+    void RenderNow();
+    // Writes the last drawn frame as a PNG; false with a message naming the
+    // file (or saying that headless runs draw nothing).
+    bool WriteScreenshot(const std::string& path, std::string& error);
+
+    // A picture of the meshes under `root`, fitted to their bounds, on a clear
+    // background. With a GL context it is drawn on the GPU; headless runs
+    // draw the same frame with the software rasterizer (flat shading, meshes
+    // only), so icons and silhouettes exist in tests too. An empty subtree
+    // gives a clear image.
+    SpritePtr Snapshot(const Node* root, const SnapshotOptions& options = {});
+
+private:
+    static inline Renderer* current = nullptr;
+    App& app;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderBackend> backend;
+    std::unique_ptr<FrameCollector> collector, snapshotCollector;
+    RenderStats stats;
+    Subscription renderPhase;
+    long lastPump = 0;
+    bool screenshotFailed = false;
+};
+
+}  // namespace engine

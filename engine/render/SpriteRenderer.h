@@ -1,0 +1,28 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/render/RendererList.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// A sprite on a quad in the node's local x/y plane, centred on the node,
+// facing -z (towards a camera that looks along +z at it). Drawn after the
+// opaque meshes with alpha blending, by ascending sortingOrder, then far to near.
+class SpriteRenderer : public Component {
+public:
+    SpritePtr sprite;  // empty: a flat quad of the tint colour
+    glm::vec4 color{1.0f};
+    glm::vec2 size{1.0f, 1.0f};  // world units before the node's scale
+    int sortingOrder = 0;
+
+    void OnEnable() override { RendererList<SpriteRenderer>::Add(this); }
+    void OnDisable() override { RendererList<SpriteRenderer>::Remove(this); }
+
+private:
+    friend class RendererList<SpriteRenderer>;
+    int listSlot = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+Event<const SDL_Event&>& Window::Events() {
+    static Event<const SDL_Event&> events;
+    return events;
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+    if (current) {
+        error = "a window is already open";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = Format("cannot start the video system: {0}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    std::unique_ptr<Window> w(new Window());
+    w->impl = std::make_unique<Impl>();
+    w->impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->impl->window) {
+        error = Format("cannot open a {0}x{1} window: {2}", width, height, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    w->impl->context = SDL_GL_CreateContext(w->impl->window);
+    if (!w->impl->context) {
+        error = Format("cannot create an OpenGL 3.3 core context: {0}", SDL_GetError());
+        SDL_DestroyWindow(w->impl->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->impl->window, w->impl->context);
+    SDL_GL_SetSwapInterval(0);
+    current = w.get();
+    Screen::SetSize(w->DrawableWidth(), w->DrawableHeight());
+    return w;
+}
+
+Window::~Window() {
+    if (current == this) current = nullptr;
+    if (impl->context) SDL_GL_DeleteContext(impl->context);
+    if (impl->window) SDL_DestroyWindow(impl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl->window, &w, &h);
+    return w;
+}
+
+int Window::DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl->window, &w, &h);
+    return h;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(impl->window); }
+
+void Window::SetVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
+void Window::PumpEvents() {
+    ++pumpCount;
+    if (!current) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            if (App* app = App::Current()) app->RequestQuit(0);
+        } else if (e.type == SDL_WINDOWEVENT &&
+                   (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            Screen::SetSize(current->DrawableWidth(), current->DrawableHeight());
+        }
+        Events().Raise(e);
+    }
+}
+
+}  // namespace engine

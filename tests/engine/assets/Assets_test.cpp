@@ -1,0 +1,137 @@
+#include "engine/assets/Assets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestTypes.h"
+
+using namespace assets_test;
+
+namespace {
+
+std::string ErrorsOf(const engine::Assets& a) {
+    std::string s;
+    for (auto& e : a.Errors()) s += e.Text() + "\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(Assets, ReferencesResolveInAnyOrderAndInCycles) {
+    RegisterTypes();
+    engine::Assets assets("unused");
+    // Each stage points at the other, and the creature points back at a stage.
+    assets.AddText("stages/a", R"({"type": "Stage", "Number": 0, "NextStage": "stages/b", "Omnivore": "creatures/c"})");
+    assets.AddText("stages/b", R"({"type": "Stage", "Number": 1, "NextStage": "stages/a"})");
+    assets.AddText("creatures/c", R"({"type": "Creature", "Speed": 2.5, "Home": "stages/b", "Tint": "#ff8000"})");
+    ASSERT_TRUE(assets.Resolve()) << ErrorsOf(assets);
+
+    Stage* a = assets.Find<Stage>("stages/a");
+    Stage* b = assets.Find<Stage>("stages/b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->NextStage, b);
+    EXPECT_EQ(b->NextStage, a);
+    EXPECT_EQ(a->Omnivore->Home, b);
+    EXPECT_EQ(a->Omnivore->Id(), "creatures/c");
+    EXPECT_FLOAT_EQ(a->Omnivore->Tint.y, 128.0f / 255.0f);
+    EXPECT_EQ(assets.Find<Creature>("stages/a"), nullptr);  // wrong class reads as absent
+}
+
+TEST(Assets, ContentFolderLoadsByIdAndByResourcePath) {
+    RegisterTypes();
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("ostrel_assets_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    auto write = [&](const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    };
+    write("stages/meadow_1.json", R"({"type": "Stage", "Number": 1})");
+    write("stages/meadow_0.json", R"({"type": "Stage", "Number": 0, "NextStage": "stages/meadow_1"})");
+    write("stages/notes.txt", "not content");
+    write("creatures/fox.json", R"({"type": "Creature"})");
+    write("stages_extra/x.json", R"({"type": "Stage", "Number": 9})");
+    write("templates/ui/healthbar.json", R"({"type": "Template", "components": [{"type": "Health"}]})");
+
+    engine::Assets assets(root.string());
+    ASSERT_TRUE(assets.LoadContent()) << ErrorsOf(assets);
+    EXPECT_EQ(assets.Count(), 5u);
+    auto stages = assets.LoadAll<Stage>("Stages");
+    ASSERT_EQ(stages.size(), 2u);  // not stages_extra, not the creature
+    EXPECT_EQ(stages[0]->Id(), "stages/meadow_0");
+    EXPECT_EQ(stages[0]->NextStage, stages[1]);
+    auto* bar = assets.Load<engine::Template>("Prefabs/UI/Healthbar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Name(), "healthbar");
+    EXPECT_EQ(engine::ResourceId("Pooling"), "pools");
+    fs::remove_all(root);
+
+    engine::Assets missing((root / "nowhere").string());
+    EXPECT_FALSE(missing.LoadContent());
+    ASSERT_EQ(missing.Errors().size(), 1u);
+    EXPECT_NE(missing.Errors()[0].Text().find("does not exist"), std::string::npos);
+}
+
+// Each broken snippet gives one error naming the file, the place and what was expected.
+TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
+    RegisterTypes();
+    struct Case {
+        const char* text;
+        const char* location;
+        const char* message;
+    } cases[] = {
+        {R"({"type": "Stage", "Number": 1,})", "line 1, column 31", "malformed JSON"},
+        {R"([1, 2])", "/type", "expected an object whose \"type\""},
+        {R"({"type": "Stadium"})", "/type", "unknown asset type \"Stadium\""},
+        {R"({"type": "Stage", "Numbr": 1})", "/Numbr", "unknown field \"Numbr\" (fields: NextStage, Number"},
+        {R"({"type": "Stage", "Number": "one"})", "/Number", "expected a 32-bit integer, got \"one\""},
+        {R"({"type": "Stage", "Number": 1.5})", "/Number", "expected a 32-bit integer, got the number 1.5"},
+        {R"({"type": "Creature", "Speed": true})", "/Speed", "expected a number, got true"},
+        {R"({"type": "Creature", "Tint": [1, 2]})", "/Tint", "expected a colour"},
+        {R"({"type": "Creature", "Diet": "Vegan"})", "/Diet", "expected one of Omnivore, Herbivorous, Carnivorous"},
+        {R"({"type": "Stage", "NextStage": "stages/none"})", "/NextStage", "no asset has the id \"stages/none\""},
+        {R"({"type": "Stage", "NextStage": "creatures/ok"})", "/NextStage", "\"creatures/ok\" is a Creature, expected a Stage"},
+        {R"({"type": "Stage", "PointsData": [{"Type": "Herbivorous", "Objects": [3]}]})", "/PointsData/0/Objects/0",
+         "expected the id of a Template or null, got the integer 3"},
+        {R"({"type": "Template", "components": [{"type": "Healthh"}]})", "/components/0/type",
+         "unknown component type \"Healthh\""},
+        {R"({"type": "Template", "components": [{"type": "Health", "maxHealht": 3}]})", "/components/0/maxHealht",
+         "unknown field \"maxHealht\" of Health"},
+        {R"({"type": "Template", "children": [{"name": "A", "components": [{"type": "Follower", "target": "B"}]}]})",
+         "/children/0/components/0/target", "no node \"B\" in the template"},
+        {R"({"type": "Template", "components": [{"type": "Follower", "health": {"path": "", "type": "Health"}}]})",
+         "/components/0/health", "has no a Health"},
+        {R"({"type": "Template", "position": [1, 2]})", "/position", "expected an array of 3 numbers"},
+        {R"({"type": "Template", "colour": 1})", "/colour", "unknown member \"colour\" of a node"},
+        {R"({"type": "Template", "base": "creatures/ok"})", "/base", "is a Creature, expected a Template"},
+    };
+    for (const Case& c : cases) {
+        engine::Assets assets("unused");
+        assets.AddText("creatures/ok", R"({"type": "Creature"})");
+        assets.AddText("broken/file", c.text, "content/broken/file.json");
+        EXPECT_FALSE(assets.Resolve() && assets.Errors().empty()) << c.text;
+        ASSERT_EQ(assets.Errors().size(), 1u) << c.text << "\n" << ErrorsOf(assets);
+        const engine::ContentError& e = assets.Errors()[0];
+        EXPECT_EQ(e.file, "content/broken/file.json") << c.text;
+        EXPECT_EQ(e.location, c.location) << c.text;
+        EXPECT_NE(e.message.find(c.message), std::string::npos) << c.text << "\n  got: " << e.message;
+    }
+}
+
+TEST(Assets, EveryErrorIsReportedAndDuplicatesAndBaseCyclesAreCaught) {
+    RegisterTypes();
+    engine::Assets assets("unused");
+    assets.AddText("stages/a", R"({"type": "Stage", "Number": "x", "NextStage": 4})");
+    assets.AddText("stages/a", R"({"type": "Stage"})", "other/stages/a.json");
+    assets.AddText("t/one", R"({"type": "Template", "base": "t/two"})");
+    assets.AddText("t/two", R"({"type": "Template", "base": "t/one"})");
+    EXPECT_FALSE(assets.Resolve());
+    std::string all = ErrorsOf(assets);
+    EXPECT_NE(all.find("/Number"), std::string::npos) << all;
+    EXPECT_NE(all.find("/NextStage"), std::string::npos) << all;
+    EXPECT_NE(all.find("duplicate id \"stages/a\""), std::string::npos) << all;
+    EXPECT_NE(all.find("a cycle of template bases: t/one -> t/two -> t/one"), std::string::npos) << all;
+    EXPECT_EQ(assets.Find<Stage>("stages/a")->NextStage, nullptr);
+}

@@ -1,0 +1,139 @@
+#include "PhysicsFixture.h"
+
+#include <functional>
+
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+// A collider that leaves the world while overlapping ends its contacts at
+// once: the exit is delivered right then, to both sides, with the leaving
+// collider still alive; components that are no longer enabled hear nothing.
+TEST_F(PhysicsTest, DisablingAColliderDeliversExitAtOnce) {
+    Node* a = Ball("a", {0, 0, 0});
+    Ball("b", {0.5f, 0, 0});
+    world.Step(0.02f);
+    Take();
+    a->GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(Take(), (Lines{"a exit b", "b exit a"}));
+    EXPECT_EQ(StepAndTake(), Lines{});
+    a->GetComponent<SphereCollider>()->SetEnabled(true);
+    EXPECT_EQ(Take(), Lines{});  // joins now, reports from the next step
+    EXPECT_EQ(StepAndTake(), (Lines{"a enter b", "b enter a"}));
+}
+
+TEST_F(PhysicsTest, DeactivatingTheNodeTellsOnlyTheOtherSide) {
+    Node* a = Ball("a", {0, 0, 0});
+    Ball("b", {0.5f, 0, 0});
+    world.Step(0.02f);
+    Take();
+    a->SetActive(false);
+    EXPECT_EQ(Take(), (Lines{"b exit a"}));
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(StepAndTake(), Lines{});
+    a->SetActive(true);
+    EXPECT_EQ(StepAndTake(), (Lines{"a enter b", "b enter a"}));
+}
+
+// Destruction takes effect at the end of the frame; the other side gets its
+// exit then and can still read the destroyed collider's node in the call.
+TEST_F(PhysicsTest, DestroyedColliderExitsAtFlushWithItsNodeReadable) {
+    Node* a = Ball("a", {0, 0, 0});
+    Ball("b", {0.5f, 0, 0});
+    world.Step(0.02f);
+    Take();
+    scene.Destroy(a);
+    EXPECT_EQ(StepAndTake(), (Lines{"a stay b", "b stay a"}));  // still there until the flush
+    scene.FlushDestroyed();
+    EXPECT_EQ(Take(), (Lines{"b exit a"}));
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(StepAndTake(), Lines{});
+}
+
+TEST_F(PhysicsTest, OverlapThatNeverReportedEndsSilently) {
+    Node* a = Ball("a", {0, 0, 0});
+    Ball("b", {0.5f, 0, 0});
+    a->SetActive(false);  // before any step found the pair
+    EXPECT_EQ(StepAndTake(), Lines{});
+}
+
+TEST_F(PhysicsTest, WorldGoingFirstLeavesCollidersDetached) {
+    auto extra = std::make_unique<PhysicsWorld>();  // not current: the fixture's world is
+    EXPECT_EQ(PhysicsWorld::Current(), &world);
+    Node* a = Ball("a", {0, 0, 0});
+    EXPECT_EQ(a->GetComponent<Collider>()->World(), &world);
+    extra.reset();
+    EXPECT_EQ(PhysicsWorld::Current(), &world);
+    EXPECT_EQ(world.ColliderCount(), 1u);
+}
+
+// Callbacks that change the world while contacts are delivered.
+struct Reaction : Component {
+    std::function<void(Collider&)> onEnter;
+    void OnContactEnter(Collider& other) override {
+        if (onEnter) onEnter(other);
+    }
+};
+
+TEST_F(PhysicsTest, EnterCallbackDisablingAPendingPartnerSkipsItsReports) {
+    Node* x = Ball("x", {0, 0, 0});
+    Ball("y", {0.6f, 0, 0});
+    Node* z = Ball("z", {-0.6f, 0, 0});
+    // x hears y first (lower ids first); it switches z off before z's pair is due.
+    x->AddComponent<Reaction>()->onEnter = [&](Collider& other) {
+        if (other.GetNode()->Name() == "y") z->GetComponent<SphereCollider>()->SetEnabled(false);
+    };
+    Lines got = StepAndTake();
+    // The x-z pair never reported an enter, so no exit either; y-z likewise.
+    EXPECT_EQ(got, (Lines{"x enter y", "y enter x"}));
+    EXPECT_EQ(StepAndTake(), (Lines{"x stay y", "y stay x"}));
+}
+
+TEST_F(PhysicsTest, EnterCallbackDestroyingNodesImmediately) {
+    Node* x = Ball("x", {0, 0, 0});
+    Node* y = Ball("y", {0.6f, 0, 0});
+    Ball("z", {-0.6f, 0, 0});
+    // x eats y on contact, node and all, in the middle of the walk.
+    x->AddComponent<Reaction>()->onEnter = [&](Collider& other) {
+        if (other.GetNode() == y) scene.DestroyImmediate(y);
+    };
+    Lines got = StepAndTake();
+    // x's log heard the enter before the reaction ran; y left with its exit to x;
+    // the z pairs go on.
+    EXPECT_EQ(got, (Lines{"x enter y", "x exit y", "x enter z", "z enter x"}));
+    EXPECT_EQ(world.ColliderCount(), 2u);
+    EXPECT_EQ(StepAndTake(), (Lines{"x stay z", "z stay x"}));
+}
+
+TEST_F(PhysicsTest, EnterCallbackDisablingItsOwnColliderEndsThePairOnBothSides) {
+    Node* x = Ball("x", {0, 0, 0});
+    Ball("y", {0.5f, 0, 0});
+    x->AddComponent<Reaction>()->onEnter = [&](Collider&) { x->GetComponent<SphereCollider>()->SetEnabled(false); };
+    // x's own log still hears the exit (it stays enabled); y hears the exit
+    // without ever having heard the enter of a pair that ended first.
+    EXPECT_EQ(StepAndTake(), (Lines{"x enter y", "x exit y", "y exit x"}));
+    EXPECT_EQ(StepAndTake(), Lines{});
+}
+
+TEST_F(PhysicsTest, CollidersAddedInACallbackJoinFromTheNextStep) {
+    Node* x = Ball("x", {0, 0, 0});
+    Ball("y", {0.5f, 0, 0});
+    int added = 0;
+    x->AddComponent<Reaction>()->onEnter = [&](Collider&) {
+        if (added++ == 0) Ball("spawned", {0.2f, 0, 0});
+    };
+    EXPECT_EQ(StepAndTake(), (Lines{"x enter y", "y enter x"}));
+    Lines next = StepAndTake();
+    EXPECT_NE(std::find(next.begin(), next.end(), "x enter spawned"), next.end());
+    EXPECT_NE(std::find(next.begin(), next.end(), "spawned enter y"), next.end());
+}
+
+TEST_F(PhysicsTest, StepFromACallbackIsRefused) {
+    Node* x = Ball("x", {0, 0, 0});
+    Ball("y", {0.5f, 0, 0});
+    x->AddComponent<Reaction>()->onEnter = [&](Collider&) { world.Step(0.02f); };
+    LogCapture capture;
+    world.Step(0.02f);
+    EXPECT_EQ(world.StepCount(), 1);
+    EXPECT_TRUE(capture.Contains("inside a contact callback"));
+}
