@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/LiveInput.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;
@@ -143,6 +144,23 @@ TEST_F(LiveDevice, WindowEventsQuitResizeAndReleaseOnFocusLoss) {
     Push(quit);
     Poll();
     EXPECT_TRUE(h.app.QuitRequested());
+}
+
+TEST_F(LiveDevice, EventsPumpedByTheWindowReachTheInput) {
+    // With a window open, the window pumps and hands the events to its listeners.
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 20;
+    down.button.y = 60;
+    Input::BeginFrame();
+    Window::Events().Raise(down);
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(20.5f, 899.5f));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Window::Events().Raise(quit);
+    EXPECT_FALSE(h.app.QuitRequested());  // the window's own pump handles quitting
 }
 
 TEST_F(LiveDevice, AScriptedWindowRunOnlyHandlesWindowEvents) {
