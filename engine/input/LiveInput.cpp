@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Window.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ void ReleaseAll() {
 LiveInput::LiveInput(bool device) : deviceInput(device) {
     eventsReady = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (!eventsReady) Log::Error(Format("Input: cannot start SDL events: {0}", SDL_GetError()));
+    windowEvents = Window::Events().Subscribe([this](const SDL_Event& e) { Handle(e, true); });
 }
 
 LiveInput::~LiveInput() {
@@ -62,70 +64,77 @@ LiveInput::~LiveInput() {
 }
 
 void LiveInput::Poll() {
+    if (Window::Current()) {
+        Window::PumpEvents();  // hands every event to Handle through windowEvents
+        return;
+    }
     if (!eventsReady) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
+    while (SDL_PollEvent(&e)) Handle(e, false);
+}
+
+void LiveInput::Handle(const SDL_Event& e, bool windowHandled) {
+    switch (e.type) {
+    case SDL_QUIT:
+        if (!windowHandled)
             if (App* app = App::Current()) app->RequestQuit();
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                int w = e.window.data1, h = e.window.data2;
-                if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) SDL_GL_GetDrawableSize(window, &w, &h);
-                Input::OnWindowResized().Raise(w, h);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && deviceInput) {
-                ReleaseAll();
-                touching = false;
-            }
-            break;
-        default:
-            break;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int w = e.window.data1, h = e.window.data2;
+            if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) SDL_GL_GetDrawableSize(window, &w, &h);
+            Input::OnWindowResized().Raise(w, h);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && deviceInput) {
+            ReleaseAll();
+            touching = false;
         }
-        if (!deviceInput) continue;
-        switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            // Touches also arrive as synthesised mouse events; the finger events below drive those.
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !touching)
-                Input::PressPointer(ToScreen(e.button.windowID, e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !touching) {
-                Input::MovePointer(ToScreen(e.button.windowID, e.button.x, e.button.y));
-                Input::ReleasePointer();
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && !touching)
-                Input::MovePointer(ToScreen(e.motion.windowID, e.motion.x, e.motion.y));
-            break;
-        case SDL_FINGERDOWN:
-            if (!touching) {
-                touching = true;
-                finger = e.tfinger.fingerId;
-                Input::PressPointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
-            }
-            break;
-        case SDL_FINGERMOTION:
-            if (touching && e.tfinger.fingerId == finger) Input::MovePointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERUP:
-            if (touching && e.tfinger.fingerId == finger) {
-                Input::MovePointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
-                Input::ReleasePointer();
-                touching = false;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat)
-                if (auto key = KeyOf(e.key.keysym.scancode)) Input::PressKey(*key);
-            break;
-        case SDL_KEYUP:
-            if (auto key = KeyOf(e.key.keysym.scancode)) Input::ReleaseKey(*key);
-            break;
-        default:
-            break;
+        break;
+    default:
+        break;
+    }
+    if (!deviceInput) return;
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        // Touches also arrive as synthesised mouse events; the finger events below drive those.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !touching)
+            Input::PressPointer(ToScreen(e.button.windowID, e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !touching) {
+            Input::MovePointer(ToScreen(e.button.windowID, e.button.x, e.button.y));
+            Input::ReleasePointer();
         }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !touching)
+            Input::MovePointer(ToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+        break;
+    case SDL_FINGERDOWN:
+        if (!touching) {
+            touching = true;
+            finger = e.tfinger.fingerId;
+            Input::PressPointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
+        }
+        break;
+    case SDL_FINGERMOTION:
+        if (touching && e.tfinger.fingerId == finger) Input::MovePointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
+        break;
+    case SDL_FINGERUP:
+        if (touching && e.tfinger.fingerId == finger) {
+            Input::MovePointer(FingerToScreen(e.tfinger.x, e.tfinger.y));
+            Input::ReleasePointer();
+            touching = false;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat)
+            if (auto key = KeyOf(e.key.keysym.scancode)) Input::PressKey(*key);
+        break;
+    case SDL_KEYUP:
+        if (auto key = KeyOf(e.key.keysym.scancode)) Input::ReleaseKey(*key);
+        break;
+    default:
+        break;
     }
 }
 

@@ -53,6 +53,8 @@ float ScrollSnap::PagePixels() const {
 }
 
 void ScrollSnap::OnFrame() {
+    // Panels removed from the end: the last one left is centred instead.
+    if (int count = PanelCount(); count > 0 && centred >= count) Centre(count - 1);
     if (dragging) return;
     float target = float(centred);
     float t = std::clamp(snapSpeed * Time::UnscaledDeltaTime(), 0.0f, 1.0f);

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// A line (or lines, split at '\n') of text in the node's rect, aligned in it.
+// A text in the node's rect, aligned in it.
 // fontSize is in canvas units; the drawn size follows the canvas scale.
 // Texts do not take the pointer unless raycastTarget is set.
 class Text : public UiGraphic {

@@ -13,30 +13,51 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 
 namespace Ostrel {
 namespace {
 using namespace engine;
 
-// Spins the box, replays the burst and fills the UI list each frame.
+// The demo's joystick shows its stick before the first touch, as the game's does.
+class DemoJoystick : public FloatingJoystick {
+public:
+    void OnStart() override {
+        FloatingJoystick::OnStart();
+        if (background) background->GetNode()->SetActive(true);
+    }
+};
+
+// Spins the box, replays the burst and keeps the UI where the demo wants it:
+// every rect is sized from the screen each frame, so that it follows the
+// window whatever the canvas scale.
 class DemoDriver : public Component {
 public:
     Ref<Node> spinner;
     Ref<ParticleBurst> burst;
+    Ref<Canvas> canvas;
+    Ref<Text> title;
+    Ref<UiRect> bar, barFill, dial, joystickBase, joystickHandle;
+    Ref<DemoJoystick> joystick;
     Ref<Node> model;
-    SpritePtr circle = Sprites::Circle(128), ring = Sprites::Ring(128, 14.0f);
-    SpritePtr icon, silhouette;
+    Ref<Image> icon, silhouette;
 
+    // The creature's icon and silhouette are shot once the scene stands.
     void OnStart() override {
         Renderer* renderer = Renderer::Current();
         if (!renderer || !model) return;
         SnapshotOptions o;
         o.width = o.height = 128;
-        icon = renderer->Snapshot(model.Get(), o);
+        if (icon) icon->sprite = renderer->Snapshot(model.Get(), o);
         o.silhouette = true;
         o.silhouetteColor = RenderDemo::kSilhouetteColor;
-        silhouette = renderer->Snapshot(model.Get(), o);
+        if (silhouette) silhouette->sprite = renderer->Snapshot(model.Get(), o);
+        for (Image* image : {icon.Get(), silhouette.Get()})
+            if (image && !image->sprite) image->GetNode()->SetActive(false);  // no shot, no blank square
     }
 
     void OnFrame() override {
@@ -45,68 +66,94 @@ public:
     }
 
     void OnLateFrame() override {
-        UiDrawList& ui = UiDrawList::Current();
-        ui.Clear();
+        if (!canvas) return;
+        const float unit = canvas->ScaleFactor();  // pixels per canvas unit
         const glm::vec2 screen(float(Screen::Width()), float(Screen::Height()));
-        UiDrawItem title;
-        title.text = "Ostrel";
-        title.fontSize = screen.y * 0.06f;
-        title.min = RenderDemo::kTitleCenter * screen - glm::vec2(screen.x * 0.4f, screen.y * 0.04f);
-        title.max = RenderDemo::kTitleCenter * screen + glm::vec2(screen.x * 0.4f, screen.y * 0.04f);
-        ui.items.push_back(title);
-
-        UiDrawItem back;
-        back.min = RenderDemo::kBarMin * screen;
-        back.max = RenderDemo::kBarMax * screen;
-        back.color = RenderDemo::kBarBackColor;
-        ui.items.push_back(back);
-        UiDrawItem bar = back;
-        bar.color = RenderDemo::kBarFillColor;
-        bar.fill = UiFill::Horizontal;
-        bar.fillAmount = RenderDemo::kBarFill;
-        ui.items.push_back(bar);
-
-        const float dialR = RenderDemo::kDialRadius * screen.x;
-        UiDrawItem dial;
-        dial.sprite = circle;
-        dial.min = RenderDemo::kDialCenter * screen - dialR;
-        dial.max = RenderDemo::kDialCenter * screen + dialR;
-        dial.color = RenderDemo::kDialColor;
-        dial.fill = UiFill::Radial;
-        dial.fillAmount = RenderDemo::kDialFill;
-        ui.items.push_back(dial);
-
-        const float iconR = RenderDemo::kIconHalfSize * screen.x;
-        for (auto [sprite, center] : {std::pair{icon, RenderDemo::kIconCenter}, std::pair{silhouette, RenderDemo::kSilhouetteCenter}}) {
-            if (!sprite) continue;
-            UiDrawItem image;
-            image.sprite = sprite;
-            image.min = center * screen - iconR;
-            image.max = center * screen + iconR;
-            ui.items.push_back(image);
+        auto place = [unit](const Ref<UiRect>& r, glm::vec2 min, glm::vec2 max) {
+            if (!r) return;
+            r->anchorMin = r->anchorMax = r->pivot = glm::vec2(0.0f);
+            r->anchoredPosition = min / unit;
+            r->sizeDelta = (max - min) / unit;
+        };
+        if (title) {
+            glm::vec2 half(screen.x * 0.4f, screen.y * 0.04f), centre = RenderDemo::kTitleCenter * screen;
+            place(title->GetComponent<UiRect>(), centre - half, centre + half);
+            title->fontSize = screen.y * 0.06f / unit;
         }
-
-        const float joyR = RenderDemo::kJoystickRadius * screen.x;
-        const glm::vec2 joy = RenderDemo::kJoystickCenter * screen;
-        UiDrawItem base;
-        base.sprite = circle;
-        base.min = joy - joyR;
-        base.max = joy + joyR;
-        base.color = {1.0f, 1.0f, 1.0f, 0.25f};
-        ui.items.push_back(base);
-        UiDrawItem rim = base;
-        rim.sprite = ring;
-        rim.color = {1.0f, 1.0f, 1.0f, 0.8f};
-        ui.items.push_back(rim);
-        UiDrawItem handle;
-        handle.sprite = circle;
-        glm::vec2 h = joy + RenderDemo::kJoystickHandle * joyR;
-        handle.min = h - joyR * 0.4f;
-        handle.max = h + joyR * 0.4f;
-        handle.color = {1.0f, 1.0f, 1.0f, 0.95f};
-        ui.items.push_back(handle);
+        place(bar, RenderDemo::kBarMin * screen, RenderDemo::kBarMax * screen);
+        const float dialR = RenderDemo::kDialRadius * screen.x;
+        place(dial, RenderDemo::kDialCenter * screen - dialR, RenderDemo::kDialCenter * screen + dialR);
+        const float iconR = RenderDemo::kIconHalfSize * screen.x;
+        if (icon) place(icon->GetComponent<UiRect>(), RenderDemo::kIconCenter * screen - iconR, RenderDemo::kIconCenter * screen + iconR);
+        if (silhouette)
+            place(silhouette->GetComponent<UiRect>(), RenderDemo::kSilhouetteCenter * screen - iconR,
+                  RenderDemo::kSilhouetteCenter * screen + iconR);
+        if (joystick && !joystick->IsHeld()) {
+            const float joyR = RenderDemo::kJoystickRadius * screen.x;
+            const glm::vec2 joy = RenderDemo::kJoystickCenter * screen;
+            place(joystickBase, joy - joyR, joy + joyR);
+            if (joystickHandle) {
+                joystickHandle->anchoredPosition = RenderDemo::kJoystickHandle * joyR / unit;
+                joystickHandle->sizeDelta = glm::vec2(joyR * 0.8f / unit);
+            }
+        }
     }
 };
+
+template <class T>
+T* UiNode(Scene& scene, const char* name, Node* parent) {
+    Node* n = scene.CreateNode(name, parent);
+    n->AddComponent<UiRect>();
+    return n->AddComponent<T>();
+}
+
+// The UI in draw order: title, bar (back, then fill), dial, joystick (base, ring, knob).
+void BuildUi(Scene& scene, DemoDriver& driver) {
+    const SpritePtr circle = Sprites::Circle(128);  // one sprite: one draw run for the circles in a row
+    Node* root = scene.CreateNode("UI");
+    driver.canvas = root->AddComponent<Canvas>();
+
+    Text* title = UiNode<Text>(scene, "Title", root);
+    title->text = "Ostrel";
+    driver.title = title;
+
+    Image* back = UiNode<Image>(scene, "Bar", root);
+    back->color = RenderDemo::kBarBackColor;
+    driver.bar = back->GetComponent<UiRect>();
+    Image* fill = UiNode<Image>(scene, "Fill", back->GetNode());
+    fill->GetComponent<UiRect>()->Stretch();
+    fill->color = RenderDemo::kBarFillColor;
+    fill->fill = UiFill::Horizontal;
+    fill->SetFillAmount(RenderDemo::kBarFill);
+
+    Image* dial = UiNode<Image>(scene, "Dial", root);
+    dial->sprite = circle;
+    dial->color = RenderDemo::kDialColor;
+    dial->fill = UiFill::Radial;
+    dial->SetFillAmount(RenderDemo::kDialFill);
+    driver.dial = dial->GetComponent<UiRect>();
+
+    driver.icon = UiNode<Image>(scene, "Icon", root);
+    driver.silhouette = UiNode<Image>(scene, "Silhouette", root);
+
+    Node* area = scene.CreateNode("Joystick", root);
+    UiRect* areaRect = area->AddComponent<UiRect>();
+    areaRect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.3f});
+    areaRect->sizeDelta = glm::vec2(0.0f);
+    Image* base = UiNode<Image>(scene, "Background", area);
+    base->sprite = circle;
+    base->color = {1.0f, 1.0f, 1.0f, 0.25f};
+    driver.joystickBase = base->GetComponent<UiRect>();
+    Image* ring = UiNode<Image>(scene, "Ring", base->GetNode());
+    ring->GetComponent<UiRect>()->Stretch();
+    ring->sprite = Sprites::Ring(128, 14.0f);
+    ring->color = {1.0f, 1.0f, 1.0f, 0.8f};
+    Image* knob = UiNode<Image>(scene, "Handle", base->GetNode());
+    knob->sprite = circle;
+    knob->color = {1.0f, 1.0f, 1.0f, 0.95f};
+    driver.joystickHandle = knob->GetComponent<UiRect>();
+    driver.joystick = area->AddComponent<DemoJoystick>();
+}
 
 Node* MeshNode(Scene& scene, const char* name, MeshPtr mesh, MaterialPtr material, glm::vec3 pos, glm::vec3 scale) {
     Node* n = scene.CreateNode(name);
@@ -185,6 +232,7 @@ void Build(Scene& scene) {
     driver->spinner = box;
     driver->burst = burst;
     driver->model = model;
+    BuildUi(scene, *driver);
 }
 
 }  // namespace

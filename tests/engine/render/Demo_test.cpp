@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiModule.h"
 #include "game/app/RenderDemo.h"
 
 using namespace engine;
@@ -23,6 +24,8 @@ constexpr int kWidth = 540, kHeight = 1170;
 
 class Demo : public RenderFixture {
 protected:
+    // The demo's UI is made of UI components; the UI module turns them into the draw list.
+    engine::UiModule ui{*app};
     Demo() : RenderFixture(kWidth, kHeight) {
         RenderDemo::Register();
         GetScene().Build(RenderDemo::kBuildIndex);

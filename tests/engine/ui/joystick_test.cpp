@@ -97,4 +97,37 @@ TEST_F(Joystick, ScriptedAxesAndKeysStandInWhileNobodyTouchesIt) {
     EXPECT_NEAR(stick->Vertical(), 0.70710678f, 1e-5f);
 }
 
+// The game's joystick adds a hint on top of the floating joystick and keeps
+// its behaviour by calling the base versions.
+struct HintJoystick : FloatingJoystick {
+    int downs = 0, ups = 0;
+    void OnStart() override {
+        FloatingJoystick::OnStart();
+        if (background) background->GetNode()->SetActive(true);  // the hint shows before the first touch
+    }
+    void OnPointerDown(const PointerEvent& e) override {
+        ++downs;
+        FloatingJoystick::OnPointerDown(e);
+    }
+    void OnPointerUp(const PointerEvent& e) override {
+        ++ups;
+        FloatingJoystick::OnPointerUp(e);
+    }
+};
+
+TEST_F(UiFixture, AGameJoystickExtendsTheFloatingJoystick) {
+    UiRect* area = AddRect(canvasNode, "Joystick", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    UiRect* background = AddBox(area->GetNode(), "Background", {0, 0}, {300, 300});
+    auto* stick = area->GetNode()->AddComponent<HintJoystick>();
+    h.Step();
+    EXPECT_TRUE(background->GetNode()->ActiveSelf());
+    Play(R"({"events": [{"time": 0.1, "type": "drag", "from": [300, 300], "to": [450, 300], "duration": 0.2}]})");
+    h.Step(2);
+    EXPECT_EQ(stick->downs, 1);
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4f);  // 75 of 150 units
+    h.Step();
+    EXPECT_EQ(stick->ups, 1);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+}
+
 }  // namespace

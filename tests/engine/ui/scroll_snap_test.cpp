@@ -74,6 +74,17 @@ TEST_F(ScrollSnapList, JumpNotifiesAtOnceAndGlidesOntoThePanel) {
     EXPECT_FLOAT_EQ(list->ScrollPosition(), 3.0f);
 }
 
+TEST_F(ScrollSnapList, RemovingTheCentredLastPanelsCentresTheLastOneLeft) {
+    AddWorlds(4);
+    list->JumpToPanel(3, true);
+    h.Scene().Destroy(list->Panel(3));
+    h.Scene().Destroy(list->Panel(2));
+    h.Step(2);
+    EXPECT_EQ(list->PanelCount(), 2);
+    EXPECT_EQ(list->CenteredPanel(), 1);
+    EXPECT_EQ(centred.back(), std::make_pair(1, 3));
+}
+
 TEST_F(ScrollSnapList, JumpOnAnEmptyListDoesNothing) {
     list->JumpToPanel(1);
     EXPECT_EQ(list->CenteredPanel(), 0);

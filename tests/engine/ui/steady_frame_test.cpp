@@ -1,28 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Text.h"
-
-// Counts allocations in this test binary, so a steady UI frame can be shown
-// to allocate nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -51,9 +35,9 @@ TEST_F(SteadyFrames, AFrameOfTheGameUiAllocatesNothing) {
     Play(R"({"events": [{"time": 0.1, "type": "drag", "from": [540, 200], "to": [700, 300], "duration": 10}]})");
     h.Step(3);  // warm up: buffers reach their steady sizes
 
-    long before = allocations.load();
+    long before = AllocationCount();
     h.Step(5);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_GE(UiDrawList::Current().items.size(), 100u);
 }
 
