@@ -5,14 +5,13 @@
 #include "engine/scene/Scene.h"
 #include "game/data/GameConfig.h"
 #include "game/data/GameData.h"
+#include "game/framework/PoolingSystem.h"
 
 namespace Ostrel {
 namespace {
 
 // Removes every listener of every signal of the signal bus.
 void ClearSignalBus() {}
-// Clears the object pools before the scene goes.
-void ClearPools() {}
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void Bootstrap::GameRestart(int sceneIndex) {
     for (auto& state : states) state->Deactivate(true);
     SaveGame();
     ClearSignalBus();
-    ClearPools();
+    PoolingSystem::Clear();
     if (engine::Scene* scene = engine::Scene::Current()) scene->LoadScene(sceneIndex);
 }
 
