@@ -38,7 +38,8 @@ public:
     // Swings the local scale by `punch` and back, `vibrato` times over the
     // duration with fading amplitude; elasticity 0 only swings outwards, 1
     // swings back as far (values outside 0..1 are clamped). The scale ends
-    // exactly where it started.
+    // exactly where it started. The ease warps the punch's clock; a back ease
+    // reaches the end of that clock early, so the punch settles sooner.
     static TweenHandle PunchScale(Node* node, glm::vec3 punch, float duration, int vibrato = 10,
                                   float elasticity = 1.0f);
 

@@ -1,5 +1,8 @@
 #include "game/app/GameModule.h"
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/camera/VirtualCameraSystem.h"
+#include "engine/demolition/Demolishable.h"
 #include "engine/scene/Scene.h"
 
 namespace Ostrel {
@@ -8,6 +11,9 @@ void RegisterGame() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::AnimationSystem::RegisterContentTypes();
+    engine::VirtualCameraSystem::RegisterContentTypes();
+    engine::Demolishable::RegisterContentTypes();
     // The game scene; its composition lives in content and grows with the game.
     engine::Scene::RegisterBuilder(0, [](engine::Scene&) {});
 }

@@ -1,9 +1,14 @@
+#include "engine/animation/AnimationSystem.h"
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
 #include "engine/assets/Assets.h"
+#include "engine/camera/VirtualCameraSystem.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiModule.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/FilePrefStore.h"
+#include "engine/tween/TweenManager.h"
 #include "game/app/GameModule.h"
 #include "game/app/RenderDemo.h"
 
@@ -17,10 +22,14 @@ int main(int argc, char** argv) {
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
     if (!assets.LoadContent() || options.validate) return engine::ReportContent(assets);
+    engine::FilePrefStore prefs(engine::ResolveDataDirectory(options.dataDir));
     engine::App app(options);
     engine::Renderer renderer(app);  // window and GL, or the null backend when headless
     engine::InputModule input(app);  // before the UI: both act in the input phase
     if (!input.Open()) return 2;
     engine::UiModule ui(app);
+    engine::TweenManager tweens(app);
+    engine::AnimationSystem animation(app);  // animators advance in the animation phase
+    engine::VirtualCameraSystem cameras(app);  // virtual cameras and the brain in the camera phase
     return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);
 }
