@@ -5,6 +5,7 @@
 #include "FrameworkScene.h"
 #include "engine/core/Log.h"
 #include "engine/assets/Assets.h"
+#include "engine/signals/Signals.h"
 #include "game/framework/GameSystemWithScreen.h"
 #include "game/framework/PoolingSystem.h"
 
@@ -105,14 +106,19 @@ TEST_F(Installer, RestartDisposesEveryStateThenSavesAndReloads) {
     assets.AddText("templates/spark", R"({"type": "Template"})");
     ASSERT_TRUE(assets.Resolve());
     PoolingSystem::InitPool(*assets.Find<engine::Template>("templates/spark"), 1, false, 0.0f);
+    struct ProbeSignal : engine::Signal<> {};
+    engine::Subscription heard = engine::Signals::Get<ProbeSignal>().AddListener([] {});
     engine::Subscription save = Bootstrap::OnSaveEvent.Subscribe([] {
         Journal().push_back(PoolingSystem::Registered("spark") ? "save with pools" : "save without pools");
+        Journal().push_back(engine::Signals::Get<ProbeSignal>().ListenerCount() ? "and signals" : "no signals");
     });
     Journal().clear();
 
     Bootstrap::GameRestart(41);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"menu.dispose", "play.dispose", "save with pools"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"menu.dispose", "play.dispose", "save with pools", "and signals"}));
     EXPECT_FALSE(PoolingSystem::Registered("spark"));
+    EXPECT_EQ(engine::Signals::Get<ProbeSignal>().ListenerCount(), 0u);
     EXPECT_EQ(builds, 0);  // the reload comes at the end of the frame
     host.Step();
     EXPECT_EQ(builds, 1);
