@@ -15,6 +15,10 @@ namespace engine {
 //
 //   Tween::MoveLocal(node, to, 0.3f).SetEase(Ease::OutBack).SetDelay(0.2f).OnComplete(fn);
 //
+// A tween made before the tween phase of a frame (in OnFrame, a routine, an
+// animation event) first advances in that phase by the whole frame delta;
+// one made after it (OnLateFrame, a tween callback) starts in the next frame.
+//
 // Node tweens target the node (see TweenOptions::SetTarget). Getter/setter
 // tweens have no target unless given one; give them the component whose data
 // they touch, so they cannot outlive it.

@@ -47,8 +47,7 @@ void BM_TweenPass(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) tweens.Advance(1.0f / 60.0f);  // all started
     for (auto _ : state) tweens.Advance(1.0f / 60.0f);
     state.counters["tweens"] = double(tweens.ActiveCount());
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        double(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["tweens_per_s"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

@@ -85,6 +85,26 @@ TEST_F(TweenTest, RestartLoopedSequenceReplaysCallbacksFromTheStartValues) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST_F(TweenTest, NestedSequenceAndChildDelaysTakeTheirPlaceInTheTimeline) {
+    Node* n = MakeNode();
+    std::vector<std::string> log;
+    auto inner = Tween::Sequence()
+                     .AppendInterval(0.5f)
+                     .AppendCallback([&] { log.push_back("inner"); })
+                     .Append(Tween::ScaleLocal(n, 0.5f, 0.1f).SetDelay(0.4f));  // waits 0.4 s, then shrinks
+    Tween::Sequence()
+        .Append(inner)
+        .AppendCallback([&] { log.push_back("outer"); })
+        .OnComplete([&] { log.push_back("done"); });
+    Run(0.55f);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner"}));
+    Run(0.3f);  // 0.85 s: still in the child's delay
+    EXPECT_EQ(n->LocalScale(), glm::vec3(1.0f));
+    Run(0.2f);  // 1.05 s: past the inner sequence's end at 1.0 s
+    EXPECT_EQ(n->LocalScale(), glm::vec3(0.5f));
+    EXPECT_EQ(log, (std::vector<std::string>{"inner", "outer", "done"}));
+}
+
 TEST_F(TweenTest, SequenceGoesOnWhenAChildsNodeIsDestroyed) {
     Node* doomed = MakeNode("doomed");
     Node* other = MakeNode("other");
