@@ -4,6 +4,8 @@
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/demolition/Demolishable.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameScene.h"
+#include "game/framework/FrameworkTypes.h"
 
 namespace Ostrel {
 
@@ -14,8 +16,9 @@ void RegisterGame() {
     engine::AnimationSystem::RegisterContentTypes();
     engine::VirtualCameraSystem::RegisterContentTypes();
     engine::Demolishable::RegisterContentTypes();
-    // The game scene; its composition lives in content and grows with the game.
-    engine::Scene::RegisterBuilder(0, [](engine::Scene&) {});
+    RegisterFrameworkTypes();
+    // The game scene (build index 0); game/app/README.md describes it.
+    RegisterGameScene();
 }
 
 }  // namespace Ostrel

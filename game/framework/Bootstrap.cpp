@@ -3,19 +3,12 @@
 #include <stdexcept>
 
 #include "engine/scene/Scene.h"
+#include "engine/signals/Signals.h"
 #include "game/data/GameConfig.h"
 #include "game/data/GameData.h"
+#include "game/framework/PoolingSystem.h"
 
 namespace Ostrel {
-namespace {
-
-// Removes every listener of every signal of the signal bus.
-void ClearSignalBus() {}
-// Clears the object pools before the scene goes.
-void ClearPools() {}
-
-}  // namespace
-
 void Bootstrap::OnCreate() {
     OnSaveEvent.Clear();
     OnGameStartEvent.Clear();
@@ -55,8 +48,8 @@ void Bootstrap::GameRestart(int sceneIndex) {
     std::vector<std::shared_ptr<GameState>> states = gameStates;
     for (auto& state : states) state->Deactivate(true);
     SaveGame();
-    ClearSignalBus();
-    ClearPools();
+    engine::Signals::ClearAll();
+    PoolingSystem::Clear();
     if (engine::Scene* scene = engine::Scene::Current()) scene->LoadScene(sceneIndex);
 }
 

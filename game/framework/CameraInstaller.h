@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -22,6 +23,14 @@ public:
     glm::vec2 targetResolution{1080.0f, 1920.0f};
     glm::vec2 screenRatioClamp{0.0f, 10.0f};  // minimum, maximum
 
+    void Fields(engine::FieldVisitor& v) {
+        v.Field("scaleFOV", scaleFOV);
+        v.Field("allCameras", allCameras);
+        v.Field("clampAspectRatio", clampAspectRatio);
+        v.Field("cameras", cameras);
+        v.Field("targetResolution", targetResolution);
+        v.Field("screenRatioClamp", screenRatioClamp);
+    }
     int ExecutionOrder() const override { return 10; }
     // Records each camera's initial value (throws on a camera listed twice), then Resize.
     void OnStart() override;

@@ -21,6 +21,15 @@ std::string_view ToString(EGamestate state) {
     return {};
 }
 
+std::span<const engine::EnumEntry> EnumEntries(EGamestate) {
+    static constexpr engine::EnumEntry entries[] = {
+        {"Loading", 1},    {"Waiting", 2},   {"Gameplay", 3},    {"Defeated", 10}, {"Completed", 11},
+        {"ResultsTree", 12}, {"MapCutscene", 13}, {"FrameRate", 100}, {"Progress", 101}, {"Shared", 102},
+        {"HealthBars", 103}, {"Settings", 104}, {"Menu", 106},
+    };
+    return entries;
+}
+
 std::ostream& operator<<(std::ostream& out, EGamestate state) {
     std::string_view name = ToString(state);
     if (name.empty()) return out << int32_t(state);

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string_view>
+
+#include "engine/assets/Reflection.h"
 
 namespace Ostrel {
 
@@ -26,5 +29,7 @@ enum class EGamestate : int32_t {
 // The name of a value; a value outside the list prints as its number.
 std::string_view ToString(EGamestate state);
 std::ostream& operator<<(std::ostream& out, EGamestate state);
+// Content writes a state by its name.
+std::span<const engine::EnumEntry> EnumEntries(EGamestate);
 
 }  // namespace Ostrel

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/framework/EGamestate.h"
@@ -27,6 +28,13 @@ public:
     EGamestate firstGameState = EGamestate::Menu;
     std::vector<engine::Ref<GameStateSetuper>> gameStateSetupers;
 
+    void Fields(engine::FieldVisitor& v) {
+        v.Field("useArray", useArray);
+        v.Field("getFromScene", getFromScene);
+        v.Field("gameStatesOrder", gameStatesOrder);
+        v.Field("firstGameState", firstGameState);
+        v.Field("gameStateSetupers", gameStateSetupers);
+    }
     int ExecutionOrder() const override { return 10; }
     void OnStart() override;
     void OnDestroy() override;

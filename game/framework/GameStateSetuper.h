@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "game/framework/EGamestate.h"
 
@@ -19,6 +20,17 @@ public:
     std::vector<EGamestate> additionalStatesInTheBegining;
     std::vector<EGamestate> additionalStatesInTheEnd;
     std::vector<EGamestate> additionalScreens;
+
+    void Fields(engine::FieldVisitor& v) {
+        v.Field("type", type);
+        v.Field("isRestarting", isRestarting);
+        v.Field("useAdditionalScreens", useAdditionalScreens);
+        v.Field("useAdditionalStates", useAdditionalStates);
+        v.Field("allowedTransitions", allowedTransitions);
+        v.Field("additionalStatesInTheBegining", additionalStatesInTheBegining);
+        v.Field("additionalStatesInTheEnd", additionalStatesInTheEnd);
+        v.Field("additionalScreens", additionalScreens);
+    }
 
     EGamestate Type() const { return type; }
     bool IsRestarting() const { return isRestarting; }

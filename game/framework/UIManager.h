@@ -22,6 +22,10 @@ public:
     engine::Ref<engine::Image> backgroundScreen;
     EGamestate previewScreen = EGamestate::Menu;
 
+    void Fields(engine::FieldVisitor& v) {
+        v.Field("backgroundScreen", backgroundScreen);
+        v.Field("previewScreen", previewScreen);
+    }
     // Throws on two screens with one key, or two screens of one class.
     void OnCreate() override;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "game/framework/IUIScreen.h"
@@ -26,6 +27,18 @@ public:
     bool showElementsOnHide = false;
     std::vector<engine::Ref<engine::Node>> elementsToHideOnOpen;
     std::vector<engine::Ref<engine::Node>> elementsToShowOnHide;
+
+    void Fields(engine::FieldVisitor& v) {
+        v.Field("type", type);
+        v.Field("getScreenFromChild", getScreenFromChild);
+        v.Field("screen", screen);
+        v.Field("useBackground", useBackground);
+        v.Colour("backgroundColor", backgroundColor);
+        v.Field("hideElementsOnOpen", hideElementsOnOpen);
+        v.Field("showElementsOnHide", showElementsOnHide);
+        v.Field("elementsToHideOnOpen", elementsToHideOnOpen);
+        v.Field("elementsToShowOnHide", elementsToShowOnHide);
+    }
 
     EGamestate Type() const override { return type; }
     bool UseBackground() const { return useBackground; }

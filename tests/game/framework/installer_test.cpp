@@ -4,7 +4,10 @@
 
 #include "FrameworkScene.h"
 #include "engine/core/Log.h"
+#include "engine/assets/Assets.h"
+#include "engine/signals/Signals.h"
 #include "game/framework/GameSystemWithScreen.h"
+#include "game/framework/PoolingSystem.h"
 
 using namespace framework_test;
 using Ostrel::EGamestate;
@@ -98,11 +101,24 @@ TEST_F(Installer, RestartDisposesEveryStateThenSavesAndReloads) {
     AddSystem<RecorderN<1>>(AddSetup(EGamestate::Menu, {}), "menu");
     AddSystem<RecorderN<2>>(AddSetup(EGamestate::Gameplay, {}, /*restarting=*/true), "play");  // never initialised
     Start();
-    engine::Subscription save = Bootstrap::OnSaveEvent.Subscribe([] { Journal().push_back("save"); });
+    // Saving sees the pools still there; they are gone once the restart returns.
+    engine::Assets assets("");
+    assets.AddText("templates/spark", R"({"type": "Template"})");
+    ASSERT_TRUE(assets.Resolve());
+    PoolingSystem::InitPool(*assets.Find<engine::Template>("templates/spark"), 1, false, 0.0f);
+    struct ProbeSignal : engine::Signal<> {};
+    engine::Subscription heard = engine::Signals::Get<ProbeSignal>().AddListener([] {});
+    engine::Subscription save = Bootstrap::OnSaveEvent.Subscribe([] {
+        Journal().push_back(PoolingSystem::Registered("spark") ? "save with pools" : "save without pools");
+        Journal().push_back(engine::Signals::Get<ProbeSignal>().ListenerCount() ? "and signals" : "no signals");
+    });
     Journal().clear();
 
     Bootstrap::GameRestart(41);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"menu.dispose", "play.dispose", "save"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"menu.dispose", "play.dispose", "save with pools", "and signals"}));
+    EXPECT_FALSE(PoolingSystem::Registered("spark"));
+    EXPECT_EQ(engine::Signals::Get<ProbeSignal>().ListenerCount(), 0u);
     EXPECT_EQ(builds, 0);  // the reload comes at the end of the frame
     host.Step();
     EXPECT_EQ(builds, 1);

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Ostrel {
+
+// Makes the framework's components and its Pool asset known to content by
+// name. Safe to call more than once.
+void RegisterFrameworkTypes();
+
+}  // namespace Ostrel

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "game/app/GameModule.h"
+#include "game/data/GameConfig.h"
+#include "game/framework/Bootstrap.h"
+#include "game/framework/GameStateInstaller.h"
+#include "game/framework/UIManager.h"
+#include "support/HeadlessApp.h"
+
+using namespace Ostrel;
+
+namespace {
+
+struct GameScene : ::testing::Test {
+    engine::Assets assets{engine::Assets::DefaultContentRoot()};
+    std::unique_ptr<testing_support::HeadlessApp> host;
+    engine::LogCapture log;
+    void SetUp() override {
+        RegisterGame();
+        ASSERT_TRUE(assets.LoadContent());
+        engine::Assets::SetCurrent(&assets);
+        host = std::make_unique<testing_support::HeadlessApp>();
+        host->Scene().Build(0);
+        host->Step(2);  // start-up, then the menu's first frame leaves it
+    }
+    void TearDown() override {
+        host.reset();
+        engine::Assets::SetCurrent(nullptr);
+    }
+    std::vector<EGamestate> OpenScreens() const {
+        std::vector<EGamestate> open;
+        for (auto& [key, screen] : UIManager::StateScreens())
+            if (screen && screen->IsOpen()) open.push_back(key);
+        return open;
+    }
+};
+
+}  // namespace
+
+TEST_F(GameScene, StartsInTheMenuAndWalksIntoGameplay) {
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Current screen size is 1080x1920. Aspect ratio is 0.5625",
+                                                     "State changed to Loading!", "State changed to Gameplay!"}));
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    EXPECT_EQ(Bootstrap::GetLastGamestate(), EGamestate::Loading);
+    EXPECT_EQ(OpenScreens(), (std::vector<EGamestate>{EGamestate::Gameplay, EGamestate::Progress,
+                                                      EGamestate::HealthBars}));
+    ASSERT_NE(Bootstrap::itemsToInject.size(), 0u);
+    EXPECT_NE(dynamic_cast<GameConfig*>(Bootstrap::itemsToInject[Bootstrap::itemsToInject.size() - 2].get()),
+              nullptr);
+}
+
+TEST_F(GameScene, EveryTransitionTheGameRequestsIsAllowed) {
+    log.Clear();
+    for (EGamestate next : {EGamestate::Defeated, EGamestate::Loading, EGamestate::Gameplay, EGamestate::Completed,
+                            EGamestate::MapCutscene, EGamestate::Loading, EGamestate::Gameplay, EGamestate::Loading}) {
+        Bootstrap::ChangeGameState(next);
+        EXPECT_EQ(Bootstrap::GetCurrentGamestate(), next);
+    }
+    for (auto& line : log.Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+}
+
+TEST_F(GameScene, RestartBuildsTheSceneAgainAndStartsOver) {
+    engine::Scene& scene = host->Scene();
+    int loads = scene.LoadCount();
+    log.Clear();
+    Bootstrap::GameRestart(0);
+    host->Step();
+    EXPECT_EQ(scene.LoadCount(), loads + 1);
+    host->Step(2);  // the new scene's start, then its menu frame
+    EXPECT_TRUE(log.Contains("State changed to Gameplay!"));
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    EXPECT_EQ(scene.FindAll<Bootstrap>().size(), 1u);
+}

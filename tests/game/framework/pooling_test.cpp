@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "game/framework/FrameworkTypes.h"
+#include "game/framework/PoolInstaller.h"
+#include "game/framework/PoolingSystem.h"
+#include "support/HeadlessApp.h"
+
+using namespace Ostrel;
+
+namespace {
+
+struct PoolProbe : engine::Component {};
+
+struct Pooling : ::testing::Test {
+    testing_support::HeadlessApp host;
+    engine::Scene& scene = host.Scene();
+    engine::Assets assets{""};
+    const engine::Template* bullet = nullptr;
+    const engine::Template* shell = nullptr;
+
+    void SetUp() override {
+        RegisterFrameworkTypes();
+        engine::ComponentRegistry::Register<PoolProbe>("PoolProbe");
+        engine::Assets::SetCurrent(&assets);
+        assets.AddText("templates/bullet", R"({"type": "Template", "components": [{"type": "PoolProbe"}]})");
+        assets.AddText("templates/shell", R"({"type": "Template"})");
+        assets.AddText("pools/bullet",
+                       R"({"type": "Pool", "template": "templates/bullet", "cachedComponents": ["PoolProbe"]})");
+        assets.AddText("pools/shell", R"({"type": "Pool", "template": "templates/shell", "capacity": 2,
+                                          "dontDestroy": true})");
+        ASSERT_TRUE(assets.Resolve());
+        bullet = assets.Find<engine::Template>("templates/bullet");
+        shell = assets.Find<engine::Template>("templates/shell");
+    }
+    void TearDown() override { PoolingSystem::Reset(); }
+
+    void Install(int baseCapacity) {
+        auto* installer = scene.CreateNode("Installers")->AddComponent<PoolInstaller>();
+        installer->usePooling = true;
+        installer->baseCapacity = baseCapacity;
+        host.Step();
+    }
+    // Steps frames until `done` or a wall-clock limit; timed returns run on real time.
+    template <class F>
+    void StepUntil(F done) {
+        auto start = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            host.Step();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(Pooling, InstallerFillsEveryPoolFoundUnderThePoolingPath) {
+    struct Case {
+        int installerCapacity;
+        size_t bullets;
+    };
+    for (Case c : {Case{0, 16}, Case{4, 4}}) {
+        PoolingSystem::Reset();
+        Install(c.installerCapacity);
+        EXPECT_EQ(PoolingSystem::IdleCount("bullet"), c.bullets);  // capacity 0: the base capacity
+        EXPECT_EQ(PoolingSystem::IdleCount("shell"), 2u);
+        engine::Node* group = PoolingSystem::Group("bullet");
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->Name(), "[POOL] bullet group");
+        ASSERT_EQ(size_t(group->ChildCount()), c.bullets);
+        EXPECT_FALSE(group->GetChild(0)->ActiveSelf());
+        EXPECT_EQ(group->GetChild(0)->Name(), "bullet");
+    }
+}
+
+TEST_F(Pooling, TakingFromAnEmptyPoolMakesExactlyOneMore) {
+    PoolingSystem::InitPool(*bullet, 1, false, 0.0f);
+    PoolingSystem::InitPool(*bullet, 5, false, 0.0f);  // already registered: ignored
+    ObjectData first = PoolingSystem::GetData(*bullet);
+    EXPECT_EQ(PoolingSystem::IdleCount("bullet"), 0u);
+    engine::Node* second = PoolingSystem::GetObject(*bullet);
+    EXPECT_EQ(PoolingSystem::IdleCount("bullet"), 0u);
+    EXPECT_EQ(PoolingSystem::BusyCount("bullet"), 2u);
+    EXPECT_NE(second, first.sceneObject.Get());
+    EXPECT_EQ(second->Parent(), nullptr);
+    EXPECT_TRUE(second->ActiveInHierarchy());
+
+    PoolingSystem::Pool(second);
+    EXPECT_EQ(PoolingSystem::IdleCount("bullet"), 1u);
+    EXPECT_EQ(second->Parent(), PoolingSystem::Group("bullet"));
+    EXPECT_FALSE(second->ActiveSelf());
+    EXPECT_THROW(PoolingSystem::Pool(second), std::out_of_range);  // not handed out any more
+    EXPECT_THROW(PoolingSystem::GetObject(*shell), std::out_of_range);  // no pool
+}
+
+TEST_F(Pooling, RecordsKeepTheListedComponents) {
+    Install(2);
+    ObjectData record = PoolingSystem::GetData(*bullet);
+    ASSERT_NE(record.Get<PoolProbe>(), nullptr);
+    EXPECT_EQ(record.Get<PoolProbe>()->GetNode(), record.sceneObject.Get());
+}
+
+TEST_F(Pooling, ClearKeepsKeptPoolsWithAllTheirObjectsAndForgetsTheRest) {
+    Install(3);
+    engine::Node* taken = PoolingSystem::GetObject(*shell);
+    PoolingSystem::GetObject(*bullet);
+    engine::Scene::RegisterBuilder(44, [](engine::Scene&) {});
+    PoolingSystem::Clear();
+    scene.LoadScene(44);
+    host.Step();
+
+    EXPECT_EQ(PoolingSystem::IdleCount("shell"), 2u);  // the taken one is back
+    EXPECT_EQ(taken->Parent(), PoolingSystem::Group("shell"));
+    EXPECT_FALSE(PoolingSystem::Registered("bullet"));
+    PoolingSystem::InitPool(*bullet, 2, false, 0.0f);  // the name can be pooled again
+    EXPECT_EQ(PoolingSystem::IdleCount("bullet"), 2u);
+}
+
+TEST_F(Pooling, TimedReturnBringsItsOwnHandOutBackOnly) {
+    PoolingSystem::InitPool(*bullet, 1, false, 0.05f);
+    engine::Node* node = PoolingSystem::GetObject(*bullet);
+    PoolingSystem::Pool(node);  // back early, by hand
+    engine::Node* again = PoolingSystem::GetObject(*bullet);
+    ASSERT_EQ(again, node);
+    // The first timer fires before the second hand-out's: it must leave the object out.
+    StepUntil([&] { return PoolingSystem::IdleCount("bullet") > 0; });
+    EXPECT_EQ(PoolingSystem::IdleCount("bullet"), 1u);
+    EXPECT_FALSE(node->ActiveSelf());
+    EXPECT_EQ(PoolingSystem::BusyCount("bullet"), 0u);
+}
+
+TEST_F(Pooling, ReturnAfterRealSeconds) {
+    PoolingSystem::InitPool(*shell, 1, false, 0.0f);
+    engine::Node* node = PoolingSystem::GetObject(*shell);
+    engine::Time::SetTimeScale(0.0f);  // frozen game time: the wait is on the wall clock
+    PoolingSystem::Pool(node, 0.03f);
+    host.Step();
+    EXPECT_TRUE(node->ActiveSelf());
+    StepUntil([&] { return !node->ActiveSelf(); });
+    EXPECT_FALSE(node->ActiveSelf());
+    engine::Time::SetTimeScale(1.0f);
+}
