@@ -1,6 +1,7 @@
 #include "game/app/GameModule.h"
 
 #include "engine/scene/Scene.h"
+#include "game/data/DataTypes.h"
 
 namespace Ostrel {
 
@@ -8,6 +9,7 @@ void RegisterGame() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterDataTypes();
     // The game scene; its composition lives in content and grows with the game.
     engine::Scene::RegisterBuilder(0, [](engine::Scene&) {});
 }
