@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/scene/Scene.h"
+#include "game/data/GameConfig.h"
+#include "game/data/GameData.h"
 
 namespace Ostrel {
 namespace {
@@ -21,7 +23,12 @@ void Bootstrap::OnCreate() {
     OnStateChangedEvent.Clear();
 }
 
+void Bootstrap::Fields(engine::FieldVisitor& v) { v.Field("config", config); }
+
 void Bootstrap::OnStart() {
+    // The asset belongs to the content registry, which outlives every scene.
+    if (config) itemsToInject.push_back(std::shared_ptr<engine::Reflected>(std::shared_ptr<void>(), config));
+    itemsToInject.push_back(std::make_shared<GameData>());
     OnGamePreStartEvent.Raise();
     OnGameStartEvent.Raise();
 }

@@ -3,6 +3,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "game/framework/EGamestate.h"
@@ -10,6 +11,8 @@
 #include "game/framework/SystemTable.h"
 
 namespace Ostrel {
+
+class GameConfig;
 
 // The entry component of the game scene and the framework's process-wide
 // registry: current and last state, every state, the system class table, the
@@ -22,11 +25,19 @@ namespace Ostrel {
 // new Bootstrap is created, so listeners left from an earlier scene go.
 class Bootstrap : public engine::Component {
 public:
+    // The configuration asset; injected into every system's `config`.
+    GameConfig* config = nullptr;
+
     static inline EGamestate lastState{};
     // Written only by the state installer.
     static inline std::shared_ptr<GameState> currentState;
     static inline std::vector<std::shared_ptr<GameState>> gameStates;
     static inline SystemTable systems;
+    // Injected into every system before the first state activates. Made once
+    // per process and never cleared: each scene load appends its player
+    // record, the configuration and a new run record behind the earlier ones
+    // (a field takes the last object it accepts, so systems see the newest).
+    static inline std::vector<std::shared_ptr<engine::Reflected>> itemsToInject;
 
     static inline engine::Event<> OnSaveEvent;
     static inline engine::Event<> OnGameStartEvent;
@@ -34,6 +45,7 @@ public:
     static inline engine::Event<EGamestate> OnStateChangedEvent;
 
     int ExecutionOrder() const override { return 500; }
+    void Fields(engine::FieldVisitor& v);
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;

@@ -1,10 +1,12 @@
 #pragma once
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "game/framework/GameSystemCapabilities.h"
 
 namespace Ostrel {
 
-// The shared records every system receives; defined with the game's data.
+// The shared records every system receives; defined with the game's data
+// (game/data), the only records the framework names.
 class PlayerData;
 class GameConfig;
 class GameData;
@@ -13,7 +15,14 @@ class GameData;
 // state setup (GameStateSetuper); the game state, not the engine, calls its
 // capabilities (IIniting, IUpdating, ...). The three shared records are
 // written by injection before any OnInit runs.
+//
+// Fields declares the system's reflected fields; a system with fields of its
+// own overrides it and calls GameSystem::Fields first. Injection writes every
+// pointer field declared there whose type accepts a shared object.
 class GameSystem : public engine::Component {
+public:
+    virtual void Fields(engine::FieldVisitor& v);
+
 protected:
     PlayerData* player = nullptr;
     GameConfig* config = nullptr;

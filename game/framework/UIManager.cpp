@@ -52,7 +52,7 @@ void UIManager::OpenScreen(EGamestate type) {
     UIScreen* screen = Find(type);
     if (!screen) return;
     screen->Open();
-    if (BackgroundImage* b = background.Get()) b->GetNode()->SetActive(screen->UseBackground());
+    if (engine::Image* b = background.Get()) b->GetNode()->SetActive(screen->UseBackground());
     ChangeBackground(screen->BackgroundSprite(), screen->BackgroundColor());
 }
 
@@ -71,7 +71,10 @@ UIScreen* UIManager::GetUIScreen(std::type_index cls) {
 void UIManager::ChangeBackground(engine::SpritePtr image) { ChangeBackground(std::move(image), glm::vec4(1.0f)); }
 
 void UIManager::ChangeBackground(engine::SpritePtr image, const glm::vec4& colour) {
-    if (BackgroundImage* b = background.Get()) b->SetImage(std::move(image), colour);
+    if (engine::Image* b = background.Get()) {
+        b->SetSprite(std::move(image));
+        b->SetColor(colour);
+    }
 }
 
 void UIManager::ShowPreview() {

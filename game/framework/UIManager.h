@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/framework/BackgroundImage.h"
+#include "engine/ui/Image.h"
 #include "game/framework/UIScreen.h"
 
 namespace Ostrel {
@@ -19,7 +19,7 @@ namespace Ostrel {
 // author them in the manager's own subtree (or in an earlier root).
 class UIManager : public engine::Component {
 public:
-    engine::Ref<BackgroundImage> backgroundScreen;
+    engine::Ref<engine::Image> backgroundScreen;
     EGamestate previewScreen = EGamestate::Menu;
 
     // Throws on two screens with one key, or two screens of one class.
@@ -49,12 +49,12 @@ public:
     void HidePreview();
 
     static const std::vector<std::pair<EGamestate, engine::Ref<UIScreen>>>& StateScreens() { return stateScreens; }
-    static BackgroundImage* Background() { return background.Get(); }
+    static engine::Image* Background() { return background.Get(); }
 
 private:
     static inline std::vector<std::pair<EGamestate, engine::Ref<UIScreen>>> stateScreens;
     static inline std::vector<std::pair<std::type_index, engine::Ref<UIScreen>>> uiScreens;
-    static inline engine::Ref<BackgroundImage> background;
+    static inline engine::Ref<engine::Image> background;
 };
 
 }  // namespace Ostrel

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FrameworkScene.h"
+#include "engine/core/Log.h"
+#include "game/framework/GameSystemWithScreen.h"
+
+using namespace framework_test;
+using Ostrel::EGamestate;
+
+namespace {
+
+struct Installer : ::testing::Test, FrameworkScene {};
+
+}  // namespace
+
+TEST_F(Installer, OnlyDirectChildrenWithTheirOwnActiveFlagSetAreRegistered) {
+    GameStateSetuper* menu = AddSetup(EGamestate::Menu, {});
+    auto* on = AddSystem<RecorderN<1>>(menu, "on");
+    auto* off = AddSystem<RecorderN<2>>(menu, "off");
+    off->GetNode()->SetActive(false);
+    engine::Node* deeper = scene.CreateNode("group", menu->GetNode());
+    AddSystem<RecorderN<3>>(menu, "grandchild")->GetNode()->SetParent(deeper, false);
+    Start();
+    host.Step(2);
+
+    EXPECT_EQ(Bootstrap::GetSystem<RecorderN<1>>(), on);
+    EXPECT_THROW(Bootstrap::GetSystem<RecorderN<2>>(), std::out_of_range);
+    EXPECT_THROW(Bootstrap::GetSystem<RecorderN<3>>(), std::out_of_range);
+    for (auto& call : Journal()) EXPECT_EQ(call.rfind("on.", 0), 0u) << call;
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "on.update"), 2);
+}
+
+TEST_F(Installer, SetupUnderAnInactiveNodeCountsWhenListedButIsNotFoundInTheScene) {
+    GameStateSetuper* menu = AddSetup(EGamestate::Menu, {});
+    AddSystem<RecorderN<1>>(menu, "menu");
+    GameStateSetuper* hidden = AddSetup(EGamestate::Loading, {});
+    AddSystem<RecorderN<2>>(hidden, "load");
+    hidden->GetNode()->SetActive(false);
+
+    installer->getFromScene = false;
+    installer->gameStateSetupers = {menu, hidden};
+    Start();
+    // Only the child's own flag is tested: its system counts under an inactive setup.
+    EXPECT_EQ(Bootstrap::systems.Size(), 2u);
+    EXPECT_EQ(Bootstrap::gameStates.size(), 2u);
+}
+
+TEST_F(Installer, InactiveSetupIsNotFoundInTheScene) {
+    AddSystem<RecorderN<1>>(AddSetup(EGamestate::Menu, {}), "menu");
+    GameStateSetuper* hidden = AddSetup(EGamestate::Loading, {});
+    hidden->GetNode()->SetActive(false);
+    Start();
+    EXPECT_EQ(Bootstrap::gameStates.size(), 1u);
+    EXPECT_THROW(installer->Machine().GetState(EGamestate::Loading), std::out_of_range);
+}
+
+TEST_F(Installer, AuthoringMistakesStopInstallation) {
+    struct Case {
+        const char* name;
+        std::function<void(FrameworkScene&)> author;
+    };
+    std::vector<Case> cases{
+        {"one system class twice",
+         [](FrameworkScene& f) {
+             f.AddSystem<RecorderN<1>>(f.AddSetup(EGamestate::Menu, {}), "a");
+             f.AddSystem<RecorderN<1>>(f.AddSetup(EGamestate::Loading, {}), "b");
+         }},
+        {"one state key twice",
+         [](FrameworkScene& f) {
+             f.AddSetup(EGamestate::Menu, {});
+             f.AddSetup(EGamestate::Menu, {});
+         }},
+        {"substate without a setup",
+         [](FrameworkScene& f) {
+             GameStateSetuper* s = f.AddSetup(EGamestate::Menu, {});
+             s->useAdditionalStates = true;
+             s->additionalStatesInTheEnd = {EGamestate::Shared};
+         }},
+        {"empty start-up order",
+         [](FrameworkScene& f) {
+             f.AddSetup(EGamestate::Menu, {});
+             f.installer->useArray = true;
+         }},
+    };
+    for (auto& c : cases) {
+        FrameworkScene f;
+        c.author(f);
+        f.scene.EndBuild();
+        EXPECT_ANY_THROW(f.host.Step()) << c.name;
+    }
+}
+
+TEST_F(Installer, RestartDisposesEveryStateThenSavesAndReloads) {
+    static int builds = 0;
+    engine::Scene::RegisterBuilder(41, [](engine::Scene&) { ++builds; });
+    AddSystem<RecorderN<1>>(AddSetup(EGamestate::Menu, {}), "menu");
+    AddSystem<RecorderN<2>>(AddSetup(EGamestate::Gameplay, {}, /*restarting=*/true), "play");  // never initialised
+    Start();
+    engine::Subscription save = Bootstrap::OnSaveEvent.Subscribe([] { Journal().push_back("save"); });
+    Journal().clear();
+
+    Bootstrap::GameRestart(41);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"menu.dispose", "play.dispose", "save"}));
+    EXPECT_EQ(builds, 0);  // the reload comes at the end of the frame
+    host.Step();
+    EXPECT_EQ(builds, 1);
+    // The old scene's states and systems are gone with it.
+    EXPECT_FALSE(Bootstrap::currentState);
+    EXPECT_EQ(Bootstrap::systems.Size(), 0u);
+}
+
+TEST_F(Installer, NewBootstrapDropsListenersOfTheEarlierScene) {
+    AddSetup(EGamestate::Menu, {});
+    Start();
+    int calls = 0;
+    engine::Subscription stale = Bootstrap::OnSaveEvent.Subscribe([&] { ++calls; });
+    scene.CreateNode("second")->AddComponent<Bootstrap>();
+    Bootstrap::SaveGame();
+    EXPECT_EQ(calls, 0);
+}
+
+namespace {
+struct MenuScreenUI : UIScreen {};
+struct MenuSystem : GameSystemWithScreen<MenuScreenUI>, IIniting {
+    std::string label;
+    MenuScreenUI* seen = nullptr;
+    void OnInit() override { seen = screen.Get(); }
+};
+}  // namespace
+
+TEST_F(Installer, ScreenOwningSystemHasItsScreenBeforeItsFirstInit) {
+    auto* ui = AddScreen<MenuScreenUI>(EGamestate::Menu);
+    auto* system = AddSystem<MenuSystem>(AddSetup(EGamestate::Menu, {}), "menu");
+    Start();
+    EXPECT_EQ(system->seen, ui);
+}
+
+TEST_F(Installer, ScreenOwningSystemWithoutItsScreenFailsInItsStartStep) {
+    AddSystem<MenuSystem>(AddSetup(EGamestate::Menu, {}), "menu");
+    scene.EndBuild();
+    EXPECT_THROW(host.Step(), std::out_of_range);
+}
