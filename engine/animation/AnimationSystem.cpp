@@ -1,6 +1,8 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerAsset.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/app/App.h"
 #include "engine/core/Time.h"
 
@@ -8,5 +10,10 @@ namespace engine {
 
 AnimationSystem::AnimationSystem(App& app)
     : phase(app.OnPhase(FramePhase::Animation, [] { Animator::AdvanceAll(Time::DeltaTime()); })) {}
+
+void AnimationSystem::RegisterContentTypes() {
+    AssetTypes::Register<AnimatorControllerAsset>("AnimatorController");
+    ComponentRegistry::Register<Animator>("Animator");
+}
 
 }  // namespace engine

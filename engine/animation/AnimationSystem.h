@@ -12,6 +12,10 @@ class AnimationSystem {
 public:
     explicit AnimationSystem(App& app);
 
+    // Makes "AnimatorController" assets and the "Animator" component known to
+    // content; call once before content loads.
+    static void RegisterContentTypes();
+
 private:
     Subscription phase;
 };

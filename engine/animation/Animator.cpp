@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimatorControllerAsset.h"
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 
@@ -74,6 +76,17 @@ void Animator::OnDisable() {
 }
 
 // --- parameters -------------------------------------------------------------
+
+void Animator::Fields(FieldVisitor& v) {
+    v.Field("controller", controllerAsset);
+    v.Field("speed", speed);
+}
+
+void Animator::SyncAsset() {
+    if (controllerAsset == appliedAsset) return;
+    appliedAsset = controllerAsset;
+    SetController(controllerAsset ? controllerAsset->controller : nullptr);
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     if (c && !c->Finalized()) {
@@ -258,6 +271,7 @@ bool Animator::TryTransitions() {
 }
 
 void Animator::Advance(float deltaTime) {
+    SyncAsset();
     if (!controller || !GetNode()) return;
     float step = deltaTime * std::max(speed, 0.0f);
     if (!(step > 0.0f)) return;

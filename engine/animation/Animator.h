@@ -13,6 +13,8 @@
 namespace engine {
 
 class Node;
+class FieldVisitor;
+class AnimatorControllerAsset;
 
 // Plays an AnimatorController on its node. It advances in the animation
 // phase of the frame (FramePhase::Animation, driven by AnimationSystem),
@@ -36,6 +38,11 @@ class Node;
 class Animator : public Component {
 public:
     float speed = 1.0f;  // playback speed; 0 pauses, negative counts as 0
+    // Authored: the controller asset to play. Taken on creation, and again
+    // whenever the field is pointed elsewhere.
+    AnimatorControllerAsset* controllerAsset = nullptr;
+
+    void Fields(FieldVisitor& v);
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* Controller() const { return controller.get(); }
@@ -63,6 +70,7 @@ public:
     // One advance by `deltaTime` game seconds (the animation phase calls this).
     void Advance(float deltaTime);
 
+    void OnCreate() override { SyncAsset(); }
     void OnEnable() override;
     void OnDisable() override;
 
@@ -78,6 +86,7 @@ private:
         glm::vec3 restScale{1.0f};
     };
 
+    void SyncAsset();
     int Parameter(std::string_view name) const;
     void Bind();
     void Restart();
@@ -91,6 +100,7 @@ private:
     void WarnOnce(std::string_view key, const std::string& text) const;
 
     std::shared_ptr<const AnimatorController> controller;
+    const AnimatorControllerAsset* appliedAsset = nullptr;
     std::vector<float> values;
     std::vector<Binding> bindings;
     mutable std::vector<std::string> warned;

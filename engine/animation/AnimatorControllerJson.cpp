@@ -230,21 +230,31 @@ std::shared_ptr<AnimatorController> Read(const json& root, std::string_view sour
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> ReadAnimatorController(const json& root, std::string_view source, std::string& error) {
+std::shared_ptr<AnimatorController> ReadAnimatorController(const json& root, std::string_view name,
+                                                           ControllerReadError& error) {
     try {
-        auto c = Read(root, source);
+        auto c = Read(root, name);
         std::string problem;
         if (!c->Finalize(problem)) {
-            error = Format("{0}: {1}", source, problem);
+            size_t split = problem.find(": ");
+            error = split == std::string::npos ? ControllerReadError{"", problem}
+                                               : ControllerReadError{problem.substr(0, split), problem.substr(split + 2)};
             return nullptr;
         }
         return c;
     } catch (const BadField& bad) {
-        error = Format("{0}: {1}: {2}", source, bad.field, bad.problem);
+        error = {bad.field, bad.problem};
     } catch (const json::exception& e) {
-        error = Format("{0}: {1}", source, e.what());
+        error = {"", e.what()};
     }
     return nullptr;
+}
+
+std::shared_ptr<AnimatorController> ReadAnimatorController(const json& root, std::string_view source, std::string& error) {
+    ControllerReadError e;
+    auto c = ReadAnimatorController(root, source, e);
+    if (!c) error = e.field.empty() ? Format("{0}: {1}", source, e.problem) : Format("{0}: {1}: {2}", source, e.field, e.problem);
+    return c;
 }
 
 std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text, std::string_view source,

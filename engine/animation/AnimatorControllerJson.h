@@ -32,6 +32,14 @@ namespace engine {
 // On bad input returns nullptr and sets `error` to "<source>: <field>: <problem>".
 std::shared_ptr<AnimatorController> ReadAnimatorController(const nlohmann::json& json, std::string_view source,
                                                            std::string& error);
+
+// The same with the field ("states[0].transitions[1].to") and the problem apart.
+struct ControllerReadError {
+    std::string field;
+    std::string problem;
+};
+std::shared_ptr<AnimatorController> ReadAnimatorController(const nlohmann::json& json, std::string_view name,
+                                                           ControllerReadError& error);
 // Same from text (a parse error names the source too).
 std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text, std::string_view source,
                                                             std::string& error);

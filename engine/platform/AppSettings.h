@@ -23,7 +23,7 @@ public:
     static bool IsMobile();
 
 private:
-    static inline int vsyncCount = 1;
+    static inline int vsyncCount = 0;  // the window starts without vertical sync
     static inline int targetFrameRate = 60;  // used when no App runs
 };
 

@@ -1,7 +1,11 @@
 #include "game/app/GameModule.h"
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/camera/VirtualCameraSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/data/DataTypes.h"
+#include "game/interactions/InteractionTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace Ostrel {
 
@@ -9,7 +13,11 @@ void RegisterGame() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::AnimationSystem::RegisterContentTypes();
+    engine::VirtualCameraSystem::RegisterContentTypes();
     RegisterDataTypes();
+    RegisterInteractionTypes();
+    RegisterWorldTypes();
     // The game scene; its composition lives in content and grows with the game.
     engine::Scene::RegisterBuilder(0, [](engine::Scene&) {});
 }

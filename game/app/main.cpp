@@ -1,6 +1,8 @@
+#include "engine/animation/AnimationSystem.h"
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
 #include "engine/assets/Assets.h"
+#include "engine/camera/VirtualCameraSystem.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiModule.h"
@@ -22,5 +24,7 @@ int main(int argc, char** argv) {
     engine::InputModule input(app);  // before the UI: both act in the input phase
     if (!input.Open()) return 2;
     engine::UiModule ui(app);
+    engine::AnimationSystem animation(app);  // animators advance in the animation phase
+    engine::VirtualCameraSystem cameras(app);  // virtual cameras and the brain in the camera phase
     return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);
 }

@@ -57,11 +57,12 @@ TEST(AppSettings, FrameRateCapGoesToTheRunningApp) {
 TEST(AppSettings, VSyncChangesAreAnnouncedOnce) {
     std::vector<int> seen;
     Subscription s = AppSettings::VSyncChanged().Subscribe([&](int n) { seen.push_back(n); });
-    AppSettings::SetVSyncCount(0);
-    AppSettings::SetVSyncCount(0);
     AppSettings::SetVSyncCount(2);
+    AppSettings::SetVSyncCount(2);
+    AppSettings::SetVSyncCount(0);
+    AppSettings::SetVSyncCount(-3);
     AppSettings::SetVSyncCount(1);
-    EXPECT_EQ(seen, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(seen, (std::vector<int>{2, 0, 1})) << "no news when the count stays, negative counts as 0";
     EXPECT_EQ(AppSettings::VSyncCount(), 1);
 }
 
