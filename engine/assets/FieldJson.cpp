@@ -13,6 +13,9 @@
 namespace engine {
 namespace {
 
+// Numbers that narrow to a finite float (FLT_MAX written shortest is a bit above FLT_MAX).
+bool FitsFloat(double d) { return std::fabs(d) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103); }
+
 std::string KindOf(const Json& v) {
     switch (v.type()) {
         case Json::value_t::null: return "null";
@@ -38,7 +41,7 @@ void Expected(FieldReadContext& c, const std::string& location, const std::strin
 bool ReadVec(const Json& v, float* out, int n, int minimum) {
     if (!v.is_array() || int(v.size()) < minimum || int(v.size()) > n) return false;
     for (const Json& e : v)
-        if (!e.is_number() || std::fabs(e.get<double>()) > double(std::numeric_limits<float>::max())) return false;
+        if (!e.is_number() || !FitsFloat(e.get<double>())) return false;
     for (int i = 0; i < int(v.size()); ++i) out[i] = float(v[size_t(i)].get<double>());
     return true;
 }
@@ -142,7 +145,7 @@ bool ReadField(const Json& v, FieldRef field, FieldReadContext& c, const std::st
             return true;
         }
         case FieldKind::Float:
-            if (!v.is_number() || std::fabs(v.get<double>()) > double(std::numeric_limits<float>::max()))
+            if (!v.is_number() || !FitsFloat(v.get<double>()))
                 return Expected(c, location, t.description, v), false;
             *static_cast<float*>(p) = float(v.get<double>());
             return true;

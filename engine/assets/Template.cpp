@@ -8,12 +8,20 @@
 
 namespace engine {
 
+// Where one reference of a field points: a node of the plan and, for a
+// component reference, the position of the component on that node.
+struct ResolvedRef {
+    int node = -1;
+    int component = -1;
+};
+
 // What instantiation does with one reflected field of a component.
 struct Template::FieldAction {
     enum Kind { None, Copy, Refs } kind = None;
     const FieldType* type = nullptr;
-    const void* source = nullptr;           // Copy: the prototype's field
-    const FieldSource* refs = nullptr;      // Refs: read again per copy, against the copy
+    const void* source = nullptr;       // Copy: the prototype's field
+    const FieldSource* refs = nullptr;  // Refs: read again per copy, against the copy
+    std::vector<ResolvedRef> resolved;  // Refs: every reference in reading order
 };
 
 struct Template::ComponentPlan {
@@ -37,25 +45,40 @@ struct Template::NodePlan {
     std::vector<ComponentPlan> components;
 };
 
-// Resolves node and component references of one component's field: at load
-// against the plan (checking them), at instantiation against the new copy.
+// Node and component references of one component's field. At load it
+// resolves paths against the plan, checks them and records where each one
+// points; at instantiation it replays those records against the new copy, so
+// no path is looked up again.
 class Template::ReadRefs : public FieldReadContext {
 public:
-    ReadRefs(const Template& t, int node, int scopeUp, Node* const* built)
-        : owner(t), node(node), scopeUp(scopeUp), built(built) {}
+    // Load: resolve and record.
+    ReadRefs(const Template& t, int node, int scopeUp, std::vector<ResolvedRef>* record)
+        : owner(t), node(node), scopeUp(scopeUp), record(record) {}
+    // Instantiation: replay against the built nodes.
+    ReadRefs(const Template& t, const std::vector<ResolvedRef>& replay, Node* const* built)
+        : owner(t), node(0), scopeUp(0), replay(&replay), built(built) {}
 
     bool ReadNodeRef(const Json& value, Ref<Node>& out, const std::string& location) override {
         if (value.is_null()) return out.Reset(), true;
+        if (replay) {
+            if (cursor >= replay->size()) return false;
+            out = Ref<Node>(built[(*replay)[cursor++].node]);
+            return true;
+        }
         int index = Resolve(value, location);
         if (index < 0) return false;
-        ++refReads;
-        if (built) out = Ref<Node>(built[index]);
+        record->push_back({index, -1});
         return true;
     }
 
     bool ReadComponentRef(const Json& value, FieldRef field, const std::string& location) override {
         const FieldType& t = *field.type;
         if (value.is_null()) return t.assignComponent(field.address, nullptr), true;
+        if (replay) {
+            if (cursor >= replay->size()) return false;
+            ResolvedRef r = (*replay)[cursor++];
+            return t.assignComponent(field.address, built[r.node]->Components()[size_t(r.component)].get());
+        }
         Json path = "";
         const ComponentType* wanted = nullptr;
         if (value.is_object()) {
@@ -81,25 +104,19 @@ public:
         }
         int index = Resolve(path, location + (value.is_object() ? "/path" : ""));
         if (index < 0) return false;
-        ++refReads;
-        auto fits = [&](Component& c) { return (!wanted || wanted->is(c)) && t.assignComponent(field.address, &c); };
-        bool found = false;
-        if (built) {
-            for (auto& c : built[index]->Components())
-                if ((found = fits(*c))) break;
-        } else {
-            for (auto& plan : owner.nodes[size_t(index)].components)
-                if ((found = fits(*plan.prototype))) break;
-            t.assignComponent(field.address, nullptr);  // prototypes never point at each other
+        const auto& candidates = owner.nodes[size_t(index)].components;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            Component& c = *candidates[k].prototype;
+            if ((!wanted || wanted->is(c)) && t.assignComponent(field.address, &c)) {
+                t.assignComponent(field.address, nullptr);  // prototypes never point at each other
+                record->push_back({index, int(k)});
+                return true;
+            }
         }
-        if (!found) {
-            std::string what = wanted ? "a " + wanted->name : "a component";
-            Error(location, "the node \"" + owner.paths[size_t(index)] + "\" has no " + what + " that this field accepts");
-        }
-        return found;
+        std::string what = wanted ? "a " + wanted->name : "a component";
+        Error(location, "the node \"" + owner.paths[size_t(index)] + "\" has no " + what + " that this field accepts");
+        return false;
     }
-
-    int refReads = 0;
 
 private:
     int Resolve(const Json& value, const std::string& location) {
@@ -122,7 +139,32 @@ private:
     const Template& owner;
     int node;
     int scopeUp;
+    std::vector<ResolvedRef>* record = nullptr;
+    const std::vector<ResolvedRef>* replay = nullptr;
+    Node* const* built = nullptr;
+    size_t cursor = 0;
+};
+
+// Sets the reference fields of a new component from their records.
+class Template::RefFields : public FieldVisitor {
+public:
+    RefFields(const Template& t, const std::vector<FieldAction>& actions, Node* const* built)
+        : owner(t), actions(actions), built(built) {}
+    void Visit(std::string_view, FieldRef f) override {
+        if (i < actions.size() && actions[i].kind == FieldAction::Refs && actions[i].type == f.type) {
+            const FieldAction& a = actions[i];
+            ReadRefs context(owner, a.resolved, built);
+            context.file = a.refs->file;
+            ReadField(a.refs->value, f, context, a.refs->location);
+        }
+        ++i;
+    }
+
+private:
+    const Template& owner;
+    const std::vector<FieldAction>& actions;
     Node* const* built;
+    size_t i = 0;
 };
 
 // Copies the authored values of the prototype into a new component.
@@ -197,7 +239,8 @@ void Template::Compile(AssetLoader& loader) {
             plan.type->fields(*plan.prototype, fields);
             plan.actions.resize(fields.entries.size());
             for (const auto& [name, source] : cd.fields) {
-                ReadRefs context(*this, int(i), source.scopeUp, nullptr);
+                std::vector<ResolvedRef> resolved;
+                ReadRefs context(*this, int(i), source.scopeUp, &resolved);
                 context.file = source.file;
                 context.errors = source.file == loader.file ? loader.errors : &elsewhere;
                 size_t j = 0;
@@ -213,9 +256,10 @@ void Template::Compile(AssetLoader& loader) {
                 if (!ReadField(source.value, field, context, source.location)) continue;
                 FieldAction& action = plan.actions[j];
                 action.type = field.type;
-                if (context.refReads > 0) {
+                if (!resolved.empty()) {
                     action.kind = FieldAction::Refs;
                     action.refs = &source;
+                    action.resolved = std::move(resolved);
                     plan.anyRefs = true;
                 } else {
                     action.kind = FieldAction::Copy;
@@ -257,16 +301,8 @@ Node* Template::Build(Scene& scene, Node* parent, const glm::vec3* position, con
         for (size_t k = 0; k < nodes[i].components.size(); ++k) {
             const ComponentPlan& plan = nodes[i].components[k];
             if (!plan.anyRefs) continue;
-            Component* c = built[i]->Components()[k].get();
-            FieldList fields;
-            plan.type->fields(*c, fields);
-            for (size_t j = 0; j < fields.entries.size() && j < plan.actions.size(); ++j) {
-                const FieldAction& a = plan.actions[j];
-                if (a.kind != FieldAction::Refs || a.type != fields.entries[j].field.type) continue;
-                ReadRefs context(*this, int(i), a.refs->scopeUp, built.data());
-                context.file = a.refs->file;
-                ReadField(a.refs->value, fields.entries[j].field, context, a.refs->location);
-            }
+            RefFields refs(*this, plan.actions, built.data());
+            plan.type->fields(*built[i]->Components()[k], refs);
         }
     if (position) built[0]->SetPosition(*position);
     if (rotation) built[0]->SetRotation(*rotation);

@@ -50,6 +50,7 @@ private:
     struct NodePlan;
     class ReadRefs;
     class CopyFields;
+    class RefFields;
 
     void Compile(AssetLoader& loader);
     Node* Build(Scene& scene, Node* parent, const glm::vec3* position, const glm::quat* rotation) const;

@@ -5,6 +5,8 @@
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/FilePrefStore.h"
 #include "engine/ui/UiModule.h"
 #include "game/app/GameModule.h"
 #include "game/app/RenderDemo.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
     if (!assets.LoadContent() || options.validate) return engine::ReportContent(assets);
+    engine::FilePrefStore prefs(engine::ResolveDataDirectory(options.dataDir));
     engine::App app(options);
     engine::Renderer renderer(app);  // window and GL, or the null backend when headless
     engine::InputModule input(app);  // before the UI: both act in the input phase

@@ -1,0 +1,30 @@
+#include "engine/storage/RecordJson.h"
+
+#include "engine/assets/FieldJson.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::string RecordToJson(const std::function<void(FieldVisitor&)>& fields) { return WriteFields(fields).dump(); }
+
+bool OverwriteRecordFromJson(std::string_view text, const std::function<void(FieldVisitor&)>& fields,
+                             std::string_view source) {
+    FieldReadContext context;
+    context.file = std::string(source);
+    context.danglingIdIsError = false;
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        context.Error("byte " + std::to_string(e.byte), "malformed JSON; nothing was read");
+        return false;
+    }
+    if (!json.is_object()) {
+        context.Error("", "expected a JSON object; nothing was read");
+        return false;
+    }
+    ReadFields(json, fields, context, "", false);
+    return !context.Failed();
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/storage/FilePrefStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/MemoryPrefStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilePrefStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ostrel_prefs_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        prefs = (dir / "prefs.json").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void WriteRaw(const std::string& bytes) {
+        fs::create_directories(dir);
+        std::ofstream(prefs, std::ios::binary) << bytes;
+    }
+    std::vector<fs::path> Aside() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("prefs.json.broken-", 0) == 0) out.push_back(e.path());
+        return out;
+    }
+
+    fs::path dir;
+    std::string prefs;
+};
+
+}  // namespace
+
+TEST_F(FilePrefStoreTest, ValuesSurviveTheProcessAndTheFolderIsCreated) {
+    {
+        engine::FilePrefStore store((dir / "nested").string());
+        EXPECT_FALSE(store.HasKey("saveKey"));
+        EXPECT_EQ(store.GetString("saveKey", "none"), "none");
+        store.SetString("saveKey", R"({"World": 1})");
+        store.SetString("other", "x");
+    }
+    engine::FilePrefStore again((dir / "nested").string());
+    EXPECT_TRUE(again.HasKey("saveKey"));
+    EXPECT_EQ(again.GetString("saveKey"), R"({"World": 1})");
+    EXPECT_EQ(again.GetString("other"), "x");
+    EXPECT_TRUE(again.MovedAside().empty());
+}
+
+TEST_F(FilePrefStoreTest, WritesReplaceTheFileByRenameAndIgnoreAnUnfinishedWrite) {
+    {
+        engine::FilePrefStore store(dir.string());
+        store.SetString("saveKey", "old");
+    }
+    // A hard link still sees the old bytes after a save: the file was replaced, not rewritten in place.
+    fs::create_hard_link(prefs, dir / "witness");
+    {
+        engine::FilePrefStore store(dir.string());
+        store.SetString("saveKey", "new");
+        EXPECT_FALSE(fs::exists(engine::AtomicTempPath(prefs)));
+    }
+    EXPECT_NE(Read(dir / "witness").find("\"old\""), std::string::npos);
+    EXPECT_NE(Read(prefs).find("\"new\""), std::string::npos);
+
+    // A crash while writing leaves a torn temporary beside the last good file.
+    std::ofstream(engine::AtomicTempPath(prefs)) << "{\"saveKey\": \"ne";
+    engine::LogCapture log;
+    engine::FilePrefStore store(dir.string());
+    EXPECT_EQ(store.GetString("saveKey"), "new");
+    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(prefs)));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(FilePrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
+    const std::string broken[] = {
+        "{\"saveKey\": \"{\\\"World\\\": 3",  // torn
+        "\x89PNG garbage \x01\x02",            // not text
+        "",                                    // empty
+        "[\"saveKey\"]",                       // not an object
+        "{\"saveKey\": 5}",                    // not a string value
+    };
+    for (const std::string& bytes : broken) {
+        fs::remove_all(dir);
+        WriteRaw(bytes);
+        engine::LogCapture log;
+        engine::FilePrefStore store(dir.string());
+        EXPECT_FALSE(store.HasKey("saveKey")) << bytes;
+        auto aside = Aside();
+        ASSERT_EQ(aside.size(), 1u) << bytes;
+        EXPECT_EQ(Read(aside[0]), bytes);  // the player's bytes are kept
+        EXPECT_EQ(store.MovedAside(), aside[0].string());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+        EXPECT_NE(log.Lines()[0].text.find(prefs), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find(aside[0].string()), std::string::npos);
+        // And the game goes on saving.
+        store.SetString("saveKey", "fresh");
+        EXPECT_EQ(engine::FilePrefStore(dir.string()).GetString("saveKey"), "fresh");
+    }
+}
+
+TEST_F(FilePrefStoreTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    WriteRaw("not json");
+    ::chmod(dir.c_str(), 0500);
+    {
+        engine::LogCapture log;
+        engine::FilePrefStore store(dir.string());
+        EXPECT_FALSE(store.WritesToDisk());
+        store.SetString("saveKey", "in memory");
+        EXPECT_EQ(store.GetString("saveKey"), "in memory");
+        EXPECT_TRUE(log.Contains("could not be moved aside"));
+    }
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_EQ(Read(prefs), "not json");
+}
+
+TEST(DataDirectory, FlagThenXdgThenHome) {
+    std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(engine::ResolveDataDirectory("/given"), "/given");
+    EXPECT_EQ(engine::ResolveDataDirectory(""), "/xdg/ostrel");
+    setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(engine::ResolveDataDirectory(""), "/home/p/.local/share/ostrel");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(engine::ResolveDataDirectory(""), "/home/p/.local/share/ostrel");
+    if (!oldXdg.empty()) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(MemoryPrefStore, IsTheCurrentStoreWhileItLives) {
+    {
+        engine::MemoryPrefStore store;
+        ASSERT_EQ(engine::PrefStore::Current(), &store);
+        engine::PrefStore::Current()->SetString("k", "v");
+        EXPECT_TRUE(store.HasKey("k"));
+        EXPECT_EQ(store.GetString("k"), "v");
+    }
+    EXPECT_EQ(engine::PrefStore::Current(), nullptr);
+}
