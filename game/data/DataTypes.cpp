@@ -1,8 +1,10 @@
 #include "game/data/DataTypes.h"
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "game/data/GameConfig.h"
 #include "game/data/ImageAsset.h"
+#include "game/data/PlayerDataInstaller.h"
 #include "game/data/ScriptableEvolutionChart.h"
 #include "game/data/ScriptableStage.h"
 #include "game/data/ScriptableTheme.h"
@@ -19,6 +21,7 @@ void RegisterDataTypes() {
     engine::AssetTypes::Register<ScriptableEvolutionChart>("ScriptableEvolutionChart");
     engine::AssetTypes::Register<GameConfig>("GameConfig");
     engine::AssetTypes::Register<ImageAsset>("Image");
+    engine::ComponentRegistry::Register<PlayerDataInstaller>("PlayerDataInstaller");
 }
 
 }  // namespace Ostrel

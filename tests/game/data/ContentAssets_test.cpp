@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "TestContent.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "game/data/ScriptableEvolutionChart.h"
 #include "game/data/ScriptableStage.h"
 #include "game/data/ScriptableTheme.h"
+#include "support/TestContent.h"
 
 using namespace Ostrel;
 
 namespace {
 
-struct ContentAssets : ::testing::Test, data_test::TestContent {};
+struct ContentAssets : ::testing::Test, testing_support::TestContent {};
 
 TEST_F(ContentAssets, TestSetLoadsCleanAndEveryFieldArrives) {
-    for (const auto& e : assets.Errors()) ADD_FAILURE() << e.file << " " << e.location << ": " << e.message;
-    ASSERT_TRUE(loaded);
+    for (const auto& e : assets.Errors()) ADD_FAILURE() << e.Text();
+    ASSERT_TRUE(assets.Errors().empty());
 
     auto* meadow = Get<ScriptableTheme>("worlds/meadow");
     auto* tundra = Get<ScriptableTheme>("worlds/tundra");
