@@ -1,5 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -17,12 +19,12 @@ void ScriptedInput::Poll() {
     const double now = clock + kClockSlack;
 
     if (dragging) {
-        double t = (now - drag.time) / drag.duration;
-        if (t >= 1.0) {
+        if (now >= drag.time + drag.duration) {
             Input::MovePointer(drag.to);
             Input::ReleasePointer();
             dragging = false;
         } else {
+            double t = std::clamp((clock - drag.time) / drag.duration, 0.0, 1.0);
             Input::MovePointer(drag.position + (drag.to - drag.position) * float(t));
         }
     }

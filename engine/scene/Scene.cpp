@@ -300,7 +300,7 @@ void Scene::DestroyImmediate(Node* node) {
     if (node) DestroyNow(node);
 }
 
-void Scene::DestroyNow(Node* node) {
+void Scene::DestroyNow(Node* node, bool unlink) {
     Ref<Node> alive(node);
     node->destroying = true;
     if (node->activeInHierarchy) Deactivate(node);
@@ -324,9 +324,10 @@ void Scene::DestroyNow(Node* node) {
     }
     if (!alive) return;
     // Unlink from the hierarchy, then free every node of the subtree.
-    auto& siblings = SiblingsOf(node);
-    std::erase(siblings, node);
-    std::erase(dormantRoots, node);
+    if (unlink) {
+        std::erase(SiblingsOf(node), node);
+        std::erase(dormantRoots, node);
+    }
     subtree.clear();
     CollectSubtree(node, subtree);
     for (Node* n : subtree) {
@@ -377,12 +378,20 @@ Node* Scene::FindNode(std::string_view name) const {
 }
 
 void Scene::DestroyAll(bool keepKept) {
-    std::vector<Node*> doomed;
-    for (Node* r : roots)
-        if (!(keepKept && r->kept)) doomed.push_back(r);
-    std::vector<Ref<Node>> refs(doomed.begin(), doomed.end());
-    for (Ref<Node>& r : refs)
-        if (Node* n = r.Get()) DestroyNow(n);
+    // Take the doomed roots off the root list in one pass (removing them one
+    // by one would be quadratic in the number of roots), then destroy them.
+    std::vector<Ref<Node>> doomed;
+    std::vector<Node*> keep;
+    for (Node* r : roots) {
+        if (keepKept && r->kept)
+            keep.push_back(r);
+        else
+            doomed.push_back(r);
+    }
+    roots.swap(keep);
+    std::erase_if(dormantRoots, [keepKept](Node* n) { return n->parent == nullptr && !(keepKept && n->kept); });
+    for (Ref<Node>& r : doomed)
+        if (Node* n = r.Get()) DestroyNow(n, false);
 }
 
 void Scene::ApplyPendingLoad() {

@@ -112,7 +112,7 @@ private:
     void AddToLists(Component* c);
     void RemoveFromLists(Component* c);
     void Compact(List& list, HookList which);
-    void DestroyNow(Node* node);
+    void DestroyNow(Node* node, bool unlink = true);
     void CollectSubtree(Node* node, std::vector<Node*>& out) const;
     void DestroyAll(bool keepKept);
 

@@ -24,7 +24,8 @@ TweenHandle Make(TweenKind kind, Node* node, float duration, glm::vec4 to) {
     TweenData* d = m->Find(id);
     d->duration = std::max(duration, 0.0f);
     d->to = to;
-    if (node) {
+    // Node kinds always have a target: one made on no node stops at once.
+    if (kind != TweenKind::Value && kind != TweenKind::PunchValue && kind != TweenKind::Sequence) {
         d->node = node;
         d->hasNode = true;
     }

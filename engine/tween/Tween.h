@@ -15,6 +15,10 @@ namespace engine {
 //
 //   Tween::MoveLocal(node, to, 0.3f).SetEase(Ease::OutBack).SetDelay(0.2f).OnComplete(fn);
 //
+// A tween made before the tween phase of a frame (in OnFrame, a routine, an
+// animation event) first advances in that phase by the whole frame delta;
+// one made after it (OnLateFrame, a tween callback) starts in the next frame.
+//
 // Node tweens target the node (see TweenOptions::SetTarget). Getter/setter
 // tweens have no target unless given one; give them the component whose data
 // they touch, so they cannot outlive it.
@@ -38,7 +42,8 @@ public:
     // Swings the local scale by `punch` and back, `vibrato` times over the
     // duration with fading amplitude; elasticity 0 only swings outwards, 1
     // swings back as far (values outside 0..1 are clamped). The scale ends
-    // exactly where it started.
+    // exactly where it started. The ease warps the punch's clock; a back ease
+    // reaches the end of that clock early, so the punch settles sooner.
     static TweenHandle PunchScale(Node* node, glm::vec3 punch, float duration, int vibrato = 10,
                                   float elasticity = 1.0f);
 

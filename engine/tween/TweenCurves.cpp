@@ -23,17 +23,18 @@ float TweenCurves::Hop(float t, int jumps) {
     return 4.0f * local * (1.0f - local);
 }
 
-glm::quat TweenCurves::Slerp(const glm::quat& a, const glm::quat& bIn, float t) {
-    glm::quat b = bIn;
-    float cosTheta = glm::dot(a, b);
-    if (cosTheta < 0.0f) {
+float TweenCurves::PrepareSlerp(const glm::quat& a, glm::quat& b) {
+    float cosArc = glm::dot(a, b);
+    if (cosArc < 0.0f) {
         b = -b;
-        cosTheta = -cosTheta;
+        cosArc = -cosArc;
     }
-    if (cosTheta > 0.9995f) return glm::normalize(a + (b - a) * t);
-    float theta = std::acos(cosTheta);
-    float s = std::sin(theta);
-    return glm::normalize(a * (std::sin((1.0f - t) * theta) / s) + b * (std::sin(t * theta) / s));
+    return cosArc > 0.9995f ? 0.0f : std::acos(cosArc);
+}
+
+glm::quat TweenCurves::Slerp(const glm::quat& a, const glm::quat& b, float arc, float invSinArc, float t) {
+    if (arc <= 0.0f) return glm::normalize(a + (b - a) * t);  // nearly equal: a straight blend is exact enough
+    return a * (std::sin((1.0f - t) * arc) * invSinArc) + b * (std::sin(t * arc) * invSinArc);
 }
 
 glm::quat TweenCurves::LookRotation(const glm::vec3& dirIn) {

@@ -12,8 +12,11 @@ struct TweenCurves {
     static float Punch(float t, int vibrato, float elasticity);
     // Height factor of `jumps` equal hops at fraction t: 0 at every landing, 1 at each apex.
     static float Hop(float t, int jumps);
-    // Spherical interpolation by the shorter way round; t may leave [0, 1] (back eases).
-    static glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);
+    // Prepares a spherical interpolation from a to b by the shorter way round:
+    // flips b onto a's side when needed and returns the arc angle (radians).
+    static float PrepareSlerp(const glm::quat& a, glm::quat& b);
+    // Spherical interpolation along a prepared arc; t may leave [0, 1] (back eases).
+    static glm::quat Slerp(const glm::quat& a, const glm::quat& b, float arc, float invSinArc, float t);
     // World rotation whose forward (+z) points along dir, up kept near +y.
     static glm::quat LookRotation(const glm::vec3& dir);
 };

@@ -73,8 +73,9 @@ struct TweenData {
     Ref<Node> node;
     Ref<Object> link;
     glm::vec4 from{0.0f};  // start value (a quaternion as x, y, z, w)
-    glm::vec4 to{0.0f};    // end value; the punch vector of punches; the look-at point
-    glm::vec4 aux{0.0f};   // look-at: the end rotation
+    glm::vec4 to{0.0f};    // end value; the punch vector of punches; look-at: the point, then the end rotation
+    float arc = 0.0f;      // rotations: angle between start and end (radians), taken at the start
+    float invSinArc = 0.0f;
     std::function<glm::vec4()> get;
     std::function<void(const glm::vec4&)> set;
     std::function<void()> onComplete;

@@ -38,7 +38,8 @@ public:
         detail::TweenSetLoops(id, count, type);
         return self();
     }
-    // Called once when the tween completes; never when it is killed, rewound or its target goes.
+    // Called once when the tween completes (inside a looping sequence: once per
+    // play of the sequence); never when it is killed, rewound or its target goes.
     Self& OnComplete(std::function<void()> callback) {
         detail::TweenOnComplete(id, std::move(callback));
         return self();
@@ -77,7 +78,8 @@ public:
 
 // A timeline of tweens, pauses and calls, played one after the other. Build
 // it completely before the next tween pass (a started sequence no longer
-// grows); set each tween's options before appending it. Appended tweens
+// grows); set each tween's options before appending it (a tween inside a
+// sequence cannot loop forever: it plays once). Appended tweens
 // belong to the sequence: Kill/Rewind on their nodes leave them alone, and
 // a child whose node is destroyed is skipped while the sequence goes on.
 class TweenSequence : public TweenOptions<TweenSequence> {

@@ -11,15 +11,26 @@
 
 namespace engine {
 namespace {
+constexpr size_t kPrefetch = 4;
+
 glm::vec4 FromQuat(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+
+void PrepareArc(TweenData& d) {
+    glm::quat end = ToQuat(d.to);
+    d.arc = TweenCurves::PrepareSlerp(ToQuat(d.from), end);
+    d.invSinArc = d.arc > 0.0f ? 1.0f / std::sin(d.arc) : 0.0f;
+    d.to = FromQuat(end);
+}
 
 int CurrentEpoch() { return Scene::Current() ? Scene::Current()->LoadCount() : 0; }
 
 float PlayLength(const TweenData& d) { return d.kind == TweenKind::Sequence ? d.sequenceLength : d.duration; }
 }  // namespace
 
-TweenManager::TweenManager() : previous(current) { current = this; }
+// Each manager numbers its slots' generations from its own base, so a handle
+// kept from an earlier manager (tests make many) cannot name a new tween.
+TweenManager::TweenManager() : previous(current), generationBase((++managersMade << 16) | 1u) { current = this; }
 
 TweenManager::TweenManager(App& app) : TweenManager() {
     phase = app.OnPhase(FramePhase::Tweens, [this] { Advance(Time::DeltaTime()); });
@@ -37,6 +48,7 @@ TweenId TweenManager::Create(TweenKind kind) {
     } else {
         if ((slotCount >> kChunkShift) >= chunks.size()) chunks.push_back(std::make_unique<TweenData[]>(kChunkSize));
         index = slotCount++;
+        Slot(index).generation = generationBase;
     }
     TweenData& d = Slot(index);
     d.live = true;
@@ -77,6 +89,13 @@ void TweenManager::Advance(float dt) {
     size_t count = active.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetch < count) {
+            // Slots and nodes are spread over memory; fetch ahead what the next tweens touch.
+            const TweenData& ahead = Slot(active[i + kPrefetch]);
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
+            if (i + 2 * kPrefetch < count) __builtin_prefetch(&Slot(active[i + 2 * kPrefetch]));
+        }
         uint32_t index = active[i];
         TweenData& d = Slot(index);
         if (!d.live || d.inSequence) continue;  // freed, or now driven by its sequence
@@ -85,6 +104,7 @@ void TweenManager::Advance(float dt) {
             continue;
         }
         d.time += dt;
+        if (d.loops < 0) KeepClockSmall(d);
         bool done = Step(d, d.time);
         if (d.killed) {
             pendingFree.push_back(index);
@@ -103,6 +123,15 @@ void TweenManager::Advance(float dt) {
     advancing = false;
     for (uint32_t index : pendingFree) Free(index);
     pendingFree.clear();
+}
+
+// An endless tween drops whole pairs of plays from its clock, so its time
+// keeps full float precision however long it runs (pairs keep yoyo parity).
+void TweenManager::KeepClockSmall(TweenData& d) {
+    float pair = 2.0f * PlayLength(d);
+    if (!d.started || pair <= 0.0f || d.time - d.delay < 2.0f * pair) return;
+    d.time -= pair;
+    d.lastPlay -= 2;
 }
 
 bool TweenManager::Step(TweenData& d, float time) {
@@ -162,7 +191,10 @@ void TweenManager::Begin(TweenData& d) {
             if (n) d.from.x = n->LocalPosition().y;
             break;
         case TweenKind::LocalRotation:
-            if (n) d.from = FromQuat(n->LocalRotation());
+            if (n) {
+                d.from = FromQuat(n->LocalRotation());
+                PrepareArc(d);
+            }
             break;
         case TweenKind::LocalScale:
         case TweenKind::PunchScale:
@@ -183,7 +215,8 @@ void TweenManager::Begin(TweenData& d) {
                 } else if (glm::dot(dir, dir) > 1e-12f) {
                     end = TweenCurves::LookRotation(dir);
                 }
-                d.aux = FromQuat(end);
+                d.to = FromQuat(end);  // the point is not needed again
+                PrepareArc(d);
             }
             break;
         case TweenKind::Value:
@@ -228,13 +261,13 @@ void TweenManager::Apply(TweenData& d, float fraction) {
             break;
         }
         case TweenKind::LocalRotation:
-            n->SetLocalRotation(TweenCurves::Slerp(ToQuat(d.from), ToQuat(d.to), e));
+            n->SetLocalRotation(TweenCurves::Slerp(ToQuat(d.from), ToQuat(d.to), d.arc, d.invSinArc, e));
             break;
         case TweenKind::LocalScale:
             n->SetLocalScale(glm::vec3(glm::mix(d.from, d.to, e)));
             break;
         case TweenKind::LookAt:
-            n->SetRotation(TweenCurves::Slerp(ToQuat(d.from), ToQuat(d.aux), e));
+            n->SetRotation(TweenCurves::Slerp(ToQuat(d.from), ToQuat(d.to), d.arc, d.invSinArc, e));
             break;
         case TweenKind::LocalJump: {
             // The ease shapes the travel; the hops keep even time, like a body under gravity.

@@ -70,6 +70,7 @@ private:
     bool OnNode(const TweenData& d, const Node* node) const;
     // Brings the tween to `time` seconds after its creation; true once it has completed.
     bool Step(TweenData& d, float time);
+    void KeepClockSmall(TweenData& d);
     void Begin(TweenData& d);
     void Apply(TweenData& d, float fraction);
     void DriveSequence(TweenData& seq, float cursor);
@@ -78,7 +79,9 @@ private:
     void Free(uint32_t index);
 
     static inline TweenManager* current = nullptr;
+    static inline uint32_t managersMade = 0;
     TweenManager* previous = nullptr;
+    uint32_t generationBase = 1;
     Subscription phase;
     std::vector<std::unique_ptr<TweenData[]>> chunks;
     uint32_t slotCount = 0;

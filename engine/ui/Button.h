@@ -2,9 +2,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Event.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {
@@ -14,8 +14,9 @@ namespace engine {
 // (in FramePhase::Input). While pressed, the target graphic (by default the
 // graphic on the button's node) is tinted with pressedColor; a button that is
 // not interactable is tinted with disabledColor and ignores clicks.
-class Button : public Component, public PointerHandler {
+class Button : public UiElement, public PointerHandler {
 public:
+    PointerHandler* AsPointerHandler() override { return this; }
     Ref<UiGraphic> targetGraphic;
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};

@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiPlacement.h"
 
 namespace engine {
@@ -13,8 +13,9 @@ namespace engine {
 // is UI; it is drawn in node order (a node before its children, children in
 // order), so later nodes cover earlier ones. Canvases draw in ascending
 // sortOrder, equal orders in the order they were enabled.
-class Canvas : public Component {
+class Canvas : public UiElement {
 public:
+    Canvas* AsCanvas() override { return this; }
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     // 0 matches the width, 1 the height; values between blend the two
     // (geometrically, so 0.5 is the same compromise for wide and tall screens).

@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -20,8 +20,9 @@ namespace engine {
 // script, else (with keyboardStandIn) W A S D / the arrow keys.
 // A game joystick that overrides OnStart, OnPointerDown or OnPointerUp calls
 // the FloatingJoystick version to keep this behaviour.
-class FloatingJoystick : public Component, public PointerHandler {
+class FloatingJoystick : public UiElement, public PointerHandler {
 public:
+    PointerHandler* AsPointerHandler() override { return this; }
     Ref<UiRect> background;
     Ref<UiRect> handle;
     float deadZone = 0.1f;

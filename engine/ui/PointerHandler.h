@@ -12,7 +12,7 @@ struct PointerEvent {
 };
 
 // Implemented by UI components that take pointer input (mixed into a
-// Component). The UI module finds, under the pointer, the top-most node that
+// UiElement, which returns it from AsPointerHandler). The UI module finds, under the pointer, the top-most node that
 // takes pointer input, then walks up from it: the first handler with
 // HandlesPress gets down / up / click, the first with HandlesDrag gets the
 // drag. A drag starts once the pointer has moved past the drag threshold
@@ -36,8 +36,8 @@ public:
 };
 
 // Implemented by UI components that place their node's children (scroll
-// views, scroll-snap lists). Called by the UI walk on the node before its
-// children are placed.
+// views, scroll-snap lists; one per node, returned from AsLayouter). Called
+// by the UI walk on the node before its children are placed.
 class UiLayouter {
 public:
     virtual ~UiLayouter() = default;

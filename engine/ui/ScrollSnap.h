@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Event.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -19,8 +19,10 @@ namespace engine {
 // onPanelCentered(new, old) is raised when the centred panel changes: at once
 // for JumpToPanel, on release for a drag; not for a jump to the panel that is
 // centred already.
-class ScrollSnap : public Component, public PointerHandler, public UiLayouter {
+class ScrollSnap : public UiElement, public PointerHandler, public UiLayouter {
 public:
+    PointerHandler* AsPointerHandler() override { return this; }
+    UiLayouter* AsLayouter() override { return this; }
     Ref<UiRect> content;
     float panelSpacing = 0.0f;  // canvas units
     float snapSpeed = 12.0f;

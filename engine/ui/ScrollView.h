@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -17,8 +17,10 @@ namespace engine {
 // fits them (each child keeps its own height and horizontal layout).
 // By default the viewport is the child "Viewport" (else this node) and the
 // content the viewport's child "Content".
-class ScrollView : public Component, public PointerHandler, public UiLayouter {
+class ScrollView : public UiElement, public PointerHandler, public UiLayouter {
 public:
+    PointerHandler* AsPointerHandler() override { return this; }
+    UiLayouter* AsLayouter() override { return this; }
     Ref<UiRect> viewport;
     Ref<UiRect> content;
     bool stackContent = false;

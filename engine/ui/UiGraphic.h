@@ -1,15 +1,16 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/scene/Component.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiPlacement.h"
 
 namespace engine {
 
 // Something drawn on a UI node: an Image or a Text. One graphic per node.
-class UiGraphic : public Component {
+class UiGraphic : public UiElement {
 public:
+    UiGraphic* AsGraphic() override { return this; }
     glm::vec4 color{1.0f};
     // Hit by the pointer: blocks what lies below and counts as a control in
     // the pointer-over-control test.

@@ -1,9 +1,12 @@
 #include "engine/ui/UiModule.h"
 
+#include <vector>
+
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 
@@ -30,42 +33,83 @@ struct Clip {
 struct Parts {
     UiRect* rect = nullptr;
     UiGraphic* graphic = nullptr;
+    UiLayouter* layouter = nullptr;
+    bool canvas = false;
     bool takesPointer = false;  // a live pointer handler, or a graphic hit by the pointer
 };
 
+// The UI elements of each node, indexed by the node's object slot, so that
+// a frame sorts components without a cast each. An entry is rebuilt when its
+// node's component list changed: another node in the slot, another count,
+// or another last component (components are only ever appended or removed).
+struct NodeElements {
+    static constexpr int kMax = 4;
+    uint32_t generation = 0;
+    size_t componentCount = 0;
+    ObjectHandle last;
+    UiElement* elements[kMax] = {};
+    int count = 0;
+    bool overflow = false;  // more UI elements than kMax: scan the node
+};
+
+std::vector<NodeElements>& ElementCache() {
+    static std::vector<NodeElements> cache;
+    return cache;
+}
+
+void AddPart(Parts& p, UiElement* e) {
+    if (!e->Enabled() || e->IsDestroying()) return;
+    if (!p.rect) p.rect = e->AsRect();
+    if (!p.graphic) p.graphic = e->AsGraphic();
+    if (!p.layouter) p.layouter = e->AsLayouter();
+    if (e->AsCanvas()) p.canvas = true;
+    if (e->AsPointerHandler()) p.takesPointer = true;
+}
+
 Parts PartsOf(const Node& node) {
+    const auto& components = node.Components();
+    ObjectHandle handle = node.Handle();
+    ObjectHandle last = components.empty() ? ObjectHandle{} : components.back()->Handle();
+    std::vector<NodeElements>& cache = ElementCache();
+    if (handle.index >= cache.size()) cache.resize(size_t(handle.index) + 1);
+    NodeElements& entry = cache[handle.index];
+    if (entry.generation != handle.generation || entry.componentCount != components.size() || !(entry.last == last)) {
+        entry = NodeElements{};
+        entry.generation = handle.generation;
+        entry.componentCount = components.size();
+        entry.last = last;
+        for (const auto& owned : components)
+            if (auto* e = dynamic_cast<UiElement*>(owned.get())) {
+                if (entry.count == NodeElements::kMax) {
+                    entry.overflow = true;
+                    break;
+                }
+                entry.elements[entry.count++] = e;
+            }
+    }
     Parts p;
-    for (const auto& owned : node.Components()) {
-        Component* c = owned.get();
-        if (c->IsDestroying() || !c->Enabled()) continue;
-        if (!p.rect)
-            if (auto* r = dynamic_cast<UiRect*>(c)) p.rect = r;
-        if (!p.graphic)
-            if (auto* g = dynamic_cast<UiGraphic*>(c)) p.graphic = g;
-        if (dynamic_cast<PointerHandler*>(c)) p.takesPointer = true;
+    if (entry.overflow) {
+        for (const auto& owned : components)
+            if (auto* e = dynamic_cast<UiElement*>(owned.get())) AddPart(p, e);
+    } else {
+        for (int i = 0; i < entry.count; ++i) AddPart(p, entry.elements[i]);
     }
     if (p.graphic && p.graphic->raycastTarget) p.takesPointer = true;
     return p;
 }
 
-bool IsCanvasRoot(const Node& node) {
-    const Canvas* c = node.GetComponent<Canvas>();
-    return c && c->Enabled();
-}
-
-// Depth first in draw order; visit(node, parts, placement, clip).
+// Depth first in draw order; visit(node, parts, placement, clip). Nested
+// canvases are skipped: they draw in their own pass.
 template <class F>
-void Walk(Node* node, const UiPlacement& at, const Clip& clip, F& visit) {
-    Parts parts = PartsOf(*node);
-    visit(*node, parts, at, clip);
-    for (const auto& owned : node->Components())
-        if (auto* layouter = dynamic_cast<UiLayouter*>(owned.get()); layouter && owned->Enabled() && !owned->IsDestroying())
-            layouter->LayoutChildren(at);
+void Walk(Node& node, const Parts& parts, const UiPlacement& at, const Clip& clip, F& visit) {
+    visit(node, parts, at, clip);
+    if (parts.layouter) parts.layouter->LayoutChildren(at);
     Clip inner = parts.rect && parts.rect->clipChildren ? clip.Within(at) : clip;
-    for (Node* child : node->Children()) {
-        if (!child->ActiveInHierarchy() || child->IsDestroying() || IsCanvasRoot(*child)) continue;
-        const UiRect* rect = child->GetComponent<UiRect>();
-        Walk(child, UiRect::Place(*child, rect && rect->Enabled() ? rect : nullptr, at), inner, visit);
+    for (Node* child : node.Children()) {
+        if (!child->ActiveInHierarchy() || child->IsDestroying()) continue;
+        Parts childParts = PartsOf(*child);
+        if (childParts.canvas) continue;
+        Walk(*child, childParts, UiRect::Place(*child, childParts.rect, at), inner, visit);
     }
 }
 
@@ -74,13 +118,30 @@ void WalkCanvases(F&& visit) {
     for (Canvas* canvas : Canvas::All()) {
         Node* root = canvas->GetNode();
         if (!root->ActiveInHierarchy()) continue;
-        Walk(root, canvas->Placement(), Clip{}, visit);
+        Walk(*root, PartsOf(*root), canvas->Placement(), Clip{}, visit);
     }
 }
 
+// The controls that take the pointer, as last drawn, in draw order.
+struct HitEntry {
+    Ref<Node> node;
+    UiPlacement at;
+    Clip clip;
+};
+std::vector<HitEntry>& HitList() {
+    static std::vector<HitEntry> list;
+    return list;
+}
+
+bool IsCanvasRoot(Node& node) {
+    for (const auto& owned : node.Components())
+        if (auto* e = dynamic_cast<UiElement*>(owned.get()); e && e->AsCanvas() && owned->Enabled()) return true;
+    return false;
+}
+
 PointerHandler* HandlerOf(const Ref<Component>& ref) {
-    Component* c = ref.Get();
-    return c && c->IsActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
+    auto* e = static_cast<UiElement*>(ref.Get());  // only UI elements are stored
+    return e && e->IsActiveAndEnabled() ? e->AsPointerHandler() : nullptr;
 }
 
 // The first press and drag handlers from `node` up.
@@ -89,12 +150,12 @@ void HandlersFrom(Node* node, Ref<Component>& press, Ref<Component>& drag) {
     drag.Reset();
     for (Node* n = node; n; n = n->Parent()) {
         for (const auto& owned : n->Components()) {
-            Component* c = owned.get();
-            if (!c->IsActiveAndEnabled()) continue;
-            auto* h = dynamic_cast<PointerHandler*>(c);
+            auto* e = dynamic_cast<UiElement*>(owned.get());
+            if (!e || !e->IsActiveAndEnabled()) continue;
+            PointerHandler* h = e->AsPointerHandler();
             if (!h) continue;
-            if (!press && h->HandlesPress()) press = c;
-            if (!drag && h->HandlesDrag()) drag = c;
+            if (!press && h->HandlesPress()) press = static_cast<Component*>(e);
+            if (!drag && h->HandlesDrag()) drag = static_cast<Component*>(e);
         }
         if (IsCanvasRoot(*n)) break;
     }
@@ -107,14 +168,20 @@ UiModule::UiModule(App& app) {
     cameraPhase = app.OnPhase(FramePhase::Camera, [] { BuildDrawList(UiDrawList::Current()); });
 }
 
-UiModule::~UiModule() { UiDrawList::Current().Clear(); }
+UiModule::~UiModule() {
+    UiDrawList::Current().Clear();
+    HitList().clear();
+}
 
 Node* UiModule::ControlAt(glm::vec2 p) {
-    Node* top = nullptr;
-    WalkCanvases([&](Node& node, const Parts& parts, const UiPlacement& at, const Clip& clip) {
-        if (parts.takesPointer && at.Contains(p) && clip.Contains(p)) top = &node;
-    });
-    return top;
+    const std::vector<HitEntry>& hits = HitList();
+    for (size_t i = hits.size(); i-- > 0;) {
+        const HitEntry& e = hits[i];
+        if (!e.at.Contains(p) || !e.clip.Contains(p)) continue;
+        Node* node = e.node.Get();
+        if (node && node->ActiveInHierarchy() && !node->IsDestroying()) return node;
+    }
+    return nullptr;
 }
 
 bool UiModule::IsPointOverControl(glm::vec2 p) { return ControlAt(p) != nullptr; }
@@ -123,7 +190,10 @@ bool UiModule::IsPointerOverControl() { return IsPointOverControl(Input::Pointer
 
 void UiModule::BuildDrawList(UiDrawList& list) {
     size_t count = 0;
-    WalkCanvases([&](Node&, const Parts& parts, const UiPlacement& at, const Clip& clip) {
+    std::vector<HitEntry>& hits = HitList();
+    hits.clear();
+    WalkCanvases([&](Node& node, const Parts& parts, const UiPlacement& at, const Clip& clip) {
+        if (parts.takesPointer && clip.Overlaps(at)) hits.push_back({&node, at, clip});
         UiGraphic* g = parts.graphic;
         if (!g || !clip.Overlaps(at)) return;
         if (g->Color().w * g->Tint().w <= 0.0f) return;
@@ -142,16 +212,21 @@ PointerEvent UiModule::MakeEvent(glm::vec2 at) const { return {at, pressAt, at -
 
 void UiModule::DispatchPointer() {
     glm::vec2 at = Input::PointerPosition();
-    if (pressing && Input::PointerUp()) Release(at);
+    // The pointer's last move before a release still counts (a drag ends where it was let go).
+    auto finish = [&] {
+        if (at != lastAt) Move(at);
+        Release(at);
+    };
+    if (pressing && Input::PointerUp()) finish();
     if (Input::PointerDown()) {
         Press(Input::PointerDownPosition());
         if (Input::PointerHeld())
             Move(at);
         else
-            Release(at);
+            finish();
     } else if (pressing) {
         if (!Input::PointerHeld())
-            Release(at);
+            finish();
         else if (at != lastAt)
             Move(at);
     }

@@ -33,13 +33,17 @@ public:
     // Whether the pointer is over a control that takes pointer input: a
     // graphic with raycastTarget or a control such as a button, scroll view
     // or joystick area. Game code asks this before treating a press as a
-    // tap or drag on the world.
+    // tap or drag on the world. Hits are tested against the UI as last
+    // drawn (what the player sees), so they cost a scan of the controls,
+    // not a walk of the UI; a node deactivated or destroyed since then no
+    // longer counts.
     static bool IsPointerOverControl();
     static bool IsPointOverControl(glm::vec2 screenPixels);
     // The top-most node taking pointer input at a point, or nullptr.
     static Node* ControlAt(glm::vec2 screenPixels);
 
-    // Lays out every canvas and writes the draw list (done each frame in the Camera phase).
+    // Lays out every canvas, writes the draw list and records the controls
+    // for hit tests (done each frame in the Camera phase).
     static void BuildDrawList(UiDrawList& list);
 
     // Pointer travel in pixels before a press turns into a drag.

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/scene/Component.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiPlacement.h"
 
 namespace engine {
@@ -16,8 +16,9 @@ class Node;
 // `anchoredPosition`. The node's local scale (x, y) scales the rect and
 // everything under it about the pivot. A UI node without a UiRect fills its
 // parent (anchors 0..1, no offsets).
-class UiRect : public Component {
+class UiRect : public UiElement {
 public:
+    UiRect* AsRect() override { return this; }
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

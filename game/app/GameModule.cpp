@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/VirtualCameraSystem.h"
+#include "engine/demolition/Demolishable.h"
 #include "engine/scene/Scene.h"
 #include "game/data/DataTypes.h"
 #include "game/interactions/InteractionTypes.h"
@@ -15,6 +16,7 @@ void RegisterGame() {
     done = true;
     engine::AnimationSystem::RegisterContentTypes();
     engine::VirtualCameraSystem::RegisterContentTypes();
+    engine::Demolishable::RegisterContentTypes();
     RegisterDataTypes();
     RegisterInteractionTypes();
     RegisterWorldTypes();

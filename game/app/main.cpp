@@ -5,9 +5,10 @@
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiModule.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/FilePrefStore.h"
-#include "engine/ui/UiModule.h"
+#include "engine/tween/TweenManager.h"
 #include "game/app/GameModule.h"
 #include "game/app/RenderDemo.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     engine::InputModule input(app);  // before the UI: both act in the input phase
     if (!input.Open()) return 2;
     engine::UiModule ui(app);
+    engine::TweenManager tweens(app);
     engine::AnimationSystem animation(app);  // animators advance in the animation phase
     engine::VirtualCameraSystem cameras(app);  // virtual cameras and the brain in the camera phase
     return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <glm/glm.hpp>
 
 #include "engine/core/Time.h"
@@ -20,6 +22,16 @@ protected:
     void Run(float seconds) {
         int frames = int(std::lround(seconds / kStep));
         for (int i = 0; i < frames; ++i) tweens.Advance(kStep);
+    }
+    // Advances frame by frame a little past `seconds`, reading a value after each frame.
+    std::vector<float> SampleEachFrame(float seconds, const std::function<float()>& read) {
+        std::vector<float> out;
+        int frames = int(std::lround(seconds / kStep)) + 2;
+        for (int i = 0; i < frames; ++i) {
+            tweens.Advance(kStep);
+            out.push_back(read());
+        }
+        return out;
     }
     engine::Node* MakeNode(const char* name = "n") { return scene.CreateNode(name); }
 

@@ -43,7 +43,10 @@ struct UiFixture : ::testing::Test {
         return AddRect(parent, name, glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.5f), centre, size);
     }
 
+    // Plays a script from the next frame on, over the UI as it stands now
+    // (presses hit what was last drawn).
     void Play(const std::string& json) {
+        engine::UiModule::BuildDrawList(engine::UiDrawList::Current());
         std::string error;
         auto script = engine::InputScript::Parse(json, "test-script", error);
         ASSERT_TRUE(script) << error;

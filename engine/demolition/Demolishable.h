@@ -1,0 +1,75 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Node;
+class FieldVisitor;
+class Component;
+
+// A body that can break. It sits on a node with a MeshRenderer (the intact
+// look) and breaks into fragment nodes under its fragment root:
+//
+//   Fracture()  hides the intact body (its node's mesh renderers and solid
+//               colliders are switched off) and shows the fragments: the
+//               mesh's bounds cut into pieces.x * y * z boxes, each a node
+//               with a box mesh in the body's material (tinted like the
+//               part of the mesh it lies in), a box collider and a rigid
+//               body of `fragmentMass`, on the body's layer, at rest. The
+//               fragment root is first placed on the body (world position,
+//               rotation and scale), so the pieces cover it exactly.
+//   Reset()     the body is intact again: the fragments leave (their nodes
+//               are switched off) and the intact look and colliders return.
+//
+// The fragment nodes are made on the first fracture and reused by every later
+// one (a body fractured and reset once up front costs nothing to break
+// later); a fragment node destroyed by others is made again. While
+// fractured, the rigid bodies in the active subtree of the fragment root are
+// exactly the fragments. Neither call destroys anything, so both are safe
+// inside contact callbacks.
+//
+// Without an authored fragment root one is made on the first fracture: a
+// sibling of the body named "<body> Fragments".
+class Demolishable : public Component {
+public:
+    Ref<Node> fragmentRoot;
+    glm::vec3 pieces{2.0f, 2.0f, 2.0f};  // cuts per local axis, rounded, at least 1
+    float fragmentMass = 1.0f;
+
+    void Fields(FieldVisitor& v);
+
+    void Fracture();
+    void Reset();
+    bool IsFractured() const { return fractured; }
+    Node* FragmentRoot() const { return fragmentRoot.Get(); }
+    size_t FragmentCount() const { return fragments.size(); }
+
+    // A fragment root made by the body goes with it.
+    void OnDestroy() override;
+
+    // Makes "Demolishable" known to content; call once before content loads.
+    static void RegisterContentTypes();
+
+private:
+    struct Piece {
+        Ref<Node> node;
+        glm::vec3 center;
+        glm::vec3 size;
+    };
+    bool Build();
+    void PlaceRoot();
+    void ShowIntact(bool on);
+
+    std::vector<Piece> fragments;
+    std::vector<Ref<Component>> hidden;  // what Fracture switched off on the body
+    std::vector<MeshPtr> tints;          // one tinted box mesh per distinct colour
+    Ref<Node> ownedRoot;
+    bool fractured = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedInput.h"
+#include "support/HeadlessApp.h"
+
+using namespace engine;
+
+namespace {
+
+// Frames of 0.1 s; the script clock reads 0.1 in the first frame.
+struct ScriptPlayback : ::testing::Test {
+    testing_support::HeadlessApp h{0.1f};
+    InputModule input{h.app};
+
+    void Play(const std::string& json) {
+        std::string error;
+        auto script = InputScript::Parse(json, "test.json", error);
+        ASSERT_TRUE(script) << error;
+        input.Play(std::move(*script));
+    }
+};
+
+// One letter per frame: D down edge, H held, U up edge, '.' nothing; "DU" both edges.
+std::string PointerTrace(testing_support::HeadlessApp& h, int frames) {
+    std::string out;
+    for (int i = 0; i < frames; ++i) {
+        h.Step();
+        if (i) out.push_back(' ');
+        if (Input::PointerDown()) out.push_back('D');
+        if (Input::PointerUp()) out.push_back('U');
+        if (!Input::PointerDown() && !Input::PointerUp()) out.push_back(Input::PointerHeld() ? 'H' : '.');
+    }
+    return out;
+}
+
+TEST_F(ScriptPlayback, EventsApplyInTheFirstFrameThatReachesTheirTime) {
+    Play(R"({"events": [
+        {"time": 0.3, "type": "pointerDown", "x": 10, "y": 20},
+        {"time": 0.45, "type": "pointerMove", "x": 30, "y": 40},
+        {"time": 0.6, "type": "pointerUp"},
+        {"time": 0.8, "type": "tap", "x": 5, "y": 6}
+    ]})");
+    EXPECT_EQ(PointerTrace(h, 9), ". . D H H U . DU .");
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(5, 6));
+    EXPECT_FALSE(Input::PointerHeld());
+}
+
+TEST_F(ScriptPlayback, PositionsFollowTheScriptFrameByFrame) {
+    Play(R"({"events": [
+        {"time": 0.1, "type": "pointerDown", "x": 10, "y": 20},
+        {"time": 0.2, "type": "pointerMove", "x": 30, "y": 40},
+        {"time": 0.3, "type": "pointerUp", "x": 50, "y": 60}
+    ]})");
+    std::vector<glm::vec2> seen;
+    for (int i = 0; i < 3; ++i) {
+        h.Step();
+        seen.push_back(Input::PointerPosition());
+    }
+    EXPECT_EQ(seen, (std::vector<glm::vec2>{{10, 20}, {30, 40}, {50, 60}}));
+    EXPECT_EQ(Input::PointerDownPosition(), glm::vec2(10, 20));
+}
+
+TEST_F(ScriptPlayback, DragMovesInAStraightLineAndReleasesAtItsEnd) {
+    Play(R"({"events": [{"time": 0.1, "type": "drag", "from": [100, 100], "to": [500, 300], "duration": 0.4}]})");
+    std::vector<glm::vec2> seen;
+    std::string trace;
+    for (int i = 0; i < 6; ++i) {
+        h.Step();
+        seen.push_back(Input::PointerPosition());
+        trace += Input::PointerDown() ? 'D' : Input::PointerUp() ? 'U' : Input::PointerHeld() ? 'H' : '.';
+    }
+    EXPECT_EQ(trace, "DHHHU.");
+    for (int i = 0; i < 5; ++i) {
+        glm::vec2 expected = glm::vec2(100, 100) + glm::vec2(400, 200) * (float(i) / 4.0f);
+        EXPECT_NEAR(seen[i].x, expected.x, 1e-3f) << i;
+        EXPECT_NEAR(seen[i].y, expected.y, 1e-3f) << i;
+    }
+}
+
+TEST_F(ScriptPlayback, KeysHaveEdgesAndHolds) {
+    Play(R"({"events": [
+        {"time": 0.1, "type": "keyDown", "key": "f1"},
+        {"time": 0.1, "type": "keyDown", "key": "Space"},
+        {"time": 0.2, "type": "keyUp", "key": "F1"},
+        {"time": 0.4, "type": "keyUp", "key": "Space"}
+    ]})");
+    std::string f1, space;
+    for (int i = 0; i < 5; ++i) {
+        h.Step();
+        f1 += Input::KeyDown(Key::F1) ? 'D' : Input::KeyUp(Key::F1) ? 'U' : Input::KeyHeld(Key::F1) ? 'H' : '.';
+        space += Input::KeyDown(Key::Space) ? 'D' : Input::KeyUp(Key::Space) ? 'U' : Input::KeyHeld(Key::Space) ? 'H' : '.';
+    }
+    EXPECT_EQ(f1, "DU...");
+    EXPECT_EQ(space, "DHHU.");
+}
+
+TEST_F(ScriptPlayback, AxesAreHeldForTheirDurationAndALaterHoldReplacesThem) {
+    Play(R"({"events": [
+        {"time": 0.1, "type": "axes", "x": 1, "y": 0, "duration": 0.2},
+        {"time": 0.5, "type": "axes", "x": 0, "y": -1, "duration": 1.0},
+        {"time": 0.6, "type": "axes", "x": 0.5, "y": 0.5, "duration": 0.1}
+    ]})");
+    std::vector<glm::vec2> seen;
+    for (int i = 0; i < 8; ++i) {
+        h.Step();
+        seen.push_back(Input::HeldAxes());
+    }
+    EXPECT_EQ(seen, (std::vector<glm::vec2>{{1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, -1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}));
+    EXPECT_TRUE(input.Script()->Finished());
+}
+
+TEST_F(ScriptPlayback, TheClockCountsUnscaledFrameSteps) {
+    Time::SetTimeScale(0.0f);  // a paused game still plays its script
+    Play(R"({"events": [{"time": 0.2, "type": "pointerDown", "x": 1, "y": 1}]})");
+    h.Step(2);
+    Time::SetTimeScale(1.0f);
+    EXPECT_TRUE(Input::PointerDown());
+}
+
+struct BadScript {
+    const char* name;
+    const char* text;
+    const char* message;  // expected in the error
+};
+
+TEST(InputScriptErrors, EveryMistakeIsReportedWithItsPlace) {
+    const BadScript cases[] = {
+        {"broken JSON", "{\"events\": [\n  {\"time\": 1,, }\n]}", "bad.json:2:14: not valid JSON"},
+        {"not an object", "[1, 2]", "bad.json: (top level): expected an object"},
+        {"no events", "{}", "bad.json: events: missing"},
+        {"events not a list", R"({"events": 3})", "bad.json: events: expected an array"},
+        {"unknown top-level field", R"({"events": [], "speed": 2})", "bad.json: speed: unknown field"},
+        {"event not an object", R"({"events": [5]})", "bad.json: events[0]: expected an object"},
+        {"missing type", R"({"events": [{"time": 0}]})", "bad.json: events[0].type: missing"},
+        {"unknown type", R"({"events": [{"time": 0, "type": "swipe"}]})", "events[0].type: unknown event type 'swipe'"},
+        {"missing time", R"({"events": [{"type": "pointerUp"}]})", "events[0].time: missing"},
+        {"negative time", R"({"events": [{"time": -1, "type": "pointerUp"}]})", "events[0].time: must not be negative"},
+        {"missing x", R"({"events": [{"time": 0, "type": "tap", "y": 3}]})", "events[0].x: missing"},
+        {"x not a number", R"({"events": [{"time": 0, "type": "tap", "x": "3", "y": 3}]})",
+         "events[0].x: expected a number"},
+        {"unknown field", R"({"events": [{"time": 0, "type": "pointerUp", "duraton": 1}]})",
+         "events[0].duraton: unknown field for a pointerUp event"},
+        {"unknown key", R"({"events": [{"time": 0, "type": "keyDown", "key": "Q"}]})", "events[0].key: unknown key \"Q\""},
+        {"axes out of range", R"({"events": [{"time": 0, "type": "axes", "x": 1.5, "y": 0, "duration": 1}]})",
+         "events[0].x: axis value must lie in [-1, 1]"},
+        {"no duration", R"({"events": [{"time": 0, "type": "axes", "x": 0, "y": 0}]})", "events[0].duration: missing"},
+        {"zero duration", R"({"events": [{"time": 0, "type": "drag", "from": [0, 0], "to": [1, 1], "duration": 0}]})",
+         "events[0].duration: must be greater than 0"},
+        {"bad point", R"({"events": [{"time": 0, "type": "drag", "from": [0], "to": [1, 1], "duration": 1}]})",
+         "events[0].from: expected [x, y]"},
+        {"second event bad", R"({"events": [{"time": 0, "type": "pointerUp"}, {"time": 0, "type": "tap"}]})",
+         "events[1].x: missing"},
+    };
+    for (const BadScript& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "bad.json", error)) << c.name;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(InputScriptErrors, CommentsAreAllowedAndEventsKeepFileOrderAmongEqualTimes) {
+    std::string error;
+    auto script = InputScript::Parse(R"({ // a tap, then F1 in the same frame
+        "events": [{"time": 0.5, "type": "keyDown", "key": "F1"},
+                   {"time": 0.2, "type": "tap", "x": 1, "y": 2},
+                   {"time": 0.5, "type": "keyUp", "key": "F1"}]})",
+                                     "ok.json", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events.size(), 3u);
+    EXPECT_EQ(script->events[0].type, InputScriptEvent::Type::Tap);
+    EXPECT_EQ(script->events[1].type, InputScriptEvent::Type::KeyDown);
+    EXPECT_EQ(script->events[2].type, InputScriptEvent::Type::KeyUp);
+}
+
+TEST(InputScriptErrors, TheRunRefusesABadOrMissingScriptFile) {
+    const std::string path = ::testing::TempDir() + "ostrel_bad_input.json";
+    std::ofstream(path) << R"({"events": [{"time": 0, "type": "hop"}]})";
+    struct Case {
+        std::string file, message;
+    } cases[] = {
+        {path, path + ": events[0].type: unknown event type 'hop'"},
+        {path + ".missing", path + ".missing: cannot open the input script"},
+    };
+    for (const Case& c : cases) {
+        auto options = testing_support::HeadlessApp::Options();
+        options.inputScript = c.file;
+        Log::SetQuiet(true);
+        App app(options);
+        InputModule input(app);
+        LogCapture log;
+        EXPECT_FALSE(input.Open());
+        EXPECT_TRUE(log.Contains(c.message)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace

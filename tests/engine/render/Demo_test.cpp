@@ -1,0 +1,138 @@
+// The renderer's demo scene, headless and shot under Xvfb.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiDrawList.h"
+#include "game/app/RenderDemo.h"
+
+using namespace engine;
+using Ostrel::RenderDemo;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 1170;
+
+class Demo : public RenderFixture {
+protected:
+    Demo() : RenderFixture(kWidth, kHeight) {
+        RenderDemo::Register();
+        GetScene().Build(RenderDemo::kBuildIndex);
+        for (int i = 0; i < 5; ++i) Frame();
+    }
+    ~Demo() override {
+        UiDrawList::Current().Clear();
+        RenderSettings::Current().Reset();
+    }
+    glm::vec2 OnScreen(glm::vec3 world) { return glm::vec2(Camera::Main()->WorldToScreenPoint(world)); }
+    glm::vec2 NodeOnScreen(const char* name) { return OnScreen(GetScene().FindNode(name)->Position()); }
+};
+
+std::filesystem::path BuildDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+glm::ivec3 At(const Sprite& s, glm::vec2 p) {
+    int x = std::clamp(int(p.x), 0, s.width - 1), y = std::clamp(int(p.y), 0, s.height - 1);
+    const uint8_t* px = &s.pixels[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
+    return {px[0], px[1], px[2]};
+}
+
+glm::ivec3 Rgb(glm::vec4 c) { return glm::ivec3(glm::round(glm::vec3(c) * 255.0f)); }
+
+::testing::AssertionResult Near(glm::ivec3 got, glm::ivec3 want, int tolerance, const char* what) {
+    glm::ivec3 d = glm::abs(got - want);
+    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << ": got (" << got.x << "," << got.y << "," << got.z << "), want ("
+                                         << want.x << "," << want.y << "," << want.z << ") within " << tolerance;
+}
+
+}  // namespace
+
+TEST_F(Demo, RunsHeadlessWithAHandfulOfDrawCalls) {
+    const RenderStats& s = renderer->Stats();
+    EXPECT_EQ(s.meshBatches, 5) << "ground, box, sphere, lamp, creature";
+    EXPECT_EQ(s.worldRuns, 4) << "shadow, sprite, line, particles";
+    EXPECT_EQ(s.uiRuns, 5) << "text, bar, dial, joystick base, ring and handle";
+    EXPECT_EQ(s.drawCalls, 14);
+    EXPECT_FALSE(UiDrawList::Current().items.empty());
+}
+
+TEST_F(Demo, ScreenshotUnderXvfbShowsEveryElementWhereItBelongs) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path exe = BuildDir() / "ostrel";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "no ostrel binary beside the test";
+    const std::string png = testing::TempDir() + "ostrel_demo.png", log = testing::TempDir() + "ostrel_demo.log";
+    std::filesystem::remove(png);
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + exe.string() +
+                                "' --demo --window 540x1170 --screenshot '" + png + "' --frames 5 >'" + log + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << " failed; see " << log;
+    std::string error;
+    SpritePtr shot = ReadPng(png, error);
+    ASSERT_TRUE(shot) << error;
+    ASSERT_EQ(shot->width, kWidth);
+    ASSERT_EQ(shot->height, kHeight);
+    const Sprite& s = *shot;
+    const glm::vec2 screen(kWidth, kHeight);
+
+    // Lit primitives and the composite creature.
+    glm::ivec3 box = At(s, NodeOnScreen("RedBox"));
+    EXPECT_TRUE(box.x > 140 && box.y < 90 && box.z < 90) << "box " << box.x << "," << box.y << "," << box.z;
+    glm::ivec3 sphere = At(s, NodeOnScreen("BlueSphere"));
+    EXPECT_TRUE(sphere.z > 140 && sphere.x < 100) << "sphere " << sphere.x << "," << sphere.y << "," << sphere.z;
+    const Node* model = GetScene().FindNode("Creature")->Find("Model");
+    const Mesh& body = *model->GetComponent<MeshRenderer>()->mesh;
+    glm::ivec3 creature = At(s, OnScreen(model->TransformPoint(body.BoundsCenter())));
+    EXPECT_TRUE(creature.x > 140 && creature.y > 90 && creature.z < 90)
+        << "creature " << creature.x << "," << creature.y << "," << creature.z;
+    // Lit means shaded: the sphere is brighter towards the light than away from it.
+    EXPECT_GT(At(s, OnScreen({-0.3f, 1.2f, 0.3f})).z, At(s, OnScreen({0.3f, 0.2f, 0.3f})).z);
+
+    // World sprite, line (halfway along its colours).
+    EXPECT_TRUE(Near(At(s, NodeOnScreen("Sprite")), Rgb(RenderDemo::kSpriteColor), 30, "sprite"));
+    EXPECT_TRUE(Near(At(s, OnScreen({0.0f, 0.05f, -2.6f})), Rgb((RenderDemo::kLineStart + RenderDemo::kLineEnd) * 0.5f),
+                     40, "line middle"));
+
+    // Text: white glyph pixels inside the title's box, none just below it.
+    int white = 0, whiteBelow = 0;
+    glm::vec2 title = RenderDemo::kTitleCenter * screen;
+    for (int y = -40; y < 40; ++y)
+        for (int x = -200; x < 200; ++x) {
+            glm::ivec3 c = At(s, title + glm::vec2(x, y)), below = At(s, title + glm::vec2(x, y - 90));
+            white += c.x > 235 && c.y > 235 && c.z > 235;
+            whiteBelow += below.x > 235 && below.y > 235 && below.z > 235;
+        }
+    EXPECT_GT(white, 300);
+    EXPECT_EQ(whiteBelow, 0);
+
+    // Filled bar: fill colour before its fill amount, background after.
+    glm::vec2 barMin = RenderDemo::kBarMin * screen, barMax = RenderDemo::kBarMax * screen;
+    float barY = (barMin.y + barMax.y) * 0.5f;
+    auto barAt = [&](float t) { return At(s, {barMin.x + (barMax.x - barMin.x) * t, barY}); };
+    EXPECT_TRUE(Near(barAt(0.3f), Rgb(RenderDemo::kBarFillColor), 12, "bar filled part"));
+    EXPECT_TRUE(Near(barAt(RenderDemo::kBarFill - 0.03f), Rgb(RenderDemo::kBarFillColor), 12, "bar before its end"));
+    EXPECT_TRUE(Near(barAt(RenderDemo::kBarFill + 0.03f), Rgb(RenderDemo::kBarBackColor), 12, "bar after its end"));
+
+    // Radial dial at three quarters: filled on the right, open at the top left.
+    glm::vec2 dial = RenderDemo::kDialCenter * screen;
+    float r = RenderDemo::kDialRadius * screen.x;
+    EXPECT_TRUE(Near(At(s, dial + glm::vec2(0.6f * r, 0)), Rgb(RenderDemo::kDialColor), 12, "dial filled"));
+    EXPECT_TRUE(Near(At(s, dial + glm::vec2(0, -0.6f * r)), Rgb(RenderDemo::kDialColor), 12, "dial bottom"));
+    EXPECT_FALSE(Near(At(s, dial + glm::vec2(-0.45f * r, 0.45f * r)), Rgb(RenderDemo::kDialColor), 60, "dial open part"));
+
+    // Joystick: white handle off the centre of a translucent base with a ring.
+    glm::vec2 joy = RenderDemo::kJoystickCenter * screen;
+    float jr = RenderDemo::kJoystickRadius * screen.x;
+    glm::ivec3 handle = At(s, joy + RenderDemo::kJoystickHandle * jr);
+    EXPECT_TRUE(handle.x > 230 && handle.y > 230 && handle.z > 230);
+    glm::ivec3 rim = At(s, joy + glm::vec2(0, -jr + 6)), base = At(s, joy - RenderDemo::kJoystickHandle * jr);
+    glm::ivec3 outside = At(s, joy + glm::vec2(0, -jr - 20));
+    EXPECT_GT(rim.y, base.y + 20) << "the ring is brighter than the base";
+    EXPECT_GT(base.x, outside.x + 20) << "the base lightens the ground";
+}

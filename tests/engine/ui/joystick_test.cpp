@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "UiFixture.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+
+using namespace engine;
+
+namespace {
+
+// The game's layout: the touch area is the lower half of the screen; the
+// stick is 300 units wide, so full deflection is 150 units from the centre.
+// The screen is half the reference size, so 150 units are 75 pixels.
+struct Joystick : UiFixture {
+    FloatingJoystick* stick = nullptr;
+    UiRect* background = nullptr;
+    UiRect* knob = nullptr;
+
+    Joystick() {
+        Screen::SetSize(540, 960);
+        UiRect* area = AddRect(canvasNode, "Joystick", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        background = AddBox(area->GetNode(), "Background", {0, 0}, {300, 300});
+        background->anchorMin = background->anchorMax = {0.5f, 0.5f};
+        background->GetNode()->AddComponent<Image>();
+        knob = AddBox(background->GetNode(), "Handle", {0, 0}, {120, 120});
+        knob->anchorMin = knob->anchorMax = {0.5f, 0.5f};
+        knob->GetNode()->AddComponent<Image>();
+        stick = area->GetNode()->AddComponent<FloatingJoystick>();
+        stick->deadZone = 0.1f;
+        h.Step();  // start: the stick hides until touched
+    }
+};
+
+TEST_F(Joystick, HiddenUntilTouchedThenAppearsUnderThePointer) {
+    EXPECT_FALSE(background->GetNode()->ActiveSelf());
+    Play(R"({"events": [{"time": 0, "type": "pointerDown", "x": 100, "y": 200}]})");
+    h.Step();
+    EXPECT_TRUE(stick->IsHeld());
+    EXPECT_TRUE(background->GetNode()->ActiveSelf());
+    EXPECT_NEAR(background->Position().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(background->Position().y, 200.0f, 1e-3f);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+}
+
+TEST_F(Joystick, AxesForScriptedDrags) {
+    struct Case {
+        const char* name;
+        glm::vec2 offset;  // pixels from the press point
+        glm::vec2 axes;
+    } cases[] = {
+        {"inside the dead zone", {7, 0}, {0, 0}},  // 0.093 of the range
+        {"just past the dead zone", {0, -8}, {0, -8.0f / 75.0f}},
+        {"half range to the right", {37.5f, 0}, {0.5f, 0}},
+        {"half range diagonally", {26.516504f, 26.516504f}, {0.35355339f, 0.35355339f}},
+        {"beyond the range: full deflection, same direction", {300, -400}, {0.6f, -0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glm::vec2 from{270, 240}, to = from + c.offset;
+        std::ostringstream script;
+        script << R"({"events": [{"time": 0.1, "type": "pointerDown", "x": )" << from.x << R"(, "y": )" << from.y
+               << R"(}, {"time": 0.2, "type": "pointerMove", "x": )" << to.x << R"(, "y": )" << to.y
+               << R"(}, {"time": 0.3, "type": "pointerUp"}]})";
+        Play(script.str());
+        h.Step(2);
+        EXPECT_NEAR(stick->Horizontal(), c.axes.x, 1e-4f);
+        EXPECT_NEAR(stick->Vertical(), c.axes.y, 1e-4f);
+        EXPECT_LE(glm::length(knob->anchoredPosition), stick->Range() + 1e-3f);
+        h.Step();
+        EXPECT_FALSE(stick->IsHeld());
+        EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+        EXPECT_EQ(knob->anchoredPosition, glm::vec2(0.0f));
+        EXPECT_FALSE(background->GetNode()->ActiveSelf());
+    }
+}
+
+TEST_F(Joystick, PressesOutsideItsAreaAreNotItsOwn) {
+    Play(R"({"events": [{"time": 0, "type": "drag", "from": [270, 700], "to": [400, 700], "duration": 0.3}]})");
+    h.Step(2);
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+}
+
+TEST_F(Joystick, ScriptedAxesAndKeysStandInWhileNobodyTouchesIt) {
+    Play(R"({"events": [{"time": 0, "type": "axes", "x": -0.5, "y": 1, "duration": 0.25},
+                        {"time": 0.4, "type": "keyDown", "key": "W"},
+                        {"time": 0.4, "type": "keyDown", "key": "Right"}]})");
+    h.Step();
+    EXPECT_EQ(stick->Direction(), glm::vec2(-0.5f, 1.0f));
+    h.Step(2);  // clock 0.3: the hold has ended
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+    h.Step(2);
+    EXPECT_NEAR(stick->Horizontal(), 0.70710678f, 1e-5f);
+    EXPECT_NEAR(stick->Vertical(), 0.70710678f, 1e-5f);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Cost of turning a scene into batched draws (what every frame pays before
+// the GPU sees anything), against creature count. Runs headless: the null
+// backend batches and counts exactly as the window backend does.
+#include <benchmark/benchmark.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CompositeMesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+using namespace engine;
+
+void BM_RenderCollectCreatures(benchmark::State& state) {
+    Log::SetQuiet(true);
+    AppOptions options;
+    options.headless = true;
+    options.seedGiven = true;
+    App app(options);
+    Renderer renderer(app);
+    Scene& scene = app.GetScene();
+    Node* cam = scene.CreateNode("Camera");
+    cam->SetPosition({50, 40, -30});
+    cam->LookAt({50, 0, 50});
+    cam->AddComponent<Camera>();
+
+    // Ten kinds of creature: a baked body in an active or idle skin, two eyes
+    // and a shadow, under a root and a model node as the game builds them.
+    const int kinds = 10;
+    std::vector<MeshPtr> bodies;
+    std::vector<MaterialPtr> skins;
+    for (int k = 0; k < kinds; ++k) {
+        bodies.push_back(BuildCompositeMesh("Kind", {{PrimitiveShape::Capsule, {0, 1, 0}, {}, glm::vec3(1), glm::vec4(1)},
+                                                     {PrimitiveShape::Sphere, {0, 2, 0.4f}, {}, glm::vec3(0.7f), glm::vec4(1)},
+                                                     {PrimitiveShape::Cone, {0, 2.5f, 0.4f}, {}, glm::vec3(0.3f), glm::vec4(1)}}));
+        skins.push_back(Material::Make("Skin", glm::vec4(1)));
+        skins.push_back(Material::Make("Idle", glm::vec4(0.5f)));
+    }
+    MaterialPtr eye = Material::Make("Eye", glm::vec4(0, 0, 0, 1));
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        Node* root = scene.CreateNode("Creature");
+        root->SetPosition({float(i % 50) * 2.0f, 0, float(i / 50) * 2.0f});
+        root->AddComponent<BlobShadow>();
+        Node* model = scene.CreateNode("Model", root);
+        auto* body = model->AddComponent<MeshRenderer>();
+        body->mesh = bodies[size_t(i % kinds)];
+        body->material = skins[size_t(i % (2 * kinds))];
+        body->isBody = true;
+        for (float side : {-0.2f, 0.2f}) {
+            Node* e = scene.CreateNode("Eye", model);
+            e->SetLocalPosition({side, 2.1f, 0.7f});
+            e->SetLocalScale(glm::vec3(0.12f));
+            auto* r = e->AddComponent<MeshRenderer>();
+            r->mesh = Primitives::Get(PrimitiveShape::Sphere);
+            r->material = eye;
+        }
+    }
+    app.Frame(1.0f / 60.0f);
+    for (auto _ : state) renderer.RenderNow();
+    state.counters["draw_calls"] = renderer.Stats().drawCalls;
+    state.counters["instances"] = renderer.Stats().meshInstances;
+    // Seconds per creature, printed with an SI prefix (e.g. 450n).
+    state.counters["per_creature"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderCollectCreatures)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
