@@ -5,7 +5,10 @@
 #include "engine/demolition/Demolishable.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameScene.h"
+#include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
+#include "game/interactions/InteractionTypes.h"
+#include "game/world/WorldTypes.h"
 
 namespace Ostrel {
 
@@ -17,6 +20,9 @@ void RegisterGame() {
     engine::VirtualCameraSystem::RegisterContentTypes();
     engine::Demolishable::RegisterContentTypes();
     RegisterFrameworkTypes();
+    RegisterDataTypes();
+    RegisterInteractionTypes();
+    RegisterWorldTypes();
     // The game scene (build index 0); game/app/README.md describes it.
     RegisterGameScene();
 }

@@ -3,8 +3,8 @@
 
 namespace Ostrel {
 
-// The configuration asset referenced by Bootstrap and injected into every
-// system's `config`. It declares no settings.
+// The configuration asset every system receives as `config`. It declares no
+// settings yet; designer values live on the assets and systems themselves.
 class GameConfig : public engine::Asset {};
 
 }  // namespace Ostrel

@@ -1,13 +1,41 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/assets/Reflection.h"
+#include "game/data/EvolutionSaveData.h"
 
 namespace Ostrel {
 
-// The persisted player record: one per scene load, injected into every
-// system's `player`. Its members and their save text come with the save code.
+class ScriptableTheme;
+class ScriptableStage;
+class ScriptableCreature;
+
+// Everything the game remembers between runs, stored as one JSON text under
+// "saveKey" (PlayerDataInstaller). Systems read and write the members
+// directly. Asset references are stored as asset ids; an id that no longer
+// names a loaded asset reads back as absent, and every reader falls back.
 class PlayerData : public engine::Reflected {
 public:
-    void Fields(engine::FieldVisitor&) override {}
+    ScriptableTheme* CurrentWorld = nullptr;
+    ScriptableStage* CurrentStage = nullptr;
+    ScriptableCreature* PlayerCreature = nullptr;
+    bool IsFirstLaunch = true;
+    bool IsSkippingMenu = false;
+    bool IsHapticsEnabled = true;
+    int World = 0;  // highest unlocked world, 0-based
+    int LastWorld = 0;
+    int LevelsTotal = 0;
+    int PlaythroughCount = 0;
+    bool mapTutorIsCompleted = false;
+    float CurrentProgress = 0.0f;
+    float MaximumProgress = 0.0f;
+    // One slot per world, by world number; absent until the menu makes them.
+    std::shared_ptr<std::vector<EvolutionSaveData>> EvolutionSaveFiles;
+    CreatureListPtr EvolutionProgress = std::make_shared<CreatureList>();
+
+    // Members in stored order.
+    void Fields(engine::FieldVisitor& v) override;
 };
 
 }  // namespace Ostrel

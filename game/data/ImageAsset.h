@@ -1,0 +1,32 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/assets/Asset.h"
+#include "engine/render/Sprite.h"
+
+namespace Ostrel {
+
+// An image named by content (world buttons, creature icons). Art is generated:
+// the image is one of the engine's shape icons in a flat colour, made the
+// first time it is asked for.
+class ImageAsset : public engine::Asset {
+public:
+    std::string Icon = "circle";  // "circle" or an engine icon name ("star", "lock", ...)
+    glm::vec4 Colour{1.0f};
+    int Size = 128;
+
+    void Fields(engine::FieldVisitor& v) override {
+        v.Field("Icon", Icon);
+        v.Colour("Colour", Colour);
+        v.Field("Size", Size);
+    }
+
+    // The generated sprite (tinted white shape); the same one on every call.
+    const engine::SpritePtr& Sprite() const;
+
+private:
+    mutable engine::SpritePtr sprite;
+};
+
+}  // namespace Ostrel

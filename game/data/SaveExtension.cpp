@@ -1,0 +1,62 @@
+#include "game/data/SaveExtension.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/FilePrefStore.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/storage/RecordJson.h"
+
+namespace Ostrel {
+namespace {
+
+engine::PrefStore* Store(std::string_view id) {
+    engine::PrefStore* store = engine::PrefStore::Current();
+    if (!store) engine::Log::Error(engine::Format("There is no preference store; \"{0}\" is neither read nor written", id));
+    return store;
+}
+
+// Where the store keeps its values, for messages.
+std::string Where(const engine::PrefStore& store) {
+    if (auto* file = dynamic_cast<const engine::FilePrefStore*>(&store)) return file->Path();
+    return "the preference store";
+}
+
+}  // namespace
+
+void SaveExtension::SaveFields(const std::function<void(engine::FieldVisitor&)>& fields, std::string_view id) {
+    if (engine::PrefStore* store = Store(id)) store->SetString(id, engine::RecordToJson(fields));
+}
+
+std::string SaveExtension::UnreadableKey(const engine::PrefStore& store, std::string_view id) {
+    std::string key = std::string(id) + ".unreadable";
+    for (int n = 2; store.HasKey(key); ++n) key = engine::Format("{0}.unreadable.{1}", id, n);
+    return key;
+}
+
+SaveExtension::ReadResult SaveExtension::ReadFields(std::string_view id,
+                                                    const std::function<void(engine::FieldVisitor&)>& fields) {
+    engine::PrefStore* store = Store(id);
+    if (!store || !store->HasKey(id)) return ReadResult::NoText;
+    std::string text = store->GetString(id);
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false, true);
+    bool isObject = !parsed.is_discarded() && parsed.is_object();
+    std::string source = engine::Format("stored text \"{0}\"", id);
+    ReadResult result = ReadResult::Unreadable;
+    if (isObject) result = engine::OverwriteRecordFromJson(text, fields, source) ? ReadResult::Read : ReadResult::Partly;
+    if (result == ReadResult::Read) return result;
+
+    // Keep the player's bytes before the next save writes over them.
+    std::string keep = UnreadableKey(*store, id);
+    store->SetString(keep, text);
+    engine::Log::Error(engine::Format(
+        result == ReadResult::Unreadable
+            ? "The stored text \"{0}\" is not a JSON object and was not read; the game starts from new data. "
+              "The text is kept under \"{1}\" in {2}"
+            : "The stored text \"{0}\" could not be read in full; members that could not be read keep their "
+              "defaults. The text is kept under \"{1}\" in {2}",
+        id, keep, Where(*store)));
+    return result;
+}
+
+}  // namespace Ostrel

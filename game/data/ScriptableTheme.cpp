@@ -1,0 +1,16 @@
+#include "game/data/ScriptableTheme.h"
+
+#include "game/data/ScriptableStage.h"
+
+namespace Ostrel {
+
+void ScriptableTheme::Fields(engine::FieldVisitor& v) {
+    v.Field("Name", Name);
+    v.Field("NextTheme", NextTheme);
+    v.Field("LockedSprite", LockedSprite);
+    v.Field("UnlockedSprite", UnlockedSprite);
+    v.Field("Stages", Stages);
+    v.Field("IsUnlockedOnStart", IsUnlockedOnStart);
+}
+
+}  // namespace Ostrel

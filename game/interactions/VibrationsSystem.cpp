@@ -1,0 +1,18 @@
+#include "game/interactions/VibrationsSystem.h"
+
+#include "engine/platform/Haptics.h"
+#include "game/data/PlayerData.h"
+
+namespace Ostrel {
+
+void VibrationsSystem::OnInit() { i = this; }
+
+void VibrationsSystem::Vibrate(int hapticType) {
+    // Without an injected record there is no setting to honour: stay silent.
+    if (!player || !player->IsHapticsEnabled) return;
+    engine::Haptics::Play(hapticType);
+}
+
+void VibrationsSystem::EnableVibrations() { engine::Haptics::Vibrate(); }
+
+}  // namespace Ostrel

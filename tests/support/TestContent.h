@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "game/app/GameModule.h"
+
+namespace testing_support {
+
+// The shared test content set (tests/content).
+inline std::string TestContentRoot() { return std::string(OSTREL_SOURCE_DIR) + "/tests/content"; }
+
+// The test content, loaded once per test binary and kept for its whole run:
+// like the game's own registry it outlives every scene (Bootstrap's injection
+// list keeps pointing at the configuration asset across scene loads).
+inline engine::Assets& TestAssets() {
+    static engine::Assets* assets = [] {
+        Ostrel::RegisterGame();
+        auto* a = new engine::Assets(TestContentRoot());
+        a->LoadContent();
+        return a;
+    }();
+    return *assets;
+}
+
+// Makes the test content the current registry while alive.
+struct TestContent {
+    TestContent() : previous(engine::Assets::Current()) { engine::Assets::SetCurrent(&assets); }
+    ~TestContent() { engine::Assets::SetCurrent(previous); }
+    template <class T>
+    T* Get(const char* id) const {
+        return assets.Find<T>(id);
+    }
+    engine::Assets& assets = TestAssets();
+    engine::Assets* previous;
+};
+
+}  // namespace testing_support
