@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/assets/Reflection.h"
 #include "engine/render/RendererList.h"
 #include "engine/scene/Component.h"
 
@@ -10,6 +11,11 @@ class BlobShadow : public Component {
 public:
     float radius = 0.5f;   // world units at scale 1
     float opacity = 0.35f;
+
+    void Fields(FieldVisitor& v) {
+        v.Field("radius", radius);
+        v.Field("opacity", opacity);
+    }
 
     void OnEnable() override { RendererList<BlobShadow>::Add(this); }
     void OnDisable() override { RendererList<BlobShadow>::Remove(this); }

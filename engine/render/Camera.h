@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -21,6 +22,16 @@ public:
     float farClip = 1000.0f;
     glm::vec4 backgroundColor{0.55f, 0.75f, 0.95f, 1.0f};
     bool isMain = true;
+
+    void Fields(FieldVisitor& v) {
+        v.Field("fieldOfView", fieldOfView);
+        v.Field("orthographic", orthographic);
+        v.Field("orthographicSize", orthographicSize);
+        v.Field("nearClip", nearClip);
+        v.Field("farClip", farClip);
+        v.Colour("backgroundColor", backgroundColor);
+        v.Field("isMain", isMain);
+    }
 
     static Camera* Main();
 

@@ -17,6 +17,16 @@ struct MeshPart {
     glm::vec3 scale{1.0f};
     glm::vec4 color{1.0f};
     int segments = 16;
+
+    // As content writes a part (mesh assets): "shape" by name, "color" also as "#rrggbb".
+    void Fields(FieldVisitor& v) {
+        v.Field("shape", shape);
+        v.Field("position", position);
+        v.Field("rotation", rotation);
+        v.Field("scale", scale);
+        v.Colour("color", color);
+        v.Field("segments", segments);
+    }
 };
 
 // Bakes parts into one mesh (vertex colours carry the part colours), so a

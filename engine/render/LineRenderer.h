@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/assets/Reflection.h"
 #include "engine/render/RendererList.h"
 #include "engine/scene/Component.h"
 
@@ -17,6 +18,15 @@ public:
     float width = 0.1f;         // world units
     bool useWorldSpace = true;  // false: positions are in the node's local space
     int sortingOrder = 0;
+
+    void Fields(FieldVisitor& v) {
+        v.Field("positions", positions);
+        v.Colour("startColor", startColor);
+        v.Colour("endColor", endColor);
+        v.Field("width", width);
+        v.Field("useWorldSpace", useWorldSpace);
+        v.Field("sortingOrder", sortingOrder);
+    }
 
     int PositionCount() const { return int(positions.size()); }
     void SetPositionCount(int n) { positions.resize(size_t(n < 0 ? 0 : n)); }

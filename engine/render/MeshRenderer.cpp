@@ -2,9 +2,23 @@
 
 #include <vector>
 
+#include "engine/assets/Reflection.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshAsset.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
+
+void MeshRenderer::Fields(FieldVisitor& v) {
+    v.Field("mesh", meshAsset);
+    v.Field("material", materialAsset);
+    v.Field("isBody", isBody);
+}
+
+void MeshRenderer::OnCreate() {
+    if (meshAsset && !mesh) mesh = meshAsset->Get();
+    if (materialAsset && !material) material = materialAsset->Get();
+}
 
 const std::string& MeshRenderer::MeshName() const {
     static const std::string none;

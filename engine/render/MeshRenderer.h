@@ -8,6 +8,10 @@
 
 namespace engine {
 
+class FieldVisitor;
+class MaterialAsset;
+class MeshAsset;
+
 // Draws a mesh with a material at its node. Swapping the material at run
 // time is a pointer assignment; renderers with the same mesh and material are
 // drawn together in one instanced call.
@@ -17,6 +21,13 @@ public:
     MaterialPtr material;
     // The renderer of a model whose material the game swaps (a creature's skin).
     bool isBody = false;
+    // Authored in content: the mesh and material assets ("mesh": "meshes/pine",
+    // "material": "materials/bark"), taken on creation where code has not set
+    // mesh or material itself.
+    const MeshAsset* meshAsset = nullptr;
+    const MaterialAsset* materialAsset = nullptr;
+
+    void Fields(FieldVisitor& v);
 
     // The mesh's name, empty without a mesh.
     const std::string& MeshName() const;
@@ -27,6 +38,7 @@ public:
     // (depth first, inactive nodes included), else the first renderer there.
     static MeshRenderer* FindBody(const Node* model);
 
+    void OnCreate() override;
     void OnEnable() override { RendererList<MeshRenderer>::Add(this); }
     void OnDisable() override { RendererList<MeshRenderer>::Remove(this); }
 

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/assets/Reflection.h"
 #include "engine/render/RendererList.h"
 #include "engine/scene/Component.h"
 
@@ -21,6 +22,15 @@ public:
     float lifetime = 0.8f;   // seconds
     float size = 0.2f;       // world units
     float gravity = 4.0f;    // downward acceleration, world units per second squared
+
+    void Fields(FieldVisitor& v) {
+        v.Colour("color", color);
+        v.Field("count", count);
+        v.Field("speed", speed);
+        v.Field("lifetime", lifetime);
+        v.Field("size", size);
+        v.Field("gravity", gravity);
+    }
 
     struct Particle {
         glm::vec3 position;

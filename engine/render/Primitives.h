@@ -1,7 +1,9 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/assets/Reflection.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -14,6 +16,12 @@ namespace engine {
 //   Cone      base diameter 1 at y = -0.5, tip at y = +0.5
 //   Plane     1 x 1 in x/z at y = 0, facing +y
 enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Cone, Plane };
+// Content names the shapes "Box", "Sphere", ... (mesh assets).
+inline std::span<const EnumEntry> EnumEntries(PrimitiveShape) {
+    static constexpr EnumEntry entries[] = {{"Box", 0},      {"Sphere", 1}, {"Capsule", 2},
+                                            {"Cylinder", 3}, {"Cone", 4},   {"Plane", 5}};
+    return entries;
+}
 
 class Primitives {
 public:

@@ -6,6 +6,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCollector.h"
 #include "engine/render/PngFile.h"
@@ -65,15 +66,20 @@ void Renderer::RenderNow() {
 
     const AppOptions& o = app.Options();
     if (!o.screenshot.empty() && !screenshotFailed) {
-        long frameNumber = app.FramesRun() + 1;
-        long wanted = o.frames > 0 ? o.frames : 1;
-        if (frameNumber == wanted) {
+        // The run's last frame: frame N of --frames N, or the frame that
+        // reaches --seconds S (the same test the frame loop stops on), or
+        // the first frame when neither is given.
+        const long frameNumber = app.FramesRun() + 1;
+        const bool last = (o.frames > 0 && frameNumber >= o.frames) ||
+                          (o.seconds > 0 && Time::GameTime() >= o.seconds - 1e-9) ||
+                          (o.frames <= 0 && o.seconds <= 0);
+        if (last) {
             std::string error;
             if (WriteScreenshot(o.screenshot, error)) {
                 Log::Info(Format("Screenshot of frame {0} written to {1}", frameNumber, o.screenshot));
                 app.RequestQuit(0);
             } else {
-                Log::Error(Format("--screenshot: {0}", error));
+                Log::Error(Format("--screenshot of frame {0}: {1}", frameNumber, error));
                 screenshotFailed = true;
                 app.RequestQuit(2);
             }

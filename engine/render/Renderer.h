@@ -41,14 +41,20 @@ struct SnapshotOptions {
 // With a window (not --headless) it opens the SDL window and draws with
 // OpenGL; headless runs use a null backend that draws nothing but batches and
 // counts exactly as the window would, and keeps Screen at the --screen size.
-// With --screenshot FILE it writes frame N of --frames N (or the first frame
-// when no frame count is given) as a PNG and ends the run.
+// With --screenshot FILE it writes the run's last frame as a PNG and ends the
+// run: frame N of --frames N, the frame that reaches --seconds S, or the
+// first frame when neither is given.
 class Renderer {
 public:
     explicit Renderer(App& app);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // Makes the render assets ("Mesh", "Material") and components (MeshRenderer,
+    // SpriteRenderer, LineRenderer, ParticleBurst, BlobShadow, Camera) known to
+    // content; once per process, before content loads.
+    static void RegisterContentTypes();
 
     static Renderer* Current() { return current; }
     // True when frames are really drawn (a window and a GL context).

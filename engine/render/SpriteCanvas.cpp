@@ -59,6 +59,27 @@ void SpriteCanvas::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const glm
     });
 }
 
+void SpriteCanvas::FillPolygon(const std::vector<glm::vec2>& points, const glm::vec4& color) {
+    if (points.size() < 3) return;
+    glm::vec2 lo = points[0], hi = points[0];
+    for (const glm::vec2& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    Paint(lo, hi, color, [&](glm::vec2 p) {
+        float nearest = 1e30f;
+        bool inside = false;
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const glm::vec2 a = points[j], e = points[i] - a, w = p - a;
+            const float len2 = glm::dot(e, e);
+            const float t = len2 > 0.0f ? std::clamp(glm::dot(w, e) / len2, 0.0f, 1.0f) : 0.0f;
+            nearest = std::min(nearest, glm::length(w - e * t));
+            if ((a.y > p.y) != (points[i].y > p.y) && p.x < a.x + e.x * (p.y - a.y) / e.y) inside = !inside;
+        }
+        return inside ? -nearest : nearest;
+    });
+}
+
 void SpriteCanvas::Line(glm::vec2 a, glm::vec2 b, float t, const glm::vec4& color) {
     glm::vec2 ab = b - a;
     float len2 = glm::dot(ab, ab);

@@ -19,6 +19,8 @@ public:
     void FillRect(glm::vec2 min, glm::vec2 max, const glm::vec4& color) { FillRoundedRect(min, max, 0.0f, color); }
     void FillRoundedRect(glm::vec2 min, glm::vec2 max, float cornerRadius, const glm::vec4& color);
     void FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const glm::vec4& color);
+    // A simple polygon in one pass (no seams where triangles would meet), even-odd inside.
+    void FillPolygon(const std::vector<glm::vec2>& points, const glm::vec4& color);
     // A stroke of round ends from a to b.
     void Line(glm::vec2 a, glm::vec2 b, float thickness, const glm::vec4& color);
 

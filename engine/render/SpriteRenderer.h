@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/assets/Reflection.h"
 #include "engine/render/RendererList.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
@@ -16,6 +17,13 @@ public:
     glm::vec4 color{1.0f};
     glm::vec2 size{1.0f, 1.0f};  // world units before the node's scale
     int sortingOrder = 0;
+
+    // Content sets the look; the sprite itself comes from code (generated or a snapshot).
+    void Fields(FieldVisitor& v) {
+        v.Colour("color", color);
+        v.Field("size", size);
+        v.Field("sortingOrder", sortingOrder);
+    }
 
     void OnEnable() override { RendererList<SpriteRenderer>::Add(this); }
     void OnDisable() override { RendererList<SpriteRenderer>::Remove(this); }

@@ -66,16 +66,14 @@ SpritePtr Sprites::Icon(std::string_view name, int size) {
     } else if (name == "play") {
         c.FillTriangle(P(0.28f, 0.15f), P(0.85f, 0.5f), P(0.28f, 0.85f), w);
     } else if (name == "star") {
-        glm::vec2 ctr = P(0.5f, 0.48f);
-        for (int i = 0; i < 5; ++i) {
-            float a0 = glm::half_pi<float>() + glm::two_pi<float>() * float(i) / 5.0f;
-            float a1 = a0 + glm::two_pi<float>() / 5.0f * 0.5f, a2 = a0 - glm::two_pi<float>() / 5.0f * 0.5f;
-            glm::vec2 tip = ctr + glm::vec2(std::cos(a0), std::sin(a0)) * 0.46f * s;
-            glm::vec2 l = ctr + glm::vec2(std::cos(a1), std::sin(a1)) * 0.19f * s;
-            glm::vec2 r = ctr + glm::vec2(std::cos(a2), std::sin(a2)) * 0.19f * s;
-            c.FillTriangle(tip, l, r, w);
-            c.FillTriangle(ctr, l, r, w);
+        // Ten corners, tips and notches in turn, in one polygon.
+        const glm::vec2 ctr = P(0.5f, 0.48f);
+        std::vector<glm::vec2> corners;
+        for (int i = 0; i < 10; ++i) {
+            float a = glm::half_pi<float>() + glm::pi<float>() * float(i) / 5.0f;
+            corners.push_back(ctr + glm::vec2(std::cos(a), std::sin(a)) * (i % 2 ? 0.19f : 0.46f) * s);
         }
+        c.FillPolygon(corners, w);
     } else if (name == "heart") {
         c.FillCircle(P(0.33f, 0.62f), 0.2f * s, w);
         c.FillCircle(P(0.67f, 0.62f), 0.2f * s, w);

@@ -179,7 +179,7 @@ void Build(Scene& scene) {
     camera->backgroundColor = glm::vec4(settings.fogColor, 1.0f);
 
     MeshNode(scene, "Ground", Primitives::Get(PrimitiveShape::Plane),
-             Material::Make("Grass", {0.35f, 0.62f, 0.3f, 1.0f}), {0, 0, 0}, {30, 1, 30});
+             Material::Make("Grass", {0.35f, 0.62f, 0.3f, 1.0f}), {0, 0, 0}, {200, 1, 200});  // fades into the fog
     Node* box = MeshNode(scene, "RedBox", Primitives::Get(PrimitiveShape::Box),
                          Material::Make("Red", {0.9f, 0.18f, 0.15f, 1.0f}), {-1.3f, 0.6f, 0.0f}, {1.1f, 1.1f, 1.1f});
     MeshNode(scene, "BlueSphere", Primitives::Get(PrimitiveShape::Sphere),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -56,6 +57,22 @@ TEST(Sprites, IconsAreDrawnFromShapes) {
     SpritePtr play = Sprites::Icon("play", 64);
     EXPECT_EQ(Alpha(*play, 20, 32), 255);
     EXPECT_EQ(Alpha(*play, 50, 55), 0);
+
+    // The star is solid inside: no faint seams where its pieces meet (the
+    // lines from its centre to the notches, and between neighbouring notches).
+    SpritePtr star = Sprites::Icon("star", 128);
+    const glm::vec2 centre(64.0f, 0.48f * 128.0f);
+    auto notch = [&](int k) {
+        float a = 1.5707964f + 3.1415927f * float(2 * k + 1) / 5.0f;
+        return centre + glm::vec2(std::cos(a), std::sin(a)) * (0.19f * 128.0f);
+    };
+    for (int k = 0; k < 5; ++k)
+        for (float t : {0.15f, 0.4f, 0.7f, 0.85f}) {
+            glm::vec2 spoke = centre + (notch(k) - centre) * t;
+            glm::vec2 chord = centre + (glm::mix(notch(k), notch((k + 1) % 5), t) - centre) * 0.9f;
+            EXPECT_EQ(Alpha(*star, int(spoke.x), int(spoke.y)), 255) << "spoke " << k << " at " << t;
+            EXPECT_EQ(Alpha(*star, int(chord.x), int(chord.y)), 255) << "chord " << k << " at " << t;
+        }
 
     LogCapture log;
     SpritePtr unknown = Sprites::Icon("dragon", 32);
