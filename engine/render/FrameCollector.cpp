@@ -93,9 +93,11 @@ const RenderFrame& FrameCollector::Collect(const Camera* camera, int width, int 
 void FrameCollector::CollectMeshesUnder(const Node* node, const glm::mat4& space) {
     std::vector<MeshRenderer*> here;  // snapshots are rare; a small allocation is fine
     node->GetComponents<MeshRenderer>(here);
-    for (MeshRenderer* r : here)
+    for (MeshRenderer* r : here) {
+        r->TakeAuthoredAssets();  // a copy built switched off was never created
         if (r->Enabled() && r->mesh && !r->mesh->indices.empty())
             AddInstance(r->mesh, r->material, space * r->GetNode()->LocalToWorld());
+    }
     for (const Node* child : node->Children())
         if (child->ActiveSelf() && !child->IsDestroying()) CollectMeshesUnder(child, space);
 }

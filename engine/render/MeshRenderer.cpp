@@ -15,10 +15,12 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("isBody", isBody);
 }
 
-void MeshRenderer::OnCreate() {
+void MeshRenderer::TakeAuthoredAssets() {
     if (meshAsset && !mesh) mesh = meshAsset->Get();
     if (materialAsset && !material) material = materialAsset->Get();
 }
+
+void MeshRenderer::OnCreate() { TakeAuthoredAssets(); }
 
 const std::string& MeshRenderer::MeshName() const {
     static const std::string none;

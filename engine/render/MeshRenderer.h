@@ -28,6 +28,9 @@ public:
     const MaterialAsset* materialAsset = nullptr;
 
     void Fields(FieldVisitor& v);
+    // Takes the authored assets where mesh or material is unset; creation does
+    // it, snapshots of copies that never come to life call it themselves.
+    void TakeAuthoredAssets();
 
     // The mesh's name, empty without a mesh.
     const std::string& MeshName() const;

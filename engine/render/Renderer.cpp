@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/App.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -95,6 +97,20 @@ bool Renderer::WriteScreenshot(const std::string& path, std::string& error) {
     }
     for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the screen is opaque
     return WritePng(path, image, error);
+}
+
+SpritePtr Renderer::Snapshot(const Template& original, const SnapshotOptions& options) {
+    Scene* scene = Scene::Current();
+    if (!scene) {
+        Log::Error(Format("Snapshot of {0}: no scene is current", original.Id()));
+        return Snapshot(static_cast<const Node*>(nullptr), options);
+    }
+    Node* holder = scene->CreateNode("Snapshot of " + original.Name());
+    holder->SetActive(false);
+    Node* copy = original.Instantiate(*scene, holder);
+    SpritePtr sprite = Snapshot(copy, options);
+    scene->Destroy(holder);
+    return sprite;
 }
 
 SpritePtr Renderer::Snapshot(const Node* root, const SnapshotOptions& options) {

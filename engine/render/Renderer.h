@@ -11,6 +11,7 @@ namespace engine {
 
 class App;
 class Node;
+class Template;
 class RenderBackend;
 class FrameCollector;
 class Window;
@@ -75,6 +76,12 @@ public:
     // only), so icons and silhouettes exist in tests too. An empty subtree
     // gives a clear image.
     SpritePtr Snapshot(const Node* root, const SnapshotOptions& options = {});
+    // The same picture of a template (a creature's icon or silhouette) without
+    // bringing a copy to life: the copy is built under a switched-off holder in
+    // the current scene, so none of its components is created, enabled or
+    // started and no class-wide event hears of it; it is destroyed at the end
+    // of the frame. The sprite is named after the template's root.
+    SpritePtr Snapshot(const Template& original, const SnapshotOptions& options = {});
 
 private:
     static inline Renderer* current = nullptr;

@@ -3,6 +3,7 @@
 
 #include "RenderFixture.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Template.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -23,6 +24,13 @@ std::string Errors(const Assets& assets) {
     for (auto& e : assets.Errors()) s += e.Text() + "\n";
     return s;
 }
+
+// Counts how often any copy of it comes to life.
+class LifeProbe : public Component {
+public:
+    static inline int created = 0;
+    void OnCreate() override { ++created; }
+};
 
 class RenderContent : public RenderFixture {
 protected:
@@ -148,4 +156,33 @@ TEST_F(RenderContent, BrokenMeshesAndMaterialsNameFileAndFieldAndBuildNothing) {
     assets.AddText("templates/odd", R"({"type": "Template", "components": [{"type": "MeshRenderer", "mesh": "materials/skin"}]})");
     EXPECT_FALSE(assets.Resolve());
     EXPECT_NE(Errors(assets).find("templates/odd.json: /components/0/mesh"), std::string::npos) << Errors(assets);
+}
+
+TEST_F(RenderContent, ATemplatesSnapshotNeverBringsACopyToLife) {
+    ComponentRegistry::Register<LifeProbe>("LifeProbe");
+    assets.AddText("meshes/blob", R"({"type": "Mesh", "Parts": [{"shape": "Sphere"}]})");
+    assets.AddText("materials/red", R"({"type": "Material", "Colour": "#ff0000"})");
+    assets.AddText("creatures/blob", R"({"type": "Template", "components": [{"type": "LifeProbe"}], "children": [
+        {"name": "Model", "components": [{"type": "MeshRenderer", "mesh": "meshes/blob", "material": "materials/red"}]}]})");
+    ASSERT_TRUE(assets.Resolve()) << Errors(assets);
+    LifeProbe::created = 0;
+    const size_t nodesBefore = GetScene().NodeCount();
+
+    SnapshotOptions o;
+    o.width = o.height = 32;
+    SpritePtr icon = renderer->Snapshot(*assets.Find<Template>("creatures/blob"), o);
+    o.silhouette = true;
+    SpritePtr silhouette = renderer->Snapshot(*assets.Find<Template>("creatures/blob"), o);
+    ASSERT_TRUE(icon && silhouette);
+    EXPECT_EQ(icon->name, "blob icon");
+    EXPECT_EQ(silhouette->name, "blob silhouette");
+    const uint8_t* middle = &icon->pixels[(16 * 32 + 16) * 4];
+    EXPECT_EQ(middle[3], 255) << "the authored mesh is in the picture";
+    EXPECT_GT(middle[0], 100);
+    EXPECT_LT(middle[1], 40);
+    EXPECT_EQ(silhouette->pixels[(16 * 32 + 16) * 4 + 3], 255);
+    EXPECT_EQ(LifeProbe::created, 0);
+    Frame();
+    EXPECT_EQ(LifeProbe::created, 0);
+    EXPECT_EQ(GetScene().NodeCount(), nodesBefore) << "the copies are gone after the frame";
 }
