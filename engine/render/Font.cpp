@@ -18,7 +18,10 @@
 namespace engine {
 namespace {
 constexpr int kFirstChar = 32, kCharCount = 224;  // ' ' .. U+00FF
-constexpr int kMaxBakedSize = 160;                // larger text scales this atlas up
+// The pixel sizes atlases are baked at. Text of any other size uses the next
+// larger one scaled down (the largest scaled up), so a tween of a text's
+// scale bakes a handful of atlases once instead of one per size it passes.
+constexpr int kBakedSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160};
 
 // Next code point of UTF-8 text; malformed bytes read as '?'.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -68,7 +71,12 @@ Font::Font(const std::string& path) : info(std::make_unique<Info>()), empty(std:
 Font::~Font() = default;
 
 Font::Atlas& Font::AtlasFor(float size) {
-    int px = std::clamp(int(std::lround(size)), 4, kMaxBakedSize);
+    int px = kBakedSizes[std::size(kBakedSizes) - 1];
+    for (int baked : kBakedSizes)
+        if (float(baked) >= size - 0.01f) {
+            px = baked;
+            break;
+        }
     auto& slot = atlases[px];
     if (slot) return *slot;
     slot = std::make_unique<Atlas>();

@@ -19,7 +19,8 @@ struct GlyphQuad {
 };
 
 // The game's typeface, from a TrueType file (DejaVu Sans by default), baked
-// into one glyph atlas per pixel size on first use and cached. Covers
+// into glyph atlases on first use and cached: one per step of a fixed ladder
+// of pixel sizes (12 to 160), other sizes scale the next step's glyphs. Covers
 // printable ASCII and Latin-1; other characters show as '?'. Works without a
 // GPU: layout and the atlases are CPU data, the renderer uploads them.
 class Font {
@@ -42,7 +43,7 @@ public:
     // alignment; fills `out` and returns the atlas sprite the quads refer to.
     const SpritePtr& Layout(std::string_view text, float size, glm::vec2 rectMin, glm::vec2 rectMax,
                             UiAlign alignX, UiAlign alignY, std::vector<GlyphQuad>& out);
-    // Number of atlases baked so far (one per pixel size used).
+    // Number of atlases baked so far (one per step of the size ladder used).
     size_t AtlasCount() const { return atlases.size(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleBurst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -19,7 +20,7 @@ float Next01(uint32_t& s) {
 void ParticleBurst::Play() {
     rng = rng * 747796405u + 2891336453u + Handle().index;
     if (rng == 0) rng = 1;
-    particles.resize(size_t(count < 0 ? 0 : count));
+    particles.resize(size_t(std::clamp(count, 0, kMaxCount)));  // content may ask for anything
     const glm::vec3 origin = GetNode()->Position();
     for (Particle& p : particles) {
         // Uniform on the sphere, biased a little upwards so bursts read as puffs.

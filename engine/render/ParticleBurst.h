@@ -17,7 +17,8 @@ namespace engine {
 class ParticleBurst : public Component {
 public:
     glm::vec4 color{1.0f, 0.9f, 0.4f, 1.0f};
-    int count = 24;
+    int count = 24;          // 0 to kMaxCount
+    static constexpr int kMaxCount = 4096;
     float speed = 3.0f;      // world units per second
     float lifetime = 0.8f;   // seconds
     float size = 0.2f;       // world units

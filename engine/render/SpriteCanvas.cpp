@@ -6,7 +6,8 @@
 namespace engine {
 
 SpriteCanvas::SpriteCanvas(int w, int h, glm::vec4 background)
-    : width(std::max(1, w)), height(std::max(1, h)), pixels(size_t(width) * size_t(height), background) {}
+    : width(std::clamp(w, 1, kMaxSide)), height(std::clamp(h, 1, kMaxSide)),
+      pixels(size_t(width) * size_t(height), background) {}
 
 template <class Distance>
 void SpriteCanvas::Paint(glm::vec2 min, glm::vec2 max, const glm::vec4& color, Distance distance) {

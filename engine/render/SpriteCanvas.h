@@ -12,6 +12,8 @@ namespace engine {
 // Coordinates are pixels with the origin at the bottom left, as in Sprite.
 class SpriteCanvas {
 public:
+    // Sides are 1 to kMaxSide pixels (sizes may come from content).
+    static constexpr int kMaxSide = 2048;
     SpriteCanvas(int width, int height, glm::vec4 background = glm::vec4(0.0f));
 
     void FillCircle(glm::vec2 center, float radius, const glm::vec4& color);

@@ -31,7 +31,7 @@ SpritePtr Sprites::RoundedRect(int width, int height, float cornerRadius, glm::v
 }
 
 SpritePtr Sprites::SoftDisc(int size, glm::vec4 color) {
-    size = std::max(1, size);
+    size = std::clamp(size, 1, SpriteCanvas::kMaxSide);
     auto s = std::make_shared<Sprite>();
     s->name = "SoftDisc";
     s->width = s->height = size;

@@ -41,6 +41,14 @@ TEST(Sprites, GeneratedShapesCoverWhatTheyShould) {
     EXPECT_GT(Alpha(*soft, 32, 32), 240);
     EXPECT_GT(Alpha(*soft, 32, 32), Alpha(*soft, 32, 48));
     EXPECT_EQ(Alpha(*soft, 0, 0), 0);
+
+    // Sizes out of range (they may come from content) are kept in bounds.
+    for (int asked : {0, -3, 1 << 30}) {
+        SpritePtr s = Sprites::RoundedRect(asked, 2, 0);
+        EXPECT_EQ(s->width, std::clamp(asked, 1, SpriteCanvas::kMaxSide)) << asked;
+        EXPECT_EQ(s->pixels.size(), size_t(s->width) * 2u * 4u);
+    }
+    EXPECT_EQ(Sprites::SoftDisc(-1)->width, 1);
 }
 
 TEST(Sprites, IconsAreDrawnFromShapes) {

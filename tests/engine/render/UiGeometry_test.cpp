@@ -171,6 +171,21 @@ TEST(Font, MeasuresLinesAndCachesOneAtlasPerSize) {
     EXPECT_FLOAT_EQ(font.Measure("\xE2\x82", 20), font.Measure("?", 20));
 }
 
+TEST(Font, TextWhoseSizeIsTweenedBakesAFewAtlasesOnly) {
+    Font font(Font::kDefaultPath);
+    if (!font.Loaded()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    std::vector<GlyphQuad> quads;
+    float last = 0.0f;
+    for (float size = 6.0f; size <= 240.0f; size += 0.25f) {
+        font.Layout("Level 12", size, {0, 0}, {2000, 400}, UiAlign::Start, UiAlign::Start, quads);
+        ASSERT_FALSE(quads.empty());
+        const float width = quads.back().max.x - quads.front().min.x;
+        EXPECT_GE(width, last - 0.5f) << "text grows steadily with its size, at " << size;
+        last = width;
+    }
+    EXPECT_LE(font.AtlasCount(), 12u);
+}
+
 TEST(Font, AMissingFileIsReportedAndDrawsNothing) {
     LogCapture log;
     Font font("/nonexistent/font.ttf");

@@ -124,6 +124,13 @@ TEST_F(WorldQuads, ParticleBurstPlaysOnDemandAndEndsAfterItsLifetime) {
     for (int i = 0; i < 15; ++i) Frame();
     EXPECT_FALSE(p->IsPlaying());
     EXPECT_TRUE(F().worldVertices.empty());
+
+    // Counts from content are kept in bounds.
+    for (auto [asked, made] : {std::pair{-5, 0}, std::pair{1 << 30, ParticleBurst::kMaxCount}}) {
+        p->count = asked;
+        p->Play();
+        EXPECT_EQ(p->Particles().size(), size_t(made)) << asked;
+    }
 }
 
 TEST_F(WorldQuads, BlobShadowLiesOnTheGroundAndGrowsWithTheCreature) {
