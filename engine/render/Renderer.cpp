@@ -8,6 +8,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AppSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCollector.h"
 #include "engine/render/PngFile.h"
@@ -29,6 +30,12 @@ Renderer::Renderer(App& owner)
         std::string error;
         window = Window::Open("Ostrel", o.windowWidth, o.windowHeight, error);
         if (window) backend = MakeGlBackend(*window, error);
+        if (backend) {
+            window->SetVSyncCount(AppSettings::VSyncCount());
+            vsync = AppSettings::VSyncChanged().Subscribe([this](int count) {
+                if (window) window->SetVSyncCount(count);
+            });
+        }
         if (!backend) {
             Log::Error(Format("Renderer: {0}; drawing nothing (use --headless to run without a window)", error));
             window.reset();

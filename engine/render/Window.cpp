@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
@@ -78,7 +80,12 @@ int Window::DrawableHeight() const {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl->window); }
 
-void Window::SetVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+void Window::SetVSyncCount(int count) {
+    count = std::max(0, count);
+    if (SDL_GL_SetSwapInterval(count) != 0 && count > 1) SDL_GL_SetSwapInterval(1);
+}
+
+int Window::VSyncCount() const { return SDL_GL_GetSwapInterval(); }
 
 void Window::PumpEvents() {
     ++pumpCount;

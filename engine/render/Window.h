@@ -35,7 +35,12 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
     void SwapBuffers();
-    void SetVsync(bool on);
+    // Presents every n-th display refresh (0: no vertical sync). A driver that
+    // refuses n > 1 gets plain vertical sync. The renderer applies
+    // AppSettings' count at opening and whenever it changes.
+    void SetVSyncCount(int count);
+    // The swap interval the context reports.
+    int VSyncCount() const;
 
 private:
     Window() = default;

@@ -97,6 +97,11 @@ TEST_F(Demo, ScreenshotUnderXvfbShowsEveryElementWhereItBelongs) {
     // Lit means shaded: the sphere is brighter towards the light than away from it.
     EXPECT_GT(At(s, OnScreen({-0.3f, 1.2f, 0.3f})).z, At(s, OnScreen({0.3f, 0.2f, 0.3f})).z);
 
+    // Distance fog: the ground beyond the fog's end is the fog colour, the ground near the camera is grass.
+    const RenderSettings& air = RenderSettings::Current();
+    EXPECT_TRUE(Near(At(s, OnScreen({0.0f, 0.0f, air.fogEnd + 10.0f})), Rgb(glm::vec4(air.fogColor, 1)), 6, "far ground"));
+    EXPECT_FALSE(Near(At(s, OnScreen({1.5f, 0.0f, -4.5f})), Rgb(glm::vec4(air.fogColor, 1)), 60, "near ground"));
+
     // World sprite, line (halfway along its colours).
     EXPECT_TRUE(Near(At(s, NodeOnScreen("Sprite")), Rgb(RenderDemo::kSpriteColor), 30, "sprite"));
     EXPECT_TRUE(Near(At(s, OnScreen({0.0f, 0.05f, -2.6f})), Rgb((RenderDemo::kLineStart + RenderDemo::kLineEnd) * 0.5f),

@@ -1,0 +1,89 @@
+// The live window. Without a display the test runs itself again under Xvfb.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AppSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+
+using namespace engine;
+
+namespace {
+
+// True when this process has a display; otherwise runs the current test in a
+// child process under Xvfb and reports that child's result.
+bool HaveDisplayOrRunUnderXvfb() {
+    if (std::getenv("DISPLAY")) return true;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        ADD_FAILURE() << "no display and xvfb-run is not installed";
+        return false;
+    }
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string log = testing::TempDir() + "ostrel_window_test.log";
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + exe + "' --gtest_filter=" +
+                                info->test_suite_name() + "." + info->name() + " >'" + log + "' 2>&1";
+    const int code = std::system(command.c_str());
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    EXPECT_EQ(code, 0) << command << "\n" << text.str();
+    return false;
+}
+
+}  // namespace
+
+TEST(Window, OpensPortraitFollowsResizesTakesTheVSyncSettingAndQuitsOnClose) {
+    if (!HaveDisplayOrRunUnderXvfb()) return;
+    AppOptions o;
+    o.seedGiven = true;
+    o.windowWidth = 240;
+    o.windowHeight = 520;
+    App app(o);
+    Renderer renderer(app);
+    ASSERT_TRUE(renderer.Live()) << "no window or GL 3.3 context under this display";
+    ASSERT_NE(Window::Current(), nullptr);
+    EXPECT_EQ(Screen::Width(), 240);
+    EXPECT_EQ(Screen::Height(), 520);
+
+    // Vertical sync follows the setting where the driver offers it at all.
+    const bool driverSyncs = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    SDL_GL_SetSwapInterval(0);
+    if (driverSyncs) {
+        AppSettings::SetVSyncCount(1);
+        EXPECT_EQ(Window::Current()->VSyncCount(), 1);
+        AppSettings::SetVSyncCount(0);
+        EXPECT_EQ(Window::Current()->VSyncCount(), 0);
+    }
+
+    // A resize reaches the screen size, and the next frame is drawn at it.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 320, 400);
+    for (int i = 0; i < 200 && Screen::Width() != 320; ++i) {
+        renderer.RenderNow();
+        SDL_Delay(5);
+    }
+    EXPECT_EQ(Screen::Width(), 320);
+    EXPECT_EQ(Screen::Height(), 400);
+    renderer.RenderNow();
+    EXPECT_EQ(renderer.LastFrame().width, 320);
+    const std::string shot = testing::TempDir() + "ostrel_window_test.png";
+    std::string error;
+    EXPECT_TRUE(renderer.WriteScreenshot(shot, error)) << error;
+    std::filesystem::remove(shot);
+
+    // Closing the window ends the run.
+    EXPECT_FALSE(app.QuitRequested());
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    renderer.RenderNow();
+    EXPECT_TRUE(app.QuitRequested());
+}
