@@ -1,14 +1,32 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
+
+namespace {
+// The libraries SDL loaded for the window (the GL driver, D-Bus) stay loaded
+// when SDL shuts down. Unloading them would leave what they allocated without
+// an owner, which the leak checker of sanitizer builds reports at exit, and a
+// later window would only load them again.
+void KeepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
@@ -25,6 +43,11 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         error = "a window is already open";
         return nullptr;
     }
+    // SDL's video start connects to the D-Bus session bus. Where there is none
+    // (a bare X server such as Xvfb), D-Bus would try to launch one through
+    // the display; a game starts no daemons, and the failed attempt leaves
+    // memory behind. A session that has a bus names it, and is left alone.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = Format("cannot start the video system: {0}", SDL_GetError());
         return nullptr;
@@ -51,6 +74,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->impl->window, w->impl->context);
+    KeepLoadedLibraries();
     SDL_GL_SetSwapInterval(0);
     current = w.get();
     Screen::SetSize(w->DrawableWidth(), w->DrawableHeight());
@@ -61,6 +85,7 @@ Window::~Window() {
     if (current == this) current = nullptr;
     if (impl->context) SDL_GL_DeleteContext(impl->context);
     if (impl->window) SDL_DestroyWindow(impl->window);
+    KeepLoadedLibraries();  // also what was loaded while the window was open
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // The last user of SDL shuts it down fully (this also releases its D-Bus connection).
     if (SDL_WasInit(0) == 0) SDL_Quit();
