@@ -84,6 +84,9 @@ private:
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 restScale{1.0f};
+        glm::vec3 fadePosition{0.0f};  // pose when the running cross-fade began
+        glm::quat fadeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 fadeScale{1.0f};
     };
 
     void SyncAsset();
@@ -91,6 +94,7 @@ private:
     void Bind();
     void Restart();
     void EnterState(int index, float blendDuration);
+    void RestorePose(size_t channel);
     bool TryTransitions();
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t) const;
