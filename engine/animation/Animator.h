@@ -23,6 +23,10 @@ class AnimatorControllerAsset;
 // authored order; a running cross-fade is interrupted only by any-state
 // entries), then moves the clock by frame delta x speed x state speed, fires
 // the clip events passed on the way, and poses the driven nodes.
+// Positions, rotations and scales that the new state does not animate go back
+// to the pose the animator bound them in: at once on a cut, over the
+// cross-fade otherwise (legs stop swinging when the run ends). Active flags
+// and values hold what they were last given.
 //
 // Events: each event fires once per pass of the clock over its time, however
 // the pass is cut into frames (also a single frame longer than the clip; a

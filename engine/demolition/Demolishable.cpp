@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Reflection.h"
@@ -16,47 +17,85 @@
 namespace engine {
 namespace {
 
-// Generated meshes are parts with flat colours; a piece takes the colour of
-// the part it came from. Parts are told apart by colour: each colour's
-// vertices give its bounds.
+constexpr int kMaxCutsPerAxis = 8;
+constexpr size_t kMaxFragments = 512;
+
+// Generated meshes are primitives with flat colours baked together. A part is
+// a connected piece of one colour: vertices joined by triangles or lying on
+// the same spot (flat-shaded faces have vertices of their own).
 struct Part {
     glm::vec3 min, max;
     glm::vec4 colour;
 };
 
-std::vector<Part> PartsOf(const Mesh& mesh) {
-    std::vector<Part> parts;
-    for (const MeshVertex& v : mesh.vertices) {
-        auto it = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.colour == v.color; });
-        if (it == parts.end()) {
-            parts.push_back({v.position, v.position, v.color});
-            continue;
-        }
-        it->min = glm::min(it->min, v.position);
-        it->max = glm::max(it->max, v.position);
+struct Joiner {
+    std::vector<uint32_t> up;
+    explicit Joiner(size_t n) : up(n) {
+        for (size_t i = 0; i < n; ++i) up[i] = uint32_t(i);
     }
+    uint32_t Root(uint32_t i) {
+        while (up[i] != i) i = up[i] = up[up[i]];
+        return i;
+    }
+    void Join(uint32_t a, uint32_t b) { up[Root(a)] = Root(b); }
+};
+
+// Thickness given to flat parts.
+float Thin(const Mesh& mesh) {
+    glm::vec3 size = mesh.BoundsSize();
+    return std::max(1e-3f * std::max({size.x, size.y, size.z}), 1e-4f);
+}
+
+std::vector<Part> PartsOf(const Mesh& mesh) {
+    const auto& v = mesh.vertices;
+    Joiner joiner(v.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
+        joiner.Join(a, b);
+        joiner.Join(b, c);
+    }
+    std::vector<uint32_t> order(v.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    auto key = [&](uint32_t i) {
+        const MeshVertex& m = v[i];
+        return std::tuple(m.color[0], m.color[1], m.color[2], m.color[3], m.position.x, m.position.y, m.position.z);
+    };
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    for (size_t i = 1; i < order.size(); ++i)
+        if (key(order[i]) == key(order[i - 1])) joiner.Join(order[i], order[i - 1]);
+
+    std::vector<Part> parts;
+    std::vector<int> partOfRoot(v.size(), -1);
+    for (uint32_t i = 0; i < v.size(); ++i) {
+        int& part = partOfRoot[joiner.Root(i)];
+        if (part < 0) {
+            part = int(parts.size());
+            parts.push_back({v[i].position, v[i].position, v[i].color});
+        }
+        parts[size_t(part)].min = glm::min(parts[size_t(part)].min, v[i].position);
+        parts[size_t(part)].max = glm::max(parts[size_t(part)].max, v[i].position);
+    }
+    // A flat part (a quad) still breaks into thin slabs.
+    const float thin = Thin(mesh);
+    for (Part& part : parts)
+        for (int axis = 0; axis < 3; ++axis)
+            if (part.max[axis] - part.min[axis] < thin) {
+                float mid = (part.min[axis] + part.max[axis]) * 0.5f;
+                part.min[axis] = mid - thin * 0.5f;
+                part.max[axis] = mid + thin * 0.5f;
+            }
     return parts;
 }
 
-// Colour of the part a point lies in (the smallest holding it), else of the nearest part.
-glm::vec4 ColourAt(const std::vector<Part>& parts, const glm::vec3& point) {
-    glm::vec4 best{1.0f};
-    float bestDistance = INFINITY, bestVolume = INFINITY;
-    for (const Part& part : parts) {
-        glm::vec3 outside = glm::max(glm::max(part.min - point, point - part.max), glm::vec3(0.0f));
-        float distance = glm::dot(outside, outside);
-        glm::vec3 size = part.max - part.min;
-        float volume = size.x * size.y * size.z;
-        if (distance < bestDistance || (distance == bestDistance && volume < bestVolume)) {
-            bestDistance = distance;
-            bestVolume = volume;
-            best = part.colour;
-        }
-    }
-    return best;
+bool Inside(const glm::vec3& min, const glm::vec3& max, const glm::vec3& outerMin, const glm::vec3& outerMax) {
+    return glm::all(glm::greaterThanEqual(min, outerMin)) && glm::all(glm::lessThanEqual(max, outerMax));
 }
 
-int Count(float cuts) { return std::max(1, int(std::lround(cuts))); }
+int Cuts(float cuts) {
+    if (!std::isfinite(cuts)) return 1;
+    return std::clamp(int(std::lround(std::clamp(cuts, 1.0f, float(kMaxCutsPerAxis)))), 1, kMaxCutsPerAxis);
+}
 
 }  // namespace
 
@@ -83,7 +122,7 @@ void Demolishable::PlaceRoot() {
 bool Demolishable::Build() {
     Node* body = GetNode();
     MeshRenderer* intact = body->GetComponent<MeshRenderer>();
-    if (!intact || !intact->mesh) {
+    if (!intact || !intact->mesh || intact->mesh->vertices.empty()) {
         Log::Error(Format("Demolishable on \"{0}\" has no mesh to break", body->Name()));
         return false;
     }
@@ -102,34 +141,81 @@ bool Demolishable::Build() {
         ownedRoot = root;
     }
     const Mesh& mesh = *intact->mesh;
-    const glm::ivec3 n{Count(pieces.x), Count(pieces.y), Count(pieces.z)};
-    const glm::vec3 cell = mesh.BoundsSize() / glm::vec3(n);
-    MeshPtr box = Primitives::Get(PrimitiveShape::Box);
+    glm::ivec3 n{Cuts(pieces.x), Cuts(pieces.y), Cuts(pieces.z)};
+    if (glm::any(glm::greaterThan(pieces, glm::vec3(float(kMaxCutsPerAxis)))))
+        Log::Error(Format("Demolishable on \"{0}\": pieces ({1}, {2}, {3}) is more than {4} per axis; cut to {5} x {6} x {7}",
+                          body->Name(), pieces.x, pieces.y, pieces.z, kMaxCutsPerAxis, n.x, n.y, n.z));
+    for (int axis = 0; axis < 3; ++axis)
+        if (mesh.BoundsSize()[axis] < Thin(mesh)) n[axis] = 1;  // a flat body is not cut across its thickness
     const std::vector<Part> parts = PartsOf(mesh);
+    glm::vec3 boundsMin = parts[0].min, boundsMax = parts[0].max;
+    for (const Part& part : parts) {
+        boundsMin = glm::min(boundsMin, part.min);
+        boundsMax = glm::max(boundsMax, part.max);
+    }
+    const glm::vec3 cell = (boundsMax - boundsMin) / glm::vec3(n);
+    MeshPtr box = Primitives::Get(PrimitiveShape::Box);
     std::vector<glm::vec4> colours;
+    std::vector<Piece> cellPieces;
+    std::vector<const Part*> owners;
+    bool tooMany = false;
     for (int x = 0; x < n.x; ++x)
         for (int y = 0; y < n.y; ++y)
             for (int z = 0; z < n.z; ++z) {
-                glm::vec3 center = mesh.boundsMin + cell * (glm::vec3(x, y, z) + 0.5f);
-                glm::vec4 colour = ColourAt(parts, center);
-                size_t tint = std::find(colours.begin(), colours.end(), colour) - colours.begin();
-                if (tint == colours.size()) {
-                    colours.push_back(colour);
-                    auto m = std::make_shared<Mesh>();
-                    m->name = mesh.name + " Fragment";
-                    m->Append(*box, glm::mat4(1.0f), colour);
-                    tints.push_back(m);
+                // Each part breaks along the cell walls: a piece is what of the part lies in the cell.
+                const glm::ivec3 at{x, y, z};
+                glm::vec3 cellMin = boundsMin + cell * glm::vec3(at), cellMax = cellMin + cell;
+                for (int axis = 0; axis < 3; ++axis)
+                    if (at[axis] + 1 == n[axis]) cellMax[axis] = boundsMax[axis];
+                cellPieces.clear();
+                owners.clear();
+                for (const Part& part : parts) {
+                    glm::vec3 lo = glm::max(cellMin, part.min), hi = glm::min(cellMax, part.max);
+                    if (glm::any(glm::lessThanEqual(hi - lo, glm::vec3(0.0f)))) continue;
+                    cellPieces.push_back({Ref<Node>(), (lo + hi) * 0.5f, hi - lo});
+                    owners.push_back(&part);
                 }
-                Node* piece = scene.CreateNode(Format("{0} Fragment {1}", body->Name(), fragments.size()), fragmentRoot.Get());
-                piece->SetActive(false);
-                piece->SetLayer(body->Layer());
-                auto* r = piece->AddComponent<MeshRenderer>();
-                r->mesh = tints[tint];
-                r->material = intact->material;
-                piece->AddComponent<BoxCollider>();
-                piece->AddComponent<Rigidbody>()->mass = fragmentMass;
-                fragments.push_back({piece, center, glm::max(cell, glm::vec3(1e-4f))});
+                for (size_t k = 0; k < cellPieces.size(); ++k) {
+                    const Piece& p = cellPieces[k];
+                    glm::vec3 pMin = p.center - p.size * 0.5f, pMax = p.center + p.size * 0.5f;
+                    // A piece wholly inside another of the cell would never be seen.
+                    bool hiddenPiece = false;
+                    for (size_t o = 0; o < cellPieces.size() && !hiddenPiece; ++o) {
+                        if (o == k) continue;
+                        const Piece& q = cellPieces[o];
+                        glm::vec3 qMin = q.center - q.size * 0.5f, qMax = q.center + q.size * 0.5f;
+                        bool same = pMin == qMin && pMax == qMax;
+                        hiddenPiece = Inside(pMin, pMax, qMin, qMax) && (!same || o < k);
+                    }
+                    if (hiddenPiece) continue;
+                    if (fragments.size() == kMaxFragments) {
+                        tooMany = true;
+                        continue;
+                    }
+                    const glm::vec4 colour = owners[k]->colour;
+                    size_t tint = size_t(std::find(colours.begin(), colours.end(), colour) - colours.begin());
+                    if (tint == colours.size()) {
+                        colours.push_back(colour);
+                        auto m = std::make_shared<Mesh>();
+                        m->name = mesh.name + " Fragment";
+                        m->Append(*box, glm::mat4(1.0f), colour);
+                        tints.push_back(m);
+                    }
+                    Node* piece =
+                        scene.CreateNode(Format("{0} Fragment {1}", body->Name(), fragments.size()), fragmentRoot.Get());
+                    piece->SetActive(false);
+                    piece->SetLayer(body->Layer());
+                    auto* r = piece->AddComponent<MeshRenderer>();
+                    r->mesh = tints[tint];
+                    r->material = intact->material;
+                    piece->AddComponent<BoxCollider>();
+                    piece->AddComponent<Rigidbody>()->mass = fragmentMass;
+                    fragments.push_back({piece, p.center, glm::max(p.size, glm::vec3(1e-4f))});
+                }
             }
+    if (tooMany)
+        Log::Error(Format("Demolishable on \"{0}\": the mesh \"{1}\" breaks into more than {2} fragments; the rest are left out",
+                          body->Name(), mesh.name, kMaxFragments));
     return true;
 }
 

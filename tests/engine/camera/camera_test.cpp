@@ -132,6 +132,7 @@ TEST_F(Cameras, DollyPathPositionCountsInPoints) {
     ExpectNear(a->PathPoint(0.25f), {2.5f, -32, 0});
     ExpectNear(a->PathPoint(-1.0f), {0, -32, 0});
     ExpectNear(a->PathPoint(7.0f), {10, -32, 10});
+    ExpectNear(a->PathPoint(NAN), {0, -32, 0});  // a broken position sits at the start
     ExpectNear(MainPosition(), {10, -32, 5});
 }
 
