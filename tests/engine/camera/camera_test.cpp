@@ -172,6 +172,13 @@ TEST_F(Cameras, FollowKeepsTheOffsetFromItsTarget) {
     player->SetPosition({15, 0, 40});
     host.Step();
     EXPECT_FLOAT_EQ(a->GetNode()->Position().z, 34.0f) << "undamped on z";
+
+    host.Scene().Destroy(player);  // the followed creature is eaten (gone at the end of the frame)
+    host.Step();
+    glm::vec3 last = a->GetNode()->Position();
+    host.Step(3);
+    EXPECT_FALSE(a->follow);
+    ExpectNear(a->GetNode()->Position(), last);  // the camera stays where it was
 }
 
 TEST(CameraContent, AuthoredBrainAndDollyCameraReadFromATemplate) {
