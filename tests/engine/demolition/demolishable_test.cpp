@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/demolition/Demolishable.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -249,4 +251,36 @@ TEST(Demolishable, CutCountsOutsideOneToEightAreBounded) {
                   c.reported)
             << c.cuts.x;
     }
+}
+
+// A prop authored in content, with its own fragment root beside the body, as
+// the demolition pool's templates hold them.
+TEST(Demolishable, AuthoredFragmentRootReceivesThePiecesPlacedOnTheBody) {
+    Demolishable::RegisterContentTypes();
+    Assets assets("unused");
+    assets.AddText("templates/props/rock", R"({
+        "type": "Template", "scale": 2,
+        "children": [
+          {"name": "Body", "position": [1, 0, 0], "components": [
+             {"type": "Demolishable", "fragmentRoot": "Pieces", "pieces": [2, 1, 1], "fragmentMass": 0.5}]},
+          {"name": "Pieces", "position": [0, 7, 0]} ] })");
+    ASSERT_TRUE(assets.Resolve()) << assets.Errors()[0].Text();
+    testing_support::HeadlessApp host;
+    Node* rock = assets.Find<Template>("templates/props/rock")->Instantiate(host.Scene());
+    rock->SetPosition({0, 3, 0});
+    Node* body = rock->Find("Body");
+    body->AddComponent<MeshRenderer>()->mesh = Primitives::Get(PrimitiveShape::Box);
+    auto* d = body->GetComponent<Demolishable>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->FragmentRoot(), rock->Find("Pieces"));
+    d->Fracture();
+    auto pieces = rock->Find("Pieces")->GetComponentsInChildren<Rigidbody>();
+    ASSERT_EQ(pieces.size(), 2u);
+    ExpectNear(pieces[0]->GetNode()->Position(), {1.5f, 3, 0});  // the body spans x 1..3 at scale 2
+    ExpectNear(pieces[1]->GetNode()->Position(), {2.5f, 3, 0});
+    ExpectNear(pieces[0]->GetNode()->LossyScale(), {1, 2, 2});
+    EXPECT_EQ(pieces[0]->mass, 0.5f);
+    d->Reset();
+    EXPECT_TRUE(rock->Find("Pieces")->GetComponentsInChildren<Rigidbody>().empty());
+    EXPECT_TRUE(rock->Find("Pieces")->ActiveSelf()) << "an authored root is left as it was";
 }
