@@ -59,7 +59,9 @@ std::vector<Part> PartsOf(const Mesh& mesh) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
     auto key = [&](uint32_t i) {
         const MeshVertex& m = v[i];
-        return std::tuple(m.color[0], m.color[1], m.color[2], m.color[3], m.position.x, m.position.y, m.position.z);
+        auto f = [](float x) { return std::isnan(x) ? 0.0f : x; };  // keeps the sort order total
+        return std::tuple(f(m.color[0]), f(m.color[1]), f(m.color[2]), f(m.color[3]), f(m.position.x),
+                          f(m.position.y), f(m.position.z));
     };
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
     for (size_t i = 1; i < order.size(); ++i)
@@ -90,6 +92,60 @@ std::vector<Part> PartsOf(const Mesh& mesh) {
 
 bool Inside(const glm::vec3& min, const glm::vec3& max, const glm::vec3& outerMin, const glm::vec3& outerMax) {
     return glm::all(glm::greaterThanEqual(min, outerMin)) && glm::all(glm::lessThanEqual(max, outerMax));
+}
+
+// One fragment in the mesh's space.
+struct Cut {
+    glm::vec3 center, size;
+    glm::vec4 colour;
+};
+
+// The mesh's bounds cut into n cells; each part breaks along the cell walls,
+// a piece being what of the part lies in a cell. A piece wholly inside
+// another piece of its cell would never be seen and is left out.
+std::vector<Cut> CutIntoPieces(const Mesh& mesh, const glm::ivec3& n, bool& tooMany) {
+    const std::vector<Part> parts = PartsOf(mesh);
+    glm::vec3 boundsMin = parts[0].min, boundsMax = parts[0].max;
+    for (const Part& part : parts) {
+        boundsMin = glm::min(boundsMin, part.min);
+        boundsMax = glm::max(boundsMax, part.max);
+    }
+    const glm::vec3 cell = (boundsMax - boundsMin) / glm::vec3(n);
+    struct Box {
+        glm::vec3 lo, hi;
+        glm::vec4 colour;
+    };
+    std::vector<Cut> cuts;
+    std::vector<Box> inCell;
+    for (int x = 0; x < n.x; ++x)
+        for (int y = 0; y < n.y; ++y)
+            for (int z = 0; z < n.z; ++z) {
+                const glm::ivec3 at{x, y, z};
+                glm::vec3 cellMin = boundsMin + cell * glm::vec3(at), cellMax = cellMin + cell;
+                for (int axis = 0; axis < 3; ++axis)
+                    if (at[axis] + 1 == n[axis]) cellMax[axis] = boundsMax[axis];
+                inCell.clear();
+                for (const Part& part : parts) {
+                    glm::vec3 lo = glm::max(cellMin, part.min), hi = glm::min(cellMax, part.max);
+                    if (glm::all(glm::greaterThan(hi - lo, glm::vec3(0.0f)))) inCell.push_back({lo, hi, part.colour});
+                }
+                for (size_t k = 0; k < inCell.size(); ++k) {
+                    const Box& p = inCell[k];
+                    bool hidden = false;
+                    for (size_t o = 0; o < inCell.size() && !hidden; ++o) {
+                        const Box& q = inCell[o];
+                        bool same = p.lo == q.lo && p.hi == q.hi;  // of two equal pieces the first stays
+                        hidden = o != k && Inside(p.lo, p.hi, q.lo, q.hi) && (!same || o < k);
+                    }
+                    if (hidden) continue;
+                    if (cuts.size() == kMaxFragments) {
+                        tooMany = true;
+                        continue;
+                    }
+                    cuts.push_back({(p.lo + p.hi) * 0.5f, p.hi - p.lo, p.colour});
+                }
+            }
+    return cuts;
 }
 
 int Cuts(float cuts) {
@@ -147,72 +203,29 @@ bool Demolishable::Build() {
                           body->Name(), pieces.x, pieces.y, pieces.z, kMaxCutsPerAxis, n.x, n.y, n.z));
     for (int axis = 0; axis < 3; ++axis)
         if (mesh.BoundsSize()[axis] < Thin(mesh)) n[axis] = 1;  // a flat body is not cut across its thickness
-    const std::vector<Part> parts = PartsOf(mesh);
-    glm::vec3 boundsMin = parts[0].min, boundsMax = parts[0].max;
-    for (const Part& part : parts) {
-        boundsMin = glm::min(boundsMin, part.min);
-        boundsMax = glm::max(boundsMax, part.max);
-    }
-    const glm::vec3 cell = (boundsMax - boundsMin) / glm::vec3(n);
+    bool tooMany = false;
+    const std::vector<Cut> cuts = CutIntoPieces(mesh, n, tooMany);
     MeshPtr box = Primitives::Get(PrimitiveShape::Box);
     std::vector<glm::vec4> colours;
-    std::vector<Piece> cellPieces;
-    std::vector<const Part*> owners;
-    bool tooMany = false;
-    for (int x = 0; x < n.x; ++x)
-        for (int y = 0; y < n.y; ++y)
-            for (int z = 0; z < n.z; ++z) {
-                // Each part breaks along the cell walls: a piece is what of the part lies in the cell.
-                const glm::ivec3 at{x, y, z};
-                glm::vec3 cellMin = boundsMin + cell * glm::vec3(at), cellMax = cellMin + cell;
-                for (int axis = 0; axis < 3; ++axis)
-                    if (at[axis] + 1 == n[axis]) cellMax[axis] = boundsMax[axis];
-                cellPieces.clear();
-                owners.clear();
-                for (const Part& part : parts) {
-                    glm::vec3 lo = glm::max(cellMin, part.min), hi = glm::min(cellMax, part.max);
-                    if (glm::any(glm::lessThanEqual(hi - lo, glm::vec3(0.0f)))) continue;
-                    cellPieces.push_back({Ref<Node>(), (lo + hi) * 0.5f, hi - lo});
-                    owners.push_back(&part);
-                }
-                for (size_t k = 0; k < cellPieces.size(); ++k) {
-                    const Piece& p = cellPieces[k];
-                    glm::vec3 pMin = p.center - p.size * 0.5f, pMax = p.center + p.size * 0.5f;
-                    // A piece wholly inside another of the cell would never be seen.
-                    bool hiddenPiece = false;
-                    for (size_t o = 0; o < cellPieces.size() && !hiddenPiece; ++o) {
-                        if (o == k) continue;
-                        const Piece& q = cellPieces[o];
-                        glm::vec3 qMin = q.center - q.size * 0.5f, qMax = q.center + q.size * 0.5f;
-                        bool same = pMin == qMin && pMax == qMax;
-                        hiddenPiece = Inside(pMin, pMax, qMin, qMax) && (!same || o < k);
-                    }
-                    if (hiddenPiece) continue;
-                    if (fragments.size() == kMaxFragments) {
-                        tooMany = true;
-                        continue;
-                    }
-                    const glm::vec4 colour = owners[k]->colour;
-                    size_t tint = size_t(std::find(colours.begin(), colours.end(), colour) - colours.begin());
-                    if (tint == colours.size()) {
-                        colours.push_back(colour);
-                        auto m = std::make_shared<Mesh>();
-                        m->name = mesh.name + " Fragment";
-                        m->Append(*box, glm::mat4(1.0f), colour);
-                        tints.push_back(m);
-                    }
-                    Node* piece =
-                        scene.CreateNode(Format("{0} Fragment {1}", body->Name(), fragments.size()), fragmentRoot.Get());
-                    piece->SetActive(false);
-                    piece->SetLayer(body->Layer());
-                    auto* r = piece->AddComponent<MeshRenderer>();
-                    r->mesh = tints[tint];
-                    r->material = intact->material;
-                    piece->AddComponent<BoxCollider>();
-                    piece->AddComponent<Rigidbody>()->mass = fragmentMass;
-                    fragments.push_back({piece, p.center, glm::max(p.size, glm::vec3(1e-4f))});
-                }
-            }
+    for (const Cut& cut : cuts) {
+        size_t tint = size_t(std::find(colours.begin(), colours.end(), cut.colour) - colours.begin());
+        if (tint == colours.size()) {
+            colours.push_back(cut.colour);
+            auto m = std::make_shared<Mesh>();
+            m->name = mesh.name + " Fragment";
+            m->Append(*box, glm::mat4(1.0f), cut.colour);
+            tints.push_back(m);
+        }
+        Node* piece = scene.CreateNode(Format("{0} Fragment {1}", body->Name(), fragments.size()), fragmentRoot.Get());
+        piece->SetActive(false);
+        piece->SetLayer(body->Layer());
+        auto* r = piece->AddComponent<MeshRenderer>();
+        r->mesh = tints[tint];
+        r->material = intact->material;
+        piece->AddComponent<BoxCollider>();
+        piece->AddComponent<Rigidbody>()->mass = fragmentMass;
+        fragments.push_back({piece, cut.center, glm::max(cut.size, glm::vec3(1e-4f))});
+    }
     if (tooMany)
         Log::Error(Format("Demolishable on \"{0}\": the mesh \"{1}\" breaks into more than {2} fragments; the rest are left out",
                           body->Name(), mesh.name, kMaxFragments));
