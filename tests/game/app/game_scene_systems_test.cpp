@@ -20,6 +20,19 @@ struct GameSceneSystems : ::testing::Test {
     void SetUp() override { game.Start(); }
 };
 
+// The death reset is there as soon as the scene is made; the haptics gate once
+// its state has initialised it, which is at start-up.
+TEST(GameSceneSystemsStartUp, ResetIsPublishedOnCreationAndTheGateOnTheFirstState) {
+    engine::MemoryPrefStore store;
+    testing_support::GameSceneRun game{store};
+    game.scene.Build(0);
+    EXPECT_TRUE(ResetSystem::i);
+    EXPECT_FALSE(VibrationsSystem::i);
+    game.host.Step();
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Menu);
+    EXPECT_TRUE(VibrationsSystem::i);
+}
+
 TEST_F(GameSceneSystems, RecordIsInjectedAndTheGateAndResetArePublishedAtStartUp) {
     ASSERT_TRUE(VibrationsSystem::i);
     ASSERT_TRUE(ResetSystem::i);
