@@ -29,8 +29,8 @@ engine::Assets& GameContent() {
 
 struct GameScene : ::testing::Test {
     engine::Assets& assets = GameContent();
-    engine::MemoryPrefStore prefs;  // the player record is loaded and saved here
     engine::PrefStore* previousPrefs = engine::PrefStore::Current();
+    engine::MemoryPrefStore prefs;  // the player record is loaded and saved here
     std::unique_ptr<testing_support::HeadlessApp> host;
     engine::LogCapture log;
     void SetUp() override {
