@@ -11,16 +11,23 @@
 
 namespace Ostrel {
 
-void BuildGameScene(engine::Scene& scene) {
-    engine::Assets* assets = engine::Assets::Current();
+namespace {
+
+const engine::Template* Layout(const engine::Assets* assets) {
     const engine::Template* layout = assets ? assets->Find<engine::Template>(kGameSceneLayout) : nullptr;
-    if (!layout) {
+    if (!layout)
         engine::Log::Error(engine::Format("The game scene cannot be built: the content has no template \"{0}\" "
                                           "(file {0}.json under the content folder)",
                                           kGameSceneLayout));
-        return;
-    }
-    layout->InstantiateRoots(scene);
+    return layout;
+}
+
+}  // namespace
+
+bool HasGameSceneLayout(const engine::Assets& assets) { return Layout(&assets) != nullptr; }
+
+void BuildGameScene(engine::Scene& scene) {
+    if (const engine::Template* layout = Layout(engine::Assets::Current())) layout->InstantiateRoots(scene);
 }
 
 void RegisterGameScene() {

@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
+#include "game/app/GameScene.h"
 #include "game/app/RenderDemo.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
     if (!assets.LoadContent() || options.validate) return engine::ReportContent(assets);
+    // The game scene is content too: without its layout there is nothing to start.
+    if (!options.demo && !Ostrel::HasGameSceneLayout(assets)) return 1;
     engine::FilePrefStore prefs(engine::ResolveDataDirectory(options.dataDir));
     engine::App app(options);
     engine::Renderer renderer(app);  // window and GL, or the null backend when headless

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/MemoryPrefStore.h"
 #include "game/app/GameModule.h"
+#include "game/app/GameScene.h"
 #include "game/data/GameConfig.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/GameStateInstaller.h"
@@ -122,5 +123,8 @@ TEST(GameSceneLayout, MissingLayoutIsReportedByItsIdAndBuildsNothing) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find("scenes/game"), std::string::npos) << log.Lines()[0].text;
+    // The same check stops the game's start before any frame runs.
+    EXPECT_FALSE(HasGameSceneLayout(empty));
+    EXPECT_TRUE(HasGameSceneLayout(Content()));
     engine::Assets::SetCurrent(nullptr);
 }
