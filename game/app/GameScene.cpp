@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/app/StartUpWalkSystem.h"
+#include "game/framework/LayoutCheck.h"
 
 namespace Ostrel {
 
@@ -24,7 +25,16 @@ const engine::Template* Layout(const engine::Assets* assets) {
 
 }  // namespace
 
-bool HasGameSceneLayout(const engine::Assets& assets) { return Layout(&assets) != nullptr; }
+bool CheckGameScene(const engine::Assets& assets) {
+    const engine::Template* layout = Layout(&assets);
+    if (!layout) return false;
+    std::vector<std::string> problems = FindLayoutProblems(*layout);
+    for (const std::string& p : problems) engine::Log::Error(p);
+    if (!problems.empty())
+        engine::Log::Error(engine::Format("{0} problem(s) in the game scene layout {1}; the game does not start",
+                                          problems.size(), kGameSceneLayout));
+    return problems.empty();
+}
 
 void BuildGameScene(engine::Scene& scene) {
     if (const engine::Template* layout = Layout(engine::Assets::Current())) layout->InstantiateRoots(scene);

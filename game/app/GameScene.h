@@ -10,8 +10,9 @@ inline constexpr const char* kGameSceneLayout = "scenes/game";
 // Registers the game scene as build index 0, and the component classes its
 // layout names that no other module registers. See game/app/README.md.
 void RegisterGameScene();
-// Whether `assets` holds the layout; reports the missing id when not.
-bool HasGameSceneLayout(const engine::Assets& assets);
+// Whether `assets` holds the layout and it is soundly wired (see
+// FindLayoutProblems); otherwise logs every problem and a summary line.
+bool CheckGameScene(const engine::Assets& assets);
 // Builds the layout's roots from the current content; without the layout it
 // reports the missing id and builds nothing.
 void BuildGameScene(engine::Scene& scene);

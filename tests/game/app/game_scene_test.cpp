@@ -124,7 +124,7 @@ TEST(GameSceneLayout, MissingLayoutIsReportedByItsIdAndBuildsNothing) {
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find("scenes/game"), std::string::npos) << log.Lines()[0].text;
     // The same check stops the game's start before any frame runs.
-    EXPECT_FALSE(HasGameSceneLayout(empty));
-    EXPECT_TRUE(HasGameSceneLayout(Content()));
+    EXPECT_FALSE(CheckGameScene(empty));
+    EXPECT_TRUE(CheckGameScene(Content()));
     engine::Assets::SetCurrent(nullptr);
 }
