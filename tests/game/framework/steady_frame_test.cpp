@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include "FrameworkScene.h"
+#include "support/AllocationCounter.h"
 
 using namespace framework_test;
 using Ostrel::EGamestate;
