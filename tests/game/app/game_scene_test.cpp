@@ -17,9 +17,10 @@ using namespace Ostrel;
 
 namespace {
 
-// The game's content, loaded once as the game does: the injection list is
-// process-wide and keeps pointing at the configuration asset.
-engine::Assets& Content() {
+// The game's content, loaded once and kept like the game's own registry:
+// Bootstrap's injection list keeps pointing at its configuration asset
+// across scene loads, so it must outlive every scene of the binary.
+engine::Assets& GameContent() {
     static engine::Assets* assets = [] {
         RegisterGame();
         auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
@@ -30,13 +31,15 @@ engine::Assets& Content() {
 }
 
 struct GameScene : ::testing::Test {
-    engine::MemoryPrefStore prefs;
+    engine::Assets& assets = GameContent();
+    engine::PrefStore* previousPrefs = engine::PrefStore::Current();
+    engine::MemoryPrefStore prefs;  // the player record is loaded and saved here
     std::unique_ptr<testing_support::HeadlessApp> host;
     engine::LogCapture log;
     void SetUp() override {
-        ASSERT_TRUE(Content().Errors().empty()) << Content().Errors().front().Text();
-        engine::Assets::SetCurrent(&Content());
+        ASSERT_TRUE(assets.Errors().empty()) << assets.Errors().front().Text();
         engine::PrefStore::SetCurrent(&prefs);
+        engine::Assets::SetCurrent(&assets);
         host = std::make_unique<testing_support::HeadlessApp>();
         host->Scene().Build(0);
         host->Step(2);  // start-up, then the menu's first frame leaves it
@@ -44,7 +47,7 @@ struct GameScene : ::testing::Test {
     void TearDown() override {
         host.reset();
         engine::Assets::SetCurrent(nullptr);
-        engine::PrefStore::SetCurrent(nullptr);
+        engine::PrefStore::SetCurrent(previousPrefs);
     }
     std::vector<EGamestate> OpenScreens() const {
         std::vector<EGamestate> open;
@@ -125,6 +128,6 @@ TEST(GameSceneLayout, MissingLayoutIsReportedByItsIdAndBuildsNothing) {
     EXPECT_NE(log.Lines()[0].text.find("scenes/game"), std::string::npos) << log.Lines()[0].text;
     // The same check stops the game's start before any frame runs.
     EXPECT_FALSE(CheckGameScene(empty));
-    EXPECT_TRUE(CheckGameScene(Content()));
+    EXPECT_TRUE(CheckGameScene(GameContent()));
     engine::Assets::SetCurrent(nullptr);
 }
