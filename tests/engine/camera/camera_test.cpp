@@ -7,16 +7,13 @@
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/render/Camera.h"
 #include "support/HeadlessApp.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 // A main camera with a brain and two parked virtual cameras, 10 frames a second.
 struct Cameras : ::testing::Test {

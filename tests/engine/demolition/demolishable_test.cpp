@@ -11,16 +11,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "support/HeadlessApp.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 // A red crate, 2 wide, split into halves along x, in a running physics world.
 struct Crate : ::testing::Test {
