@@ -30,12 +30,7 @@ Renderer::Renderer(App& owner)
         std::string error;
         window = Window::Open("Ostrel", o.windowWidth, o.windowHeight, error);
         if (window) backend = MakeGlBackend(*window, error);
-        if (backend) {
-            window->SetVSyncCount(AppSettings::VSyncCount());
-            vsync = AppSettings::VSyncChanged().Subscribe([this](int count) {
-                if (window) window->SetVSyncCount(count);
-            });
-        }
+        if (backend) window->SetVsync(AppSettings::VSyncCount() > 0);
         if (!backend) {
             Log::Error(Format("Renderer: {0}; drawing nothing (use --headless to run without a window)", error));
             window.reset();

@@ -90,7 +90,7 @@ private:
     std::unique_ptr<RenderBackend> backend;
     std::unique_ptr<FrameCollector> collector, snapshotCollector;
     RenderStats stats;
-    Subscription renderPhase, vsync;
+    Subscription renderPhase;
     long lastPump = 0;
     bool screenshotFailed = false;
 };

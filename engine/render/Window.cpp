@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "engine/app/App.h"
@@ -105,10 +104,7 @@ int Window::DrawableHeight() const {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl->window); }
 
-void Window::SetVSyncCount(int count) {
-    count = std::max(0, count);
-    if (SDL_GL_SetSwapInterval(count) != 0 && count > 1) SDL_GL_SetSwapInterval(1);
-}
+void Window::SetVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 
 int Window::VSyncCount() const { return SDL_GL_GetSwapInterval(); }
 

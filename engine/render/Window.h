@@ -35,11 +35,11 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
     void SwapBuffers();
-    // Presents every n-th display refresh (0: no vertical sync). A driver that
-    // refuses n > 1 gets plain vertical sync. The renderer applies
-    // AppSettings' count at opening and whenever it changes.
-    void SetVSyncCount(int count);
-    // The swap interval the context reports.
+    // Waits for the display's refresh when presenting, or not. AppSettings'
+    // vertical sync count reaches the open window through this; the renderer
+    // applies the count the settings hold when the window opens.
+    void SetVsync(bool on);
+    // The swap interval the context reports (0 when the driver cannot sync).
     int VSyncCount() const;
 
 private:

@@ -4,7 +4,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/app/StartUpWalkSystem.h"
@@ -43,8 +42,8 @@ void BuildGameScene(engine::Scene& scene) {
 void RegisterGameScene() {
     using engine::ComponentRegistry;
     // Engine parts the layout places; they have no authored fields yet, so
-    // the layout names them with their defaults.
-    ComponentRegistry::Register<engine::Camera>("Camera");
+    // the layout names them with their defaults. (The camera comes with the
+    // renderer's content types, registered before this.)
     ComponentRegistry::Register<engine::Canvas>("Canvas");
     ComponentRegistry::Register<engine::Image>("Image");
     ComponentRegistry::Register<StartUpWalkSystem>("StartUpWalkSystem");
