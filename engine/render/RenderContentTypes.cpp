@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLight.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ void Renderer::RegisterContentTypes() {
     ComponentRegistry::Register<ParticleBurst>("ParticleBurst");
     ComponentRegistry::Register<BlobShadow>("BlobShadow");
     ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<SceneLight>("SceneLight");
 }
 
 }  // namespace engine

@@ -53,7 +53,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Makes the render assets ("Mesh", "Material") and components (MeshRenderer,
-    // SpriteRenderer, LineRenderer, ParticleBurst, BlobShadow, Camera) known to
+    // SpriteRenderer, LineRenderer, ParticleBurst, BlobShadow, Camera,
+    // SceneLight) known to
     // content; once per process, before content loads.
     static void RegisterContentTypes();
 

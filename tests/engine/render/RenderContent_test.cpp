@@ -12,6 +12,8 @@
 #include "engine/render/MeshAsset.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneLight.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -116,6 +118,24 @@ TEST_F(RenderContent, EveryRenderComponentTakesItsAuthoredFields) {
     const BlobShadow* shadow = n->GetComponent<BlobShadow>();
     EXPECT_EQ(shadow->radius, 1.25f);
     EXPECT_EQ(shadow->opacity, 0.5f);
+}
+
+TEST_F(RenderContent, ASceneLightInALayoutSetsTheLightAndFogOfTheFrame) {
+    assets.AddText("scenes/dusk", R"({"type": "Template", "children": [{"name": "Environment", "components": [
+        {"type": "SceneLight", "lightDirection": [0, -2, 0], "ambientColor": "#404040", "fogColor": "#ff8000",
+         "fogStart": 5, "fogEnd": 25}]}]})");
+    ASSERT_TRUE(assets.Resolve()) << Errors(assets);
+    assets.Find<Template>("scenes/dusk")->InstantiateRoots(GetScene());
+    Frame();
+    const RenderSettings s = renderer->LastFrame().settings;
+    RenderSettings::Current().Reset();
+    EXPECT_EQ(s.lightDirection, glm::vec3(0, -1, 0)) << "unit length";
+    EXPECT_NEAR(s.ambientColor.x, 64.0f / 255.0f, 1e-5f);
+    EXPECT_EQ(s.fogColor, glm::vec3(1, 128.0f / 255.0f, 0));
+    EXPECT_EQ(s.fogStart, 5.0f);
+    EXPECT_EQ(s.fogEnd, 25.0f);
+    EXPECT_TRUE(s.fog);
+    EXPECT_EQ(s.lightColor, RenderSettings{}.lightColor) << "what the layout leaves out keeps the default";
 }
 
 TEST_F(RenderContent, BrokenMeshesAndMaterialsNameFileAndFieldAndBuildNothing) {
