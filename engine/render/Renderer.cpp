@@ -32,8 +32,11 @@ Renderer::Renderer(App& owner)
         if (window) backend = MakeGlBackend(*window, error);
         if (backend) window->SetVsync(AppSettings::VSyncCount() > 0);
         if (!backend) {
-            Log::Error(Format("Renderer: {0}; drawing nothing (use --headless to run without a window)", error));
+            // A run that asked for a window and cannot have one ends at once
+            // rather than playing on unseen.
+            Log::Error(Format("Renderer: {0}; the game cannot show (use --headless to run without a window)", error));
             window.reset();
+            app.RequestQuit(2);
         }
     }
     if (!backend) {

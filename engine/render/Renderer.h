@@ -40,7 +40,8 @@ struct SnapshotOptions {
 // The render phase. The process makes one after its App; it draws the main
 // camera's view of the scene and then the UI draw list in FramePhase::Render.
 // With a window (not --headless) it opens the SDL window and draws with
-// OpenGL; headless runs use a null backend that draws nothing but batches and
+// OpenGL (when that fails, the error says why and the run ends with code 2
+// before its first frame); headless runs use a null backend that draws nothing but batches and
 // counts exactly as the window would, and keeps Screen at the --screen size.
 // With --screenshot FILE it writes the run's last frame as a PNG and ends the
 // run: frame N of --frames N, the frame that reaches --seconds S, or the

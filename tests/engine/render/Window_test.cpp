@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -86,4 +87,19 @@ TEST(Window, OpensPortraitFollowsResizesTakesTheVSyncSettingAndQuitsOnClose) {
     SDL_PushEvent(&close);
     renderer.RenderNow();
     EXPECT_TRUE(app.QuitRequested());
+}
+
+TEST(Window, ARunThatCannotOpenItsWindowSaysWhyAndEndsWithCode2) {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ostrel";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "no ostrel binary beside the test";
+    const std::string log = testing::TempDir() + "ostrel_no_window.log", data = testing::TempDir() + "ostrel_no_window";
+    const std::string command = "SDL_VIDEODRIVER=no-such-driver '" + exe.string() + "' --frames 3 --data-dir '" + data + "' >'" +
+                                log + "' 2>&1";
+    const int code = std::system(command.c_str());
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    EXPECT_TRUE(WIFEXITED(code) && WEXITSTATUS(code) == 2) << command << "\n" << text.str();
+    EXPECT_NE(text.str().find("cannot start the video system"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("--headless"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Ran 0 frames"), std::string::npos) << "it ends before its first frame";
 }
