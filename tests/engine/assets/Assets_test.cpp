@@ -109,6 +109,8 @@ TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
         {R"({"type": "Creature", "Speed": 1e39})", "/Speed", "expected a number, got the number 1e+39"},
         {R"({"type": "Template", "colour": 1})", "/colour", "unknown member \"colour\" of a node"},
         {R"({"type": "Template", "base": "creatures/ok"})", "/base", "is a Creature, expected a Template"},
+        {R"({"type": "Stage", "PointsData": [{"Typ": "Food"}]})", "/PointsData/0/Typ",
+         "unknown field \"Typ\" (fields: Objects, Type)"},
     };
     for (const Case& c : cases) {
         engine::Assets assets("unused");
@@ -156,4 +158,30 @@ TEST(Assets, ReportNamesEveryErrorAndGivesTheExitCode) {
     EXPECT_TRUE(log.Contains("content/stages/a.json: /Number: expected a 32-bit integer"));
     EXPECT_TRUE(log.Contains("content/stages/b.json: /Numbr: unknown field"));
     EXPECT_TRUE(log.Contains("2 content error(s)"));
+}
+
+// Text nested far deeper than any content needs is refused at once: nothing
+// that walks content recursively gets to see it.
+TEST(Assets, DeeplyNestedTextIsRefusedWithoutACrash) {
+    RegisterTypes();
+    const int levels = 100000;
+    std::string deep = std::string(levels, '[') + std::string(levels, ']');
+    struct Case {
+        std::string text;
+        const char* prefix;  // of the reported location
+    } cases[] = {
+        {R"({"type": "Stage", "Number": )" + deep + "}", "/Number/0/0/0/0"},
+        {R"({"type": "Template", "components": [{"type": "Follower", "waypoints": )" + deep + "}]}",
+         "/components/0/waypoints/0/0/0"},
+        {deep, "/0/0/0"},
+    };
+    for (const Case& c : cases) {
+        engine::Assets assets("unused");
+        assets.AddText("deep/file", c.text, "deep.json");
+        EXPECT_FALSE(assets.Resolve() && assets.Errors().empty());
+        ASSERT_EQ(assets.Errors().size(), 1u) << ErrorsOf(assets);
+        EXPECT_EQ(assets.Errors()[0].location.rfind(c.prefix, 0), 0u) << assets.Errors()[0].location.substr(0, 40);
+        EXPECT_NE(assets.Errors()[0].message.find("nested more than 128 levels deep"), std::string::npos);
+        EXPECT_EQ(assets.Find("deep/file"), nullptr);
+    }
 }
