@@ -194,6 +194,7 @@ void Assets::LoadEntry(const std::string& id, Entry& e) {
     e.asset->Load(e.json, loader);
     loadingStack.pop_back();
     e.state = State::Loaded;
+    e.json = Json();  // what an asset keeps of its text, it copied
 }
 
 Asset* Assets::Find(std::string_view id) const {
