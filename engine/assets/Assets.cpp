@@ -56,7 +56,9 @@ bool TooDeep(const Json& j, int levels, std::string& at) {
 }
 
 std::string KnownTypes() {
-    return "register the class with AssetTypes::Register, or fix the name";
+    std::string names;
+    for (const std::string& n : AssetTypes::Names()) names += (names.empty() ? "" : ", ") + n;
+    return "known types: " + names;
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
     } cases[] = {
         {R"({"type": "Stage", "Number": 1,})", "line 1, column 31", "malformed JSON"},
         {R"([1, 2])", "/type", "expected an object whose \"type\""},
-        {R"({"type": "Stadium"})", "/type", "unknown asset type \"Stadium\""},
+        {R"({"type": "Stadium"})", "/type", "unknown asset type \"Stadium\" (known types: Creature, "},
         {R"({"type": "Stage", "Numbr": 1})", "/Numbr", "unknown field \"Numbr\" (fields: NextStage, Number"},
         {R"({"type": "Stage", "Number": "one"})", "/Number", "expected a 32-bit integer, got \"one\""},
         {R"({"type": "Stage", "Number": 1.5})", "/Number", "expected a 32-bit integer, got the number 1.5"},
@@ -184,4 +184,21 @@ TEST(Assets, DeeplyNestedTextIsRefusedWithoutACrash) {
         EXPECT_NE(assets.Errors()[0].message.find("nested more than 128 levels deep"), std::string::npos);
         EXPECT_EQ(assets.Find("deep/file"), nullptr);
     }
+}
+
+TEST(Assets, ResourcePathsMapToContentFolders) {
+    struct Case {
+        const char* path;
+        const char* id;
+    } cases[] = {
+        {"Stages", "stages"},
+        {"Stages/", "stages"},
+        {"Pooling", "pools"},
+        {"Prefabs/UI/Healthbar", "templates/ui/healthbar"},
+        {"Prefabs/UI/Level", "templates/ui/level"},
+        {"StagesExtra", "StagesExtra"},  // a prefix only counts up to a slash
+        {"creatures/fox", "creatures/fox"},  // no mapped prefix: an id as it stands
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::ResourceId(c.path), c.id) << c.path;
 }
