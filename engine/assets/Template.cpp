@@ -115,8 +115,9 @@ public:
                 return true;
             }
         }
-        std::string what = wanted ? "a " + wanted->name : "a component";
-        Error(location, "the node \"" + owner.paths[size_t(index)] + "\" has no " + what + " that this field accepts");
+        const std::string& at = owner.paths[size_t(index)];
+        std::string node = at.empty() ? "the template root" : "the node \"" + at + "\"";
+        Error(location, node + " has no " + (wanted ? wanted->name : std::string("component")) + " that this field accepts");
         return false;
     }
 

@@ -103,7 +103,7 @@ TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
         {R"({"type": "Template", "children": [{"name": "A", "components": [{"type": "Follower", "target": "B"}]}]})",
          "/children/0/components/0/target", "no node \"B\" in the template"},
         {R"({"type": "Template", "components": [{"type": "Follower", "health": {"path": "", "type": "Health"}}]})",
-         "/components/0/health", "has no a Health"},
+         "/components/0/health", "the template root has no Health that this field accepts"},
         {R"({"type": "Template", "position": [1, 2]})", "/position", "expected an array of 3 numbers"},
         {R"({"type": "Template", "scale": [1e300, 1, 1]})", "/scale", "expected a number or an array of 3 numbers"},
         {R"({"type": "Creature", "Speed": 1e39})", "/Speed", "expected a number, got the number 1e+39"},
