@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/FlatBoxCollider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -385,6 +391,15 @@ PhysicsWorld::~PhysicsWorld() {
     impl->entries.clear();
     impl->contacts.Clear();
     if (current == this) current = nullptr;
+}
+
+void PhysicsWorld::RegisterContentTypes() {
+    ComponentRegistry::Register<BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<SphereCollider>("SphereCollider");
+    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
+    ComponentRegistry::Register<FlatBoxCollider>("FlatBoxCollider");
+    ComponentRegistry::Register<Rigidbody>("Rigidbody");
+    AssetTypes::Register<PhysicsSettings>("PhysicsSettings");
 }
 
 void PhysicsWorld::Install(App& app) {

@@ -79,6 +79,11 @@ public:
 
     static PhysicsWorld* Current() { return current; }
 
+    // Makes the colliders ("BoxCollider", "SphereCollider", "CapsuleCollider",
+    // "FlatBoxCollider"), "Rigidbody" and the "PhysicsSettings" asset known to
+    // content; call once before content loads.
+    static void RegisterContentTypes();
+
     // Runs Step() once per due physics step of the app's frames.
     void Install(App& app);
     // One world step of `delta` seconds (the physics delta when not given).
