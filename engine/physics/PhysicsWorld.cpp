@@ -409,8 +409,14 @@ void PhysicsWorld::Install(App& app) {
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity = g;
     impl->world.setGravity(ToBt(g));
+    // The library passes the change only to awake bodies; bodies at rest
+    // take it too and wake up, or they would hang in the old pull.
     for (auto& e : impl->entries)
-        if (e.simulated && !e.gravity) static_cast<btRigidBody*>(e.object.get())->setGravity(btVector3(0, 0, 0));
+        if (e.simulated) {
+            auto* rb = static_cast<btRigidBody*>(e.object.get());
+            rb->setGravity(e.gravity ? ToBt(g) : btVector3(0, 0, 0));
+            rb->activate(true);
+        }
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool meet) {
