@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/app/StartUpWalkSystem.h"
 #include "game/data/GameConfig.h"
+#include "game/data/PlayerDataInstaller.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/CameraInstaller.h"
 #include "game/framework/GameStateInstaller.h"
@@ -18,6 +19,8 @@
 #include "game/framework/PoolInstaller.h"
 #include "game/framework/UIManager.h"
 #include "game/framework/UIScreen.h"
+#include "game/interactions/VibrationsSystem.h"
+#include "game/world/ResetSystem.h"
 
 namespace Ostrel {
 namespace {
@@ -90,12 +93,14 @@ void BuildUi(Scene& scene) {
     }
 }
 
-// "Installers": state (10), pool (10), camera (10), injection (100).
+// "Installers": state (10), player record (10), pool (10), camera (10),
+// injection (100).
 void BuildInstallers(Scene& scene) {
     Node* node = scene.CreateNode("Installers");
     auto* states = node->AddComponent<GameStateInstaller>();
     states->getFromScene = true;
     states->firstGameState = S::Menu;
+    node->AddComponent<PlayerDataInstaller>();
     node->AddComponent<PoolInstaller>()->usePooling = true;
     auto* cameras = node->AddComponent<CameraInstaller>();
     cameras->scaleFOV = true;
@@ -119,6 +124,12 @@ void BuildStates(Scene& scene) {
         setup->useAdditionalScreens = !spec.screens.empty();
         setup->additionalScreens = spec.screens;
         if (spec.type == S::Menu) scene.CreateNode("StartUpWalkSystem", node)->AddComponent<StartUpWalkSystem>();
+        // Shared runs before every main state and initialises with the first:
+        // the haptics gate is up at start-up, the death reset reachable anywhere.
+        if (spec.type == S::Shared) {
+            scene.CreateNode("VibrationsSystem", node)->AddComponent<VibrationsSystem>();
+            scene.CreateNode("ResetSystem", node)->AddComponent<ResetSystem>();
+        }
     }
 }
 

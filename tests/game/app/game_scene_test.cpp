@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/storage/MemoryPrefStore.h"
 #include "game/app/GameModule.h"
 #include "game/data/GameConfig.h"
 #include "game/framework/Bootstrap.h"
@@ -13,13 +14,28 @@ using namespace Ostrel;
 
 namespace {
 
+// The game's content, loaded once and kept like the game's own registry:
+// Bootstrap's injection list keeps pointing at its configuration asset
+// across scene loads, so it must outlive every scene of the binary.
+engine::Assets& GameContent() {
+    static engine::Assets* assets = [] {
+        RegisterGame();
+        auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
+        a->LoadContent();
+        return a;
+    }();
+    return *assets;
+}
+
 struct GameScene : ::testing::Test {
-    engine::Assets assets{engine::Assets::DefaultContentRoot()};
+    engine::Assets& assets = GameContent();
+    engine::PrefStore* previousPrefs = engine::PrefStore::Current();
+    engine::MemoryPrefStore prefs;  // the player record is loaded and saved here
     std::unique_ptr<testing_support::HeadlessApp> host;
     engine::LogCapture log;
     void SetUp() override {
-        RegisterGame();
-        ASSERT_TRUE(assets.LoadContent());
+        ASSERT_TRUE(assets.Errors().empty());
+        engine::PrefStore::SetCurrent(&prefs);
         engine::Assets::SetCurrent(&assets);
         host = std::make_unique<testing_support::HeadlessApp>();
         host->Scene().Build(0);
@@ -28,6 +44,7 @@ struct GameScene : ::testing::Test {
     void TearDown() override {
         host.reset();
         engine::Assets::SetCurrent(nullptr);
+        engine::PrefStore::SetCurrent(previousPrefs);
     }
     std::vector<EGamestate> OpenScreens() const {
         std::vector<EGamestate> open;
