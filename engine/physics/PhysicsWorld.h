@@ -92,8 +92,9 @@ public:
     glm::vec3 Gravity() const { return gravity; }
     void SetGravity(const glm::vec3& g);
 
-    // Layer collision matrix: which layers meet (all do by default). The
-    // matrix is symmetric; a change applies from the next step.
+    // Layer collision matrix: which layers meet (all do by default; content
+    // sets it with PhysicsSettings). The matrix is symmetric; a change applies
+    // from the next step.
     void SetLayersCollide(int a, int b, bool meet);
     bool LayersCollide(int a, int b) const { return (layerMasks[a & 31] & LayerBit(b)) != 0; }
     // Every layer that `layer` meets.
