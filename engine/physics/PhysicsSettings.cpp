@@ -16,8 +16,9 @@ void PhysicsSettings::Load(const Json& json, AssetLoader& loader) {
     Asset::Load(json, loader);
     if (loader.errorCount != before) return;
 
-    // Check every row first; a bad row leaves the matrix as it was. A
-    // misspelt member would silently make a row that meets nothing.
+    // Check every row first; a bad row leaves the matrix as it was. (The
+    // loader has already refused misspelt members, which would silently
+    // make a row that meets nothing.)
     int rowOf[32];
     std::fill(std::begin(rowOf), std::end(rowOf), -1);
     bool clean = true;
@@ -25,11 +26,6 @@ void PhysicsSettings::Load(const Json& json, AssetLoader& loader) {
         const LayerRow& row = layers[i];
         std::string at = "/layers/" + std::to_string(i);
         const Json& written = json["layers"][i];
-        for (auto it = written.begin(); it != written.end(); ++it)
-            if (it.key() != "layer" && it.key() != "meets") {
-                loader.Error(at + "/" + it.key(), "a layer row has only \"layer\" and \"meets\"");
-                clean = false;
-            }
         if (!written.contains("layer") || !written.contains("meets")) {
             loader.Error(at, "a layer row needs \"layer\" and \"meets\"");
             clean = false;

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/layers/1/meets", "layer 18 meets layer 8 but layer 8 leaves out layer 18"},
         BadSettings{"NotANumber", R"([{"layer": 3, "meets": ["food"]}])", "/layers/0/meets/0", "integer"},
         BadSettings{"MisspeltMember", R"([{"layer": 3, "meet": [1], "meets": []}])", "/layers/0/meet",
-                    "only \"layer\" and \"meets\""},
+                    "unknown field \"meet\""},
         BadSettings{"RowWithoutLayer", R"([{"meets": [1]}])", "/layers/0", "needs \"layer\" and \"meets\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
