@@ -161,7 +161,7 @@ TEST_F(RenderContent, BrokenMeshesAndMaterialsNameFileAndFieldAndBuildNothing) {
         Assets broken("unused");
         broken.AddText("bad", c.text);
         EXPECT_FALSE(broken.Resolve());
-        ASSERT_FALSE(broken.Errors().empty());
+        ASSERT_EQ(broken.Errors().size(), 1u) << "one problem, reported once:\n" << Errors(broken);
         EXPECT_EQ(broken.Errors()[0].Text().rfind(c.error, 0), 0u) << Errors(broken);
         if (auto* m = broken.Find<MeshAsset>("bad")) {
             EXPECT_EQ(m->Get(), nullptr);
