@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/app/App.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -69,6 +71,58 @@ void BM_RenderCollectCreatures(benchmark::State& state) {
         benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The same crowd as content builds it: ten creature templates, each a body
+// from a Mesh asset in a Material asset, two primitive eyes and a shadow.
+void BM_RenderCollectTemplateCreatures(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Renderer::RegisterContentTypes();
+    Assets assets("unused");
+    assets.AddText("meshes/eye", R"({"type": "Mesh", "Parts": [{"shape": "Sphere"}]})");
+    assets.AddText("materials/eye", R"({"type": "Material", "Colour": "#000000"})");
+    const int kinds = 10;
+    for (int k = 0; k < kinds; ++k) {
+        const std::string n = std::to_string(k);
+        assets.AddText("meshes/kind" + n, R"({"type": "Mesh", "Parts": [{"shape": "Capsule", "position": [0, 1, 0]},
+            {"shape": "Sphere", "position": [0, 2, 0.4], "scale": [0.7, 0.7, 0.7]},
+            {"shape": "Cone", "position": [0, 2.5, 0.4], "scale": [0.3, 0.3, 0.3]}]})");
+        assets.AddText("materials/skin" + n, R"({"type": "Material", "Colour": "#ffffff"})");
+        assets.AddText("creatures/kind" + n, R"({"type": "Template", "components": [{"type": "BlobShadow"}],
+            "children": [{"name": "Model", "components": [{"type": "MeshRenderer", "mesh": "meshes/kind)" + n +
+                                                         R"(", "material": "materials/skin)" + n + R"(", "isBody": true}],
+              "children": [
+                {"name": "Eye", "position": [-0.2, 2.1, 0.7], "scale": 0.12,
+                 "components": [{"type": "MeshRenderer", "mesh": "meshes/eye", "material": "materials/eye"}]},
+                {"name": "Eye", "position": [0.2, 2.1, 0.7], "scale": 0.12,
+                 "components": [{"type": "MeshRenderer", "mesh": "meshes/eye", "material": "materials/eye"}]}]}]})");
+    }
+    if (!assets.Resolve()) {
+        state.SkipWithError("the benchmark's content did not load");
+        return;
+    }
+    AppOptions options;
+    options.headless = true;
+    options.seedGiven = true;
+    App app(options);
+    Renderer renderer(app);
+    Scene& scene = app.GetScene();
+    Node* cam = scene.CreateNode("Camera");
+    cam->SetPosition({50, 40, -30});
+    cam->LookAt({50, 0, 50});
+    cam->AddComponent<Camera>();
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        const Template* t = assets.Find<Template>("creatures/kind" + std::to_string(i % kinds));
+        t->Instantiate(scene)->SetPosition({float(i % 50) * 2.0f, 0, float(i / 50) * 2.0f});
+    }
+    app.Frame(1.0f / 60.0f);
+    for (auto _ : state) renderer.RenderNow();
+    state.counters["draw_calls"] = renderer.Stats().drawCalls;
+    state.counters["instances"] = renderer.Stats().meshInstances;
+    state.counters["per_creature"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderCollectTemplateCreatures)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderCollectCreatures)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
