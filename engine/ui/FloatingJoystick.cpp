@@ -21,9 +21,10 @@ void FloatingJoystick::OnStart() {
 }
 
 void FloatingJoystick::OnDisable() {
-    // Only state here: the node tree is being switched off around us.
-    held = false;
-    input = glm::vec2(0.0f);
+    // No pointer-up reaches a switched-off control: let go now, so that it
+    // comes back at rest. (Hiding the stick is safe mid-deactivation: the
+    // tree is already marked inactive.)
+    if (held) Release();
 }
 
 float FloatingJoystick::Range() const {

@@ -15,7 +15,8 @@ namespace engine {
 // down divided by handleRange, so each lies in [-1, 1]; an offset beyond the
 // range reads as full deflection in that direction, and one shorter than
 // deadZone (a share of the range) reads as zero. On release the knob
-// recentres, the stick hides and the axes read zero.
+// recentres, the stick hides and the axes read zero; switching the joystick
+// off while held does the same.
 // While nobody touches it, the joystick reports the axes held by an input
 // script, else (with keyboardStandIn) W A S D / the arrow keys.
 // A game joystick that overrides OnStart, OnPointerDown or OnPointerUp calls

@@ -22,6 +22,12 @@ void ScrollSnap::OnCreate() {
     content = rect;
 }
 
+void ScrollSnap::OnDisable() {
+    // No release reaches a switched-off list: the drag is dropped, and the
+    // list glides back to its centred panel once it is on again.
+    dragging = false;
+}
+
 int ScrollSnap::PanelCount() const { return content ? content->GetNode()->ChildCount() : 0; }
 
 Node* ScrollSnap::Panel(int index) const { return content ? content->GetNode()->GetChild(index) : nullptr; }

@@ -18,7 +18,7 @@ namespace engine {
 // distance per second, in real time).
 // onPanelCentered(new, old) is raised when the centred panel changes: at once
 // for JumpToPanel, on release for a drag; not for a jump to the panel that is
-// centred already.
+// centred already. A drag cut short by switching the list off is dropped.
 class ScrollSnap : public UiElement, public PointerHandler, public UiLayouter {
 public:
     PointerHandler* AsPointerHandler() override { return this; }
@@ -42,6 +42,7 @@ public:
     bool Dragging() const { return dragging; }
 
     void OnCreate() override;
+    void OnDisable() override;
     void OnFrame() override;
 
     bool HandlesDrag() const override { return true; }
