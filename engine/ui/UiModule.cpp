@@ -226,7 +226,7 @@ void UiModule::DispatchPointer() {
             finish();
     } else if (pressing) {
         if (!Input::PointerHeld())
-            finish();
+            Release(lastAt, /*completed=*/false);  // input reset under the press: no last move, no click
         else if (at != lastAt)
             Move(at);
     }
@@ -265,11 +265,11 @@ void UiModule::Move(glm::vec2 at) {
     lastAt = at;
 }
 
-void UiModule::Release(glm::vec2 at) {
+void UiModule::Release(glm::vec2 at, bool completed) {
     PointerEvent e = MakeEvent(at);
     if (PointerHandler* h = HandlerOf(pressTarget)) {
         h->OnPointerUp(e);
-        if (clickable) {
+        if (clickable && completed) {
             Ref<Component> pressUnder, dragUnder;
             HandlersFrom(ControlAt(at), pressUnder, dragUnder);
             if (pressUnder == pressTarget) h->OnPointerClick(e);

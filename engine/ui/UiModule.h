@@ -53,7 +53,8 @@ private:
     void DispatchPointer();
     void Press(glm::vec2 at);
     void Move(glm::vec2 at);
-    void Release(glm::vec2 at);
+    // completed: the pointer was let go (not lost to an input reset), so a click may follow.
+    void Release(glm::vec2 at, bool completed = true);
     void BeginDrag(glm::vec2 at);
     PointerEvent MakeEvent(glm::vec2 at) const;
 

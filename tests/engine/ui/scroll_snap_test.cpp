@@ -141,6 +141,18 @@ TEST_F(ScrollSnapList, SwitchedOffMidDragTheListSettlesOnItsPanel) {
     EXPECT_TRUE(centred.empty());
 }
 
+TEST_F(ScrollSnapList, ANewScriptUnderADragEndsItWhereItWas) {
+    AddWorlds(3);
+    Play(R"({"events": [{"time": 0.1, "type": "drag", "from": [540, 960], "to": [440, 960], "duration": 1}]})");
+    h.Step(3);
+    ASSERT_TRUE(list->Dragging());
+    Play(R"({"events": []})");  // the input starts afresh, the pointer at the origin
+    h.Step(30);
+    EXPECT_FALSE(list->Dragging());
+    EXPECT_EQ(list->CenteredPanel(), 0);  // not carried half a page to where the pointer was reset
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(ScrollSnapList, ATapClicksThePanelButtonWithoutMovingTheList) {
     AddWorlds(3);
     list->JumpToPanel(1, true);
