@@ -4,10 +4,7 @@
 
 namespace engine {
 
-void Button::OnCreate() {
-    if (!targetGraphic) targetGraphic = GetComponent<UiGraphic>();
-    ApplyLook();
-}
+void Button::OnCreate() { ApplyLook(); }
 
 void Button::OnDisable() {
     pressed = false;
@@ -35,6 +32,8 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 void Button::ApplyLook() {
+    // Looked up when needed: the graphic may be added after the button.
+    if (!targetGraphic) targetGraphic = GetComponent<UiGraphic>();
     if (UiGraphic* g = targetGraphic.Get()) g->SetTint(!interactable ? disabledColor : pressed ? pressedColor : normalColor);
 }
 

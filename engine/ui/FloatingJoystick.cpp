@@ -11,13 +11,16 @@ UiRect* RectAt(Node* node, const char* path) {
 }
 }  // namespace
 
-void FloatingJoystick::OnCreate() {
-    if (!background) background = RectAt(GetNode(), "Background");
-    if (!handle) handle = RectAt(GetNode(), "Background/Handle");
-}
+void FloatingJoystick::OnCreate() { FindStick(); }
 
 void FloatingJoystick::OnStart() {
+    FindStick();  // again: the stick may have been built after the joystick
     if (background) background->GetNode()->SetActive(false);
+}
+
+void FloatingJoystick::FindStick() {
+    if (!background) background = RectAt(GetNode(), "Background");
+    if (!handle) handle = RectAt(GetNode(), "Background/Handle");
 }
 
 void FloatingJoystick::OnDisable() {

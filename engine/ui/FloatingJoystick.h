@@ -49,6 +49,7 @@ public:
     void OnDrag(const PointerEvent& e) override;
 
 private:
+    void FindStick();
     void Release();
     bool held = false;
     glm::vec2 centre{0.0f};  // pixels
