@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/app/AppOptions.h"
 
@@ -16,14 +18,29 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// A number above zero; whole when asked. Says what it got, unlike the
+// library's range check, whose message spells out the largest double.
+CLI::Validator Positive(bool whole) {
+    return CLI::Validator(
+        [whole](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            const bool number = !text.empty() && end && *end == '\0' && std::isfinite(v);
+            if (number && v > 0 && (!whole || v == std::floor(v))) return {};
+            return std::string(whole ? "expected a whole number above 0" : "expected a number above 0") + ", got '" +
+                   text + "'";
+        },
+        whole ? "INT > 0" : "NUMBER > 0");
+}
+
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Ostrel: steer a creature, eat, grow and evolve."};
     std::string screen, window;
     cli.add_flag("--headless", o.headless, "Run without a window (null renderer, scripted input)");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(Positive(true));
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(Positive(false));
     auto* seedOpt = cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
     cli.add_option("--frame-delta", o.frameDelta, "Fixed frame step of headless runs in seconds")
         ->check(CLI::Range(0.0001, 1.0));

@@ -30,9 +30,9 @@ void FrameWith(benchmark::State& state) {
     }
     app.Frame(1.0f / 60.0f);  // start steps
     for (auto _ : state) app.Frame(1.0f / 60.0f);
-    // Reads as nanoseconds per component per frame.
-    state.counters["ns_per_component"] = benchmark::Counter(
-        double(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Time per component per frame, printed with its unit (for example "1.5ns").
+    state.counters["per_component"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameOnFrameComponents(benchmark::State& state) { FrameWith<Ticker>(state); }

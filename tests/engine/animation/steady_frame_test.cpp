@@ -2,29 +2,14 @@
 // global allocation functions of this test binary.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerJson.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameraSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessApp.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -63,7 +48,7 @@ TEST(SteadyFrames, AnimatorsAndCamerasAllocateNothing) {
     dolly->path = {{0, 0, 0}, {5, 0, 0}};
     host.Step(5);  // bound, started, every hook list filled
 
-    long before = allocations;
+    long before = AllocationCount();
     ASSERT_GT(before, 0) << "the counter sees the set-up allocations";
     for (int frame = 0; frame < 120; ++frame) {
         animators[size_t(frame % 20)]->SetBool("Run", frame % 40 < 20);
@@ -72,5 +57,5 @@ TEST(SteadyFrames, AnimatorsAndCamerasAllocateNothing) {
         player->SetPosition({float(frame) * 0.1f, 0, 0});
         host.Step();
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
 }

@@ -1,37 +1,10 @@
 // Steady physics steps allocate nothing: moving triggers, pairs coming and
-// going, contacts delivered. Counted with a replaced global allocator, which
-// the address sanitizer build keeps for itself.
+// going, contacts delivered.
 #include "PhysicsFixture.h"
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTREL_COUNT_ALLOCATIONS 0
-#else
-#define OSTREL_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-#if OSTREL_COUNT_ALLOCATIONS
-// The replacement pairs malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -45,7 +18,6 @@ struct Counter : Component {
 }  // namespace
 
 TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
-    if (!OSTREL_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     std::vector<engine::Node*> movers;
     std::vector<Counter*> counters;
     for (int i = 0; i < 300; ++i) {
@@ -69,14 +41,14 @@ TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
         place(step);
         world.Step(0.02f);
     }
-    long before = allocations.load();
+    long before = AllocationCount();
     long callsBefore = 0;
     for (Counter* c : counters) callsBefore += c->calls;
     for (; step < 600; ++step) {
         place(step);
         world.Step(0.02f);
     }
-    long after = allocations.load();
+    long after = AllocationCount();
     long calls = -callsBefore;
     for (Counter* c : counters) calls += c->calls;
     EXPECT_GT(calls, 1000);  // contacts did happen

@@ -1,9 +1,5 @@
-// Counts heap allocations of the whole test binary while a flag is up.
+// Steady render frames allocate nothing.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "RenderFixture.h"
 #include "engine/render/BlobShadow.h"
@@ -16,37 +12,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDrawList.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Every plain form is replaced so that each allocation pairs with its own
-// release (the sanitizer checks that new and delete match).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* Allocate(std::size_t n) {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-void* operator new(std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -83,11 +49,9 @@ TEST_F(SteadyFrame, CollectingAFullSceneAllocatesNothing) {
     UiDrawList::Current().items = {text, bar};
     for (int i = 0; i < 3; ++i) Frame();  // warm up buffers, atlases and batches
 
-    allocations = 0;
-    counting = true;
+    const long before = AllocationCount();
     for (int i = 0; i < 5; ++i) renderer->RenderNow();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_GT(renderer->Stats().drawCalls, 3);
     UiDrawList::Current().Clear();
 }

@@ -1,28 +1,7 @@
 // Steady tween frames must not allocate: counts every operator new of this
 // test binary while frames of live tweens advance.
-#include <cstdlib>
-#include <new>
-
 #include "TweenFixture.h"
-
-namespace {
-long allocations = 0;
-}
-
-// Replacements of the global allocation functions pair malloc with free by design.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 using engine::Ease;
@@ -44,10 +23,10 @@ TEST_F(TweenTest, LiveTweenFramesAllocateNothing) {
     }
     Tween::Float([&] { return value; }, [&](float v) { value = v; }, 10.0f, 0.3f);  // completes and is freed
     Run(0.5f);  // everything has started and taken its start values
-    ASSERT_GT(allocations, 0);  // the counter sees the set-up above
-    long before = allocations;
+    ASSERT_GT(AllocationCount(), 0);  // the counter sees the set-up above
+    long before = AllocationCount();
     Run(3.0f);
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(tweens.ActiveCount(), 1200u);
 }
 

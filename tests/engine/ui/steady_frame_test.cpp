@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"

@@ -1,23 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "FrameworkScene.h"
-
-// Counts allocations in this test binary, so a steady frame of the states
-// can be shown to allocate nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace framework_test;
 using Ostrel::EGamestate;
@@ -50,8 +34,8 @@ TEST_F(SteadyStates, AFrameOfAStateWithSubstatesAllocatesNothing) {
     Start();
     host.Step(3);  // warm up: the activation's routine is done, lists are restored
 
-    long before = allocations.load();
+    long before = AllocationCount();
     host.Step(10);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(first->updates, 13);  // every frame but the activating one
 }
