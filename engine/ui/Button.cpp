@@ -1,8 +1,17 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
+
+void Button::Fields(FieldVisitor& v) {
+    v.Field("targetGraphic", targetGraphic);
+    v.Colour("normalColor", normalColor);
+    v.Colour("pressedColor", pressedColor);
+    v.Colour("disabledColor", disabledColor);
+    v.Field("interactable", interactable);
+}
 
 void Button::OnCreate() { ApplyLook(); }
 

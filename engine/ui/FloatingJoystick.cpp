@@ -1,5 +1,6 @@
 #include "engine/ui/FloatingJoystick.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 
@@ -10,6 +11,14 @@ UiRect* RectAt(Node* node, const char* path) {
     return n ? n->GetComponent<UiRect>() : nullptr;
 }
 }  // namespace
+
+void FloatingJoystick::Fields(FieldVisitor& v) {
+    v.Field("background", background);
+    v.Field("handle", handle);
+    v.Field("deadZone", deadZone);
+    v.Field("handleRange", handleRange);
+    v.Field("keyboardStandIn", keyboardStandIn);
+}
 
 void FloatingJoystick::OnCreate() { FindStick(); }
 

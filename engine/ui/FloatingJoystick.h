@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // An on-screen stick that appears where the pointer goes down inside the
 // joystick's rect (its touch area). The stick is the child "Background"
 // (hidden until touched) with the knob "Background/Handle" in it. Dragging
@@ -29,6 +31,8 @@ public:
     float deadZone = 0.1f;
     float handleRange = 0.0f;  // canvas units; 0: half the background's width
     bool keyboardStandIn = true;
+
+    void Fields(FieldVisitor& v);
 
     float Horizontal() const { return Direction().x; }
     float Vertical() const { return Direction().y; }

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // A horizontal list of panels, one centred at a time, that snaps from panel
 // to panel. The panels are the children of the content rect (by default the
 // child "Content" of this node, whose rect is the viewport and clips them);
@@ -28,6 +30,8 @@ public:
     float snapSpeed = 12.0f;
     float swipeThreshold = 0.15f;  // share of a page
     Event<int, int> onPanelCentered;
+
+    void Fields(FieldVisitor& v);
 
     // Moves `panel` under the content as panel number `position` (clamped to
     // the end); later panels move one along. The centred index stays.

@@ -3,9 +3,16 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
@@ -166,6 +173,17 @@ void HandlersFrom(Node* node, Ref<Component>& press, Ref<Component>& drag) {
 UiModule::UiModule(App& app) {
     inputPhase = app.OnPhase(FramePhase::Input, [this] { DispatchPointer(); });
     cameraPhase = app.OnPhase(FramePhase::Camera, [] { BuildDrawList(UiDrawList::Current()); });
+}
+
+void UiModule::RegisterContentTypes() {
+    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<UiRect>("UiRect");
+    ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<ScrollView>("ScrollView");
+    ComponentRegistry::Register<ScrollSnap>("ScrollSnap");
+    ComponentRegistry::Register<FloatingJoystick>("FloatingJoystick");
 }
 
 UiModule::~UiModule() {

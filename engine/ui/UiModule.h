@@ -26,6 +26,11 @@ class Node;
 class UiModule {
 public:
     explicit UiModule(App& app);
+    // Makes the UI components known to content by their class names
+    // ("Canvas", "UiRect", "Image", "Text", "Button", "ScrollView",
+    // "ScrollSnap", "FloatingJoystick"), with their authored fields. Called
+    // once per process before content loads.
+    static void RegisterContentTypes();
     ~UiModule();
     UiModule(const UiModule&) = delete;
     UiModule& operator=(const UiModule&) = delete;

@@ -4,6 +4,7 @@
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/demolition/Demolishable.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiModule.h"
 #include "game/app/GameScene.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
@@ -19,6 +20,7 @@ void RegisterGame() {
     engine::AnimationSystem::RegisterContentTypes();
     engine::VirtualCameraSystem::RegisterContentTypes();
     engine::Demolishable::RegisterContentTypes();
+    engine::UiModule::RegisterContentTypes();
     RegisterFrameworkTypes();
     RegisterDataTypes();
     RegisterInteractionTypes();
