@@ -192,18 +192,21 @@ void Animator::Restart() {
     ++generation;
     if (!controller) return;
     for (size_t i = 0; i < values.size(); ++i) values[i] = controller->parameters[i].defaultValue;
-    for (size_t i = 0; i < bindings.size(); ++i) {
-        Node* n = bindings[i].node.Get();
-        if (!n) continue;
-        switch (controller->Channels()[i].property) {
-            case TrackProperty::Position: n->SetLocalPosition(bindings[i].restPosition); break;
-            case TrackProperty::Rotation: n->SetLocalRotation(bindings[i].restRotation); break;
-            case TrackProperty::Scale: n->SetLocalScale(bindings[i].restScale); break;
-            default: break;
-        }
-    }
+    for (size_t i = 0; i < bindings.size(); ++i) RestorePose(i);
     state = -1;
     fromState = -1;
+}
+
+void Animator::RestorePose(size_t channel) {
+    const Binding& b = bindings[channel];
+    Node* n = b.node.Get();
+    if (!n) return;
+    switch (controller->Channels()[channel].property) {
+        case TrackProperty::Position: n->SetLocalPosition(b.restPosition); break;
+        case TrackProperty::Rotation: n->SetLocalRotation(b.restRotation); break;
+        case TrackProperty::Scale: n->SetLocalScale(b.restScale); break;
+        default: break;  // active flags and values hold what they were last given
+    }
 }
 
 void Animator::EnterState(int index, float blend) {
@@ -212,8 +215,19 @@ void Animator::EnterState(int index, float blend) {
         fromTime = stateTime;
         blendElapsed = 0.0f;
         blendDuration = blend;
+        // The fade starts from the pose as it is, also for nodes the old state did not drive.
+        for (Binding& b : bindings)
+            if (Node* n = b.node.Get()) {
+                b.fadePosition = n->LocalPosition();
+                b.fadeRotation = n->LocalRotation();
+                b.fadeScale = n->LocalScale();
+            }
     } else {
         fromState = -1;
+        // A cut: what the new state does not drive is back in its bound pose at once.
+        int clip = controller->states[size_t(index)].clipIndex;
+        for (size_t i = 0; i < bindings.size(); ++i)
+            if (!controller->TrackFor(clip, int(i))) RestorePose(i);
     }
     state = index;
     stateTime = 0.0;
@@ -344,34 +358,42 @@ void Animator::ApplyPose() {
         if (!n) continue;
         const AnimationTrack* a = fromClip ? controller->TrackFor(from->clipIndex, int(i)) : nullptr;
         const AnimationTrack* b = toClip ? controller->TrackFor(to.clipIndex, int(i)) : nullptr;
-        if (!a && !b) continue;
+        // Outside a cross-fade only what the state drives moves. During one, a
+        // side without a track stands for the pose at the fade's start (old
+        // side) or the bound pose (new side), so undriven nodes settle back.
+        bool pose = channels[i].property == TrackProperty::Position || channels[i].property == TrackProperty::Rotation ||
+                    channels[i].property == TrackProperty::Scale;
+        if (!a && !b && !(from && pose)) continue;
         const Binding& bind = bindings[i];
         switch (channels[i].property) {
             case TrackProperty::Position: {
-                auto sample = [&](const AnimationTrack* t, float time) {
-                    if (!t) return n->LocalPosition();
+                auto sample = [&](const AnimationTrack* t, float time, const glm::vec3& none) {
+                    if (!t) return none;
                     glm::vec3 v = t->Sample(time);
                     return t->relative ? bind.restPosition + v : v;
                 };
-                n->SetLocalPosition(glm::mix(sample(a, fromT), sample(b, toT), weight));
+                glm::vec3 next = sample(b, toT, bind.restPosition);
+                n->SetLocalPosition(from ? glm::mix(sample(a, fromT, bind.fadePosition), next, weight) : next);
                 break;
             }
             case TrackProperty::Rotation: {
-                auto sample = [&](const AnimationTrack* t, float time) {
-                    if (!t) return n->LocalRotation();
+                auto sample = [&](const AnimationTrack* t, float time, const glm::quat& none) {
+                    if (!t) return none;
                     glm::quat q = QuatFromEuler(t->Sample(time));
                     return t->relative ? bind.restRotation * q : q;
                 };
-                n->SetLocalRotation(glm::slerp(sample(a, fromT), sample(b, toT), weight));
+                glm::quat next = sample(b, toT, bind.restRotation);
+                n->SetLocalRotation(from ? glm::slerp(sample(a, fromT, bind.fadeRotation), next, weight) : next);
                 break;
             }
             case TrackProperty::Scale: {
-                auto sample = [&](const AnimationTrack* t, float time) {
-                    if (!t) return n->LocalScale();
+                auto sample = [&](const AnimationTrack* t, float time, const glm::vec3& none) {
+                    if (!t) return none;
                     glm::vec3 v = t->Sample(time);
                     return t->relative ? bind.restScale * v : v;
                 };
-                n->SetLocalScale(glm::mix(sample(a, fromT), sample(b, toT), weight));
+                glm::vec3 next = sample(b, toT, bind.restScale);
+                n->SetLocalScale(from ? glm::mix(sample(a, fromT, bind.fadeScale), next, weight) : next);
                 break;
             }
             case TrackProperty::Active: {

@@ -23,6 +23,10 @@ class AnimatorControllerAsset;
 // authored order; a running cross-fade is interrupted only by any-state
 // entries), then moves the clock by frame delta x speed x state speed, fires
 // the clip events passed on the way, and poses the driven nodes.
+// Positions, rotations and scales that the new state does not animate go back
+// to the pose the animator bound them in: at once on a cut, over the
+// cross-fade otherwise (legs stop swinging when the run ends). Active flags
+// and values hold what they were last given.
 //
 // Events: each event fires once per pass of the clock over its time, however
 // the pass is cut into frames (also a single frame longer than the clip; a
@@ -84,6 +88,9 @@ private:
         glm::vec3 restPosition{0.0f};
         glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 restScale{1.0f};
+        glm::vec3 fadePosition{0.0f};  // pose when the running cross-fade began
+        glm::quat fadeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 fadeScale{1.0f};
     };
 
     void SyncAsset();
@@ -91,6 +98,7 @@ private:
     void Bind();
     void Restart();
     void EnterState(int index, float blendDuration);
+    void RestorePose(size_t channel);
     bool TryTransitions();
     bool ConditionsHold(const AnimatorTransition& t) const;
     bool ExitTimeReached(const AnimatorTransition& t) const;

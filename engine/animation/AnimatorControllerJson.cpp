@@ -122,6 +122,9 @@ AnimationClip ReadClip(const json& j, const std::string& where) {
             for (const std::string& n : ClipBuilders::Names()) known += (known.empty() ? "" : ", ") + n;
             throw BadField{Join(where, "builder"), "unknown builder \"" + b->get<std::string>() + "\" (known: " + known + ")"};
         }
+        // The builder would quietly put a hit frame outside the clip at its middle.
+        if (Member(j, "hitTime") && (p.hitTime < 0.0f || p.hitTime > clip.length))
+            throw BadField{Join(where, "hitTime"), "must lie within the clip's length"};
         clip.name = name;
         ReadEvents(j, where, clip);
         return clip;

@@ -46,7 +46,7 @@ const std::vector<Ref<VirtualCamera>>& VirtualCamera::Enabled() { return Registr
 glm::vec3 VirtualCamera::PathPoint(float position) const {
     if (path.empty()) return GetNode()->Position();
     float last = float(path.size() - 1);
-    float p = std::clamp(position, 0.0f, last);
+    float p = std::isnan(position) ? 0.0f : std::clamp(position, 0.0f, last);  // NaN would index anywhere
     size_t i = size_t(std::floor(p));
     glm::vec3 local = i + 1 < path.size() ? glm::mix(path[i], path[i + 1], p - float(i)) : path[i];
     const Node* space = pathNode.Get();

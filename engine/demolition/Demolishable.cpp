@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Reflection.h"
@@ -16,47 +17,141 @@
 namespace engine {
 namespace {
 
-// Generated meshes are parts with flat colours; a piece takes the colour of
-// the part it came from. Parts are told apart by colour: each colour's
-// vertices give its bounds.
+constexpr int kMaxCutsPerAxis = 8;
+constexpr size_t kMaxFragments = 512;
+
+// Generated meshes are primitives with flat colours baked together. A part is
+// a connected piece of one colour: vertices joined by triangles or lying on
+// the same spot (flat-shaded faces have vertices of their own).
 struct Part {
     glm::vec3 min, max;
     glm::vec4 colour;
 };
 
-std::vector<Part> PartsOf(const Mesh& mesh) {
-    std::vector<Part> parts;
-    for (const MeshVertex& v : mesh.vertices) {
-        auto it = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.colour == v.color; });
-        if (it == parts.end()) {
-            parts.push_back({v.position, v.position, v.color});
-            continue;
-        }
-        it->min = glm::min(it->min, v.position);
-        it->max = glm::max(it->max, v.position);
+struct Joiner {
+    std::vector<uint32_t> up;
+    explicit Joiner(size_t n) : up(n) {
+        for (size_t i = 0; i < n; ++i) up[i] = uint32_t(i);
     }
+    uint32_t Root(uint32_t i) {
+        while (up[i] != i) i = up[i] = up[up[i]];
+        return i;
+    }
+    void Join(uint32_t a, uint32_t b) { up[Root(a)] = Root(b); }
+};
+
+// Thickness given to flat parts.
+float Thin(const Mesh& mesh) {
+    glm::vec3 size = mesh.BoundsSize();
+    return std::max(1e-3f * std::max({size.x, size.y, size.z}), 1e-4f);
+}
+
+std::vector<Part> PartsOf(const Mesh& mesh) {
+    const auto& v = mesh.vertices;
+    Joiner joiner(v.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
+        joiner.Join(a, b);
+        joiner.Join(b, c);
+    }
+    std::vector<uint32_t> order(v.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    auto key = [&](uint32_t i) {
+        const MeshVertex& m = v[i];
+        auto f = [](float x) { return std::isnan(x) ? 0.0f : x; };  // keeps the sort order total
+        return std::tuple(f(m.color[0]), f(m.color[1]), f(m.color[2]), f(m.color[3]), f(m.position.x),
+                          f(m.position.y), f(m.position.z));
+    };
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    for (size_t i = 1; i < order.size(); ++i)
+        if (key(order[i]) == key(order[i - 1])) joiner.Join(order[i], order[i - 1]);
+
+    std::vector<Part> parts;
+    std::vector<int> partOfRoot(v.size(), -1);
+    for (uint32_t i = 0; i < v.size(); ++i) {
+        int& part = partOfRoot[joiner.Root(i)];
+        if (part < 0) {
+            part = int(parts.size());
+            parts.push_back({v[i].position, v[i].position, v[i].color});
+        }
+        parts[size_t(part)].min = glm::min(parts[size_t(part)].min, v[i].position);
+        parts[size_t(part)].max = glm::max(parts[size_t(part)].max, v[i].position);
+    }
+    // A flat part (a quad) still breaks into thin slabs.
+    const float thin = Thin(mesh);
+    for (Part& part : parts)
+        for (int axis = 0; axis < 3; ++axis)
+            if (part.max[axis] - part.min[axis] < thin) {
+                float mid = (part.min[axis] + part.max[axis]) * 0.5f;
+                part.min[axis] = mid - thin * 0.5f;
+                part.max[axis] = mid + thin * 0.5f;
+            }
     return parts;
 }
 
-// Colour of the part a point lies in (the smallest holding it), else of the nearest part.
-glm::vec4 ColourAt(const std::vector<Part>& parts, const glm::vec3& point) {
-    glm::vec4 best{1.0f};
-    float bestDistance = INFINITY, bestVolume = INFINITY;
-    for (const Part& part : parts) {
-        glm::vec3 outside = glm::max(glm::max(part.min - point, point - part.max), glm::vec3(0.0f));
-        float distance = glm::dot(outside, outside);
-        glm::vec3 size = part.max - part.min;
-        float volume = size.x * size.y * size.z;
-        if (distance < bestDistance || (distance == bestDistance && volume < bestVolume)) {
-            bestDistance = distance;
-            bestVolume = volume;
-            best = part.colour;
-        }
-    }
-    return best;
+bool Inside(const glm::vec3& min, const glm::vec3& max, const glm::vec3& outerMin, const glm::vec3& outerMax) {
+    return glm::all(glm::greaterThanEqual(min, outerMin)) && glm::all(glm::lessThanEqual(max, outerMax));
 }
 
-int Count(float cuts) { return std::max(1, int(std::lround(cuts))); }
+// One fragment in the mesh's space.
+struct Cut {
+    glm::vec3 center, size;
+    glm::vec4 colour;
+};
+
+// The mesh's bounds cut into n cells; each part breaks along the cell walls,
+// a piece being what of the part lies in a cell. A piece wholly inside
+// another piece of its cell would never be seen and is left out.
+std::vector<Cut> CutIntoPieces(const Mesh& mesh, const glm::ivec3& n, bool& tooMany) {
+    const std::vector<Part> parts = PartsOf(mesh);
+    glm::vec3 boundsMin = parts[0].min, boundsMax = parts[0].max;
+    for (const Part& part : parts) {
+        boundsMin = glm::min(boundsMin, part.min);
+        boundsMax = glm::max(boundsMax, part.max);
+    }
+    const glm::vec3 cell = (boundsMax - boundsMin) / glm::vec3(n);
+    struct Box {
+        glm::vec3 lo, hi;
+        glm::vec4 colour;
+    };
+    std::vector<Cut> cuts;
+    std::vector<Box> inCell;
+    for (int x = 0; x < n.x; ++x)
+        for (int y = 0; y < n.y; ++y)
+            for (int z = 0; z < n.z; ++z) {
+                const glm::ivec3 at{x, y, z};
+                glm::vec3 cellMin = boundsMin + cell * glm::vec3(at), cellMax = cellMin + cell;
+                for (int axis = 0; axis < 3; ++axis)
+                    if (at[axis] + 1 == n[axis]) cellMax[axis] = boundsMax[axis];
+                inCell.clear();
+                for (const Part& part : parts) {
+                    glm::vec3 lo = glm::max(cellMin, part.min), hi = glm::min(cellMax, part.max);
+                    if (glm::all(glm::greaterThan(hi - lo, glm::vec3(0.0f)))) inCell.push_back({lo, hi, part.colour});
+                }
+                for (size_t k = 0; k < inCell.size(); ++k) {
+                    const Box& p = inCell[k];
+                    bool hidden = false;
+                    for (size_t o = 0; o < inCell.size() && !hidden; ++o) {
+                        const Box& q = inCell[o];
+                        bool same = p.lo == q.lo && p.hi == q.hi;  // of two equal pieces the first stays
+                        hidden = o != k && Inside(p.lo, p.hi, q.lo, q.hi) && (!same || o < k);
+                    }
+                    if (hidden) continue;
+                    if (cuts.size() == kMaxFragments) {
+                        tooMany = true;
+                        continue;
+                    }
+                    cuts.push_back({(p.lo + p.hi) * 0.5f, p.hi - p.lo, p.colour});
+                }
+            }
+    return cuts;
+}
+
+int Cuts(float cuts) {
+    if (!std::isfinite(cuts)) return 1;
+    return std::clamp(int(std::lround(std::clamp(cuts, 1.0f, float(kMaxCutsPerAxis)))), 1, kMaxCutsPerAxis);
+}
 
 }  // namespace
 
@@ -83,7 +178,7 @@ void Demolishable::PlaceRoot() {
 bool Demolishable::Build() {
     Node* body = GetNode();
     MeshRenderer* intact = body->GetComponent<MeshRenderer>();
-    if (!intact || !intact->mesh) {
+    if (!intact || !intact->mesh || intact->mesh->vertices.empty()) {
         Log::Error(Format("Demolishable on \"{0}\" has no mesh to break", body->Name()));
         return false;
     }
@@ -102,34 +197,38 @@ bool Demolishable::Build() {
         ownedRoot = root;
     }
     const Mesh& mesh = *intact->mesh;
-    const glm::ivec3 n{Count(pieces.x), Count(pieces.y), Count(pieces.z)};
-    const glm::vec3 cell = mesh.BoundsSize() / glm::vec3(n);
+    glm::ivec3 n{Cuts(pieces.x), Cuts(pieces.y), Cuts(pieces.z)};
+    if (glm::any(glm::greaterThan(pieces, glm::vec3(float(kMaxCutsPerAxis)))))
+        Log::Error(Format("Demolishable on \"{0}\": pieces ({1}, {2}, {3}) is more than {4} per axis; cut to {5} x {6} x {7}",
+                          body->Name(), pieces.x, pieces.y, pieces.z, kMaxCutsPerAxis, n.x, n.y, n.z));
+    for (int axis = 0; axis < 3; ++axis)
+        if (mesh.BoundsSize()[axis] < Thin(mesh)) n[axis] = 1;  // a flat body is not cut across its thickness
+    bool tooMany = false;
+    const std::vector<Cut> cuts = CutIntoPieces(mesh, n, tooMany);
     MeshPtr box = Primitives::Get(PrimitiveShape::Box);
-    const std::vector<Part> parts = PartsOf(mesh);
     std::vector<glm::vec4> colours;
-    for (int x = 0; x < n.x; ++x)
-        for (int y = 0; y < n.y; ++y)
-            for (int z = 0; z < n.z; ++z) {
-                glm::vec3 center = mesh.boundsMin + cell * (glm::vec3(x, y, z) + 0.5f);
-                glm::vec4 colour = ColourAt(parts, center);
-                size_t tint = std::find(colours.begin(), colours.end(), colour) - colours.begin();
-                if (tint == colours.size()) {
-                    colours.push_back(colour);
-                    auto m = std::make_shared<Mesh>();
-                    m->name = mesh.name + " Fragment";
-                    m->Append(*box, glm::mat4(1.0f), colour);
-                    tints.push_back(m);
-                }
-                Node* piece = scene.CreateNode(Format("{0} Fragment {1}", body->Name(), fragments.size()), fragmentRoot.Get());
-                piece->SetActive(false);
-                piece->SetLayer(body->Layer());
-                auto* r = piece->AddComponent<MeshRenderer>();
-                r->mesh = tints[tint];
-                r->material = intact->material;
-                piece->AddComponent<BoxCollider>();
-                piece->AddComponent<Rigidbody>()->mass = fragmentMass;
-                fragments.push_back({piece, center, glm::max(cell, glm::vec3(1e-4f))});
-            }
+    for (const Cut& cut : cuts) {
+        size_t tint = size_t(std::find(colours.begin(), colours.end(), cut.colour) - colours.begin());
+        if (tint == colours.size()) {
+            colours.push_back(cut.colour);
+            auto m = std::make_shared<Mesh>();
+            m->name = mesh.name + " Fragment";
+            m->Append(*box, glm::mat4(1.0f), cut.colour);
+            tints.push_back(m);
+        }
+        Node* piece = scene.CreateNode(Format("{0} Fragment {1}", body->Name(), fragments.size()), fragmentRoot.Get());
+        piece->SetActive(false);
+        piece->SetLayer(body->Layer());
+        auto* r = piece->AddComponent<MeshRenderer>();
+        r->mesh = tints[tint];
+        r->material = intact->material;
+        piece->AddComponent<BoxCollider>();
+        piece->AddComponent<Rigidbody>()->mass = fragmentMass;
+        fragments.push_back({piece, cut.center, glm::max(cut.size, glm::vec3(1e-4f))});
+    }
+    if (tooMany)
+        Log::Error(Format("Demolishable on \"{0}\": the mesh \"{1}\" breaks into more than {2} fragments; the rest are left out",
+                          body->Name(), mesh.name, kMaxFragments));
     return true;
 }
 

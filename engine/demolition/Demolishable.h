@@ -16,13 +16,19 @@ class Component;
 // look) and breaks into fragment nodes under its fragment root:
 //
 //   Fracture()  hides the intact body (its node's mesh renderers and solid
-//               colliders are switched off) and shows the fragments: the
-//               mesh's bounds cut into pieces.x * y * z boxes, each a node
-//               with a box mesh in the body's material (tinted like the
-//               part of the mesh it lies in), a box collider and a rigid
-//               body of `fragmentMass`, on the body's layer, at rest. The
-//               fragment root is first placed on the body (world position,
-//               rotation and scale), so the pieces cover it exactly.
+//               colliders are switched off) and shows the fragments. The
+//               mesh's bounds are cut into pieces.x * y * z cells (1 to 8
+//               per axis; a flat body is not cut across its thickness), and
+//               each part of the mesh (a connected piece of one colour, as
+//               generated models bake their primitives) breaks along the cell
+//               walls: a fragment is the box of what of a part lies in a
+//               cell, so a crate becomes smaller crates and a tree thin trunk
+//               pieces under crown pieces. Each fragment is a node with a box
+//               mesh in the body's material, tinted like its part, a box
+//               collider and a rigid body of `fragmentMass`, on the body's
+//               layer, at rest (at most 512 fragments). The fragment root is
+//               first placed on the body (world position, rotation and
+//               scale), so the pieces cover it exactly.
 //   Reset()     the body is intact again: the fragments leave (their nodes
 //               are switched off) and the intact look and colliders return.
 //
@@ -38,7 +44,7 @@ class Component;
 class Demolishable : public Component {
 public:
     Ref<Node> fragmentRoot;
-    glm::vec3 pieces{2.0f, 2.0f, 2.0f};  // cuts per local axis, rounded, at least 1
+    glm::vec3 pieces{2.0f, 2.0f, 2.0f};  // cuts per local axis, rounded, 1 to 8 (more is reported)
     float fragmentMass = 1.0f;
 
     void Fields(FieldVisitor& v);

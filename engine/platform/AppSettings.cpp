@@ -1,6 +1,7 @@
 #include "engine/platform/AppSettings.h"
 
 #include "engine/app/App.h"
+#include "engine/render/Window.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ void AppSettings::SetVSyncCount(int count) {
     if (count < 0) count = 0;
     if (count == vsyncCount) return;
     vsyncCount = count;
+    // The display can only wait for the next refresh or not; every count above 0 syncs.
+    if (Window* window = Window::Current()) window->SetVsync(count > 0);
     VSyncChanged().Raise(count);
 }
 

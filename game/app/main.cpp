@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
+#include "game/app/GameScene.h"
 #include "game/app/RenderDemo.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
     // All content loads before the first frame; broken content stops the start
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
-    if (!assets.LoadContent() || options.validate) return engine::ReportContent(assets);
+    if (!assets.LoadContent()) return engine::ReportContent(assets);
+    // The game scene is content too: its layout must be there and soundly wired.
+    if (!options.demo && !Ostrel::CheckGameScene(assets)) return 1;
+    if (options.validate) return engine::ReportContent(assets);
     engine::FilePrefStore prefs(engine::ResolveDataDirectory(options.dataDir));
     engine::App app(options);
     engine::Renderer renderer(app);  // window and GL, or the null backend when headless

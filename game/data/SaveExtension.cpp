@@ -28,9 +28,11 @@ void SaveExtension::SaveFields(const std::function<void(engine::FieldVisitor&)>&
     if (engine::PrefStore* store = Store(id)) store->SetString(id, engine::RecordToJson(fields));
 }
 
-std::string SaveExtension::UnreadableKey(const engine::PrefStore& store, std::string_view id) {
+std::string SaveExtension::UnreadableKey(const engine::PrefStore& store, std::string_view id, std::string_view text) {
     std::string key = std::string(id) + ".unreadable";
-    for (int n = 2; store.HasKey(key); ++n) key = engine::Format("{0}.unreadable.{1}", id, n);
+    // A start that ends before the next save meets the same text again: one copy is enough.
+    for (int n = 2; store.HasKey(key) && store.GetString(key) != text; ++n)
+        key = engine::Format("{0}.unreadable.{1}", id, n);
     return key;
 }
 
@@ -47,7 +49,7 @@ SaveExtension::ReadResult SaveExtension::ReadFields(std::string_view id,
     if (result == ReadResult::Read) return result;
 
     // Keep the player's bytes before the next save writes over them.
-    std::string keep = UnreadableKey(*store, id);
+    std::string keep = UnreadableKey(*store, id, text);
     store->SetString(keep, text);
     engine::Log::Error(engine::Format(
         result == ReadResult::Unreadable

@@ -17,7 +17,8 @@ namespace Ostrel {
 //
 // A stored text that cannot be read in full never costs the player the text:
 // before anything can overwrite it, it is copied to the key "<id>.unreadable"
-// (".unreadable.2", ... when that is taken) and an error line says where.
+// (".unreadable.2", ... when that holds another text) and an error line says
+// where.
 // What could be read is kept, everything else stays as it was (the defaults
 // of a new record).
 class SaveExtension {
@@ -48,8 +49,9 @@ public:
     enum class ReadResult { NoText, Read, Partly, Unreadable };
     static void SaveFields(const std::function<void(engine::FieldVisitor&)>& fields, std::string_view id);
     static ReadResult ReadFields(std::string_view id, const std::function<void(engine::FieldVisitor&)>& fields);
-    // The key an unreadable text under `id` is kept under in `store`.
-    static std::string UnreadableKey(const engine::PrefStore& store, std::string_view id);
+    // The key the unreadable `text` under `id` is kept under in `store`: the
+    // first free one, or the one that already holds this very text.
+    static std::string UnreadableKey(const engine::PrefStore& store, std::string_view id, std::string_view text);
 };
 
 }  // namespace Ostrel

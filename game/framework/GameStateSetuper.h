@@ -9,7 +9,8 @@ namespace Ostrel {
 
 // Authoring of one game state: its key, transitions, substates and extra
 // screens. The state's systems sit on the direct children of this node, one
-// system per child, in child order.
+// system per child, in child order. Content writes the key as "Type" (a
+// component entry's "type" names its class).
 class GameStateSetuper : public engine::Component {
 public:
     EGamestate type = EGamestate::Menu;
@@ -22,7 +23,7 @@ public:
     std::vector<EGamestate> additionalScreens;
 
     void Fields(engine::FieldVisitor& v) {
-        v.Field("type", type);
+        v.Field("Type", type);
         v.Field("isRestarting", isRestarting);
         v.Field("useAdditionalScreens", useAdditionalScreens);
         v.Field("useAdditionalStates", useAdditionalStates);

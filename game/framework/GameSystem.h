@@ -1,4 +1,6 @@
 #pragma once
+#include <typeinfo>
+
 #include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "game/framework/GameSystemCapabilities.h"
@@ -22,6 +24,8 @@ class GameData;
 class GameSystem : public engine::Component {
 public:
     virtual void Fields(engine::FieldVisitor& v);
+    // The screen class the system takes from the screen manager, if any.
+    virtual const std::type_info* ScreenClass() const { return nullptr; }
 
 protected:
     PlayerData* player = nullptr;

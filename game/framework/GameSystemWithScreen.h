@@ -13,6 +13,7 @@ template <class TScreen>
 class GameSystemWithScreen : public GameSystem {
 public:
     void OnStart() override { screen = UIManager::GetUIScreen<TScreen>(); }
+    const std::type_info* ScreenClass() const override { return &typeid(TScreen); }
 
 protected:
     engine::Ref<TScreen> screen;

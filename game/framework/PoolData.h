@@ -42,6 +42,11 @@ public:
     const std::vector<std::string>& Components() const override { return cachedComponents; }
     // Authoring aid: lists every component of the template's root.
     void GetComponents();
+
+protected:
+    // Also refuses a pool without a template and listed components that are
+    // unknown or listed twice, so broken descriptions stop at load.
+    void Load(const engine::Json& json, engine::AssetLoader& loader) override;
 };
 
 // A pool description made in code.

@@ -5,6 +5,7 @@
 namespace Ostrel {
 
 void UIScreen::OnCreate() {
+    if (!backgroundSprite && backgroundImage) backgroundSprite = backgroundImage->Sprite();
     if (!getScreenFromChild) return;
     if (GetNode()->ChildCount() == 0)
         throw std::logic_error("Screen \"" + GetNode()->Name() +

@@ -6,6 +6,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "game/data/ImageAsset.h"
 #include "game/framework/IUIScreen.h"
 
 namespace Ostrel {
@@ -22,6 +23,9 @@ public:
     bool useBackground = false;
     glm::vec4 backgroundColor{1.0f};
     engine::SpritePtr backgroundSprite;
+    // The background image as content names it; fills backgroundSprite at
+    // creation when that is not set in code.
+    const ImageAsset* backgroundImage = nullptr;
     // Authoring switches for the two lists; no effect at run time.
     bool hideElementsOnOpen = false;
     bool showElementsOnHide = false;
@@ -29,11 +33,12 @@ public:
     std::vector<engine::Ref<engine::Node>> elementsToShowOnHide;
 
     void Fields(engine::FieldVisitor& v) {
-        v.Field("type", type);
+        v.Field("Type", type);  // "type" names the class in content
         v.Field("getScreenFromChild", getScreenFromChild);
         v.Field("screen", screen);
         v.Field("useBackground", useBackground);
         v.Colour("backgroundColor", backgroundColor);
+        v.Field("backgroundSprite", backgroundImage);
         v.Field("hideElementsOnOpen", hideElementsOnOpen);
         v.Field("showElementsOnHide", showElementsOnHide);
         v.Field("elementsToHideOnOpen", elementsToHideOnOpen);
@@ -46,7 +51,8 @@ public:
     const engine::SpritePtr& BackgroundSprite() const { return backgroundSprite; }
     bool IsOpen() const { return screen && screen->ActiveSelf(); }
 
-    // Throws when getScreenFromChild is set and the node has no child.
+    // Takes the visual root and the authored background image. Throws when
+    // getScreenFromChild is set and the node has no child.
     void OnCreate() override;
 
     // Hides elementsToHideOnOpen, then shows the visual root.

@@ -1,4 +1,6 @@
 #pragma once
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -17,6 +19,13 @@ inline engine::Assets& TestAssets() {
         Ostrel::RegisterGame();
         auto* a = new engine::Assets(TestContentRoot());
         a->LoadContent();
+        // The game scene's layout is the game's own, not a copy that could drift.
+        std::string layout = std::string(OSTREL_SOURCE_DIR) + "/content/scenes/game.json";
+        std::ifstream in(layout);
+        std::stringstream text;
+        text << in.rdbuf();
+        a->AddText("scenes/game", text.str(), layout);
+        a->Resolve();
         return a;
     }();
     return *assets;

@@ -62,8 +62,9 @@ void BM_AnimatorFrame(benchmark::State& state) {
         app.Frame(1.0f / 60.0f);
         ++frame;
     }
-    state.counters["ns_per_animator"] = benchmark::Counter(
-        double(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds per animator per frame (printed with an SI prefix: "160n" is 160 ns).
+    state.counters["per_animator"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A brain choosing among cameras, half of them following moving targets.

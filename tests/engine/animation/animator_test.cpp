@@ -282,3 +282,25 @@ TEST(AnimatorValues, FadeCoverSwitchesOnFadesAndSwitchesOff) {
     host.Step(10);
     EXPECT_NEAR(cover->alpha, 1.0f, 1e-4f);
 }
+
+// A node that the next state does not animate goes back to its bound pose:
+// legs stop swinging when the creature stops, they do not freeze mid-stride.
+TEST_F(CreatureModel, NodesTheNextStateLeavesAloneReturnToTheirBoundPose) {
+    legL->SetLocalEulerAngles({0, 15, 0});  // authored pose, kept under the run swing
+    const glm::quat rest = legL->LocalRotation();
+    auto offRest = [&] { return glm::angle(legL->LocalRotation() * glm::inverse(rest)); };
+    animator->SetBool("Run", true);
+    host.Step(8);  // mid-stride
+    ASSERT_GT(offRest(), glm::radians(10.0f));
+    animator->SetBool("Run", false);  // Idle drives only the body; cross-fade 0.1 s
+    host.Step(10);
+    ASSERT_TRUE(animator->IsInState("Idle"));
+    EXPECT_LT(offRest(), 1e-3f) << "the cross-fade ends on the bound pose";
+
+    animator->SetBool("Run", true);
+    host.Step(8);
+    ASSERT_GT(offRest(), glm::radians(10.0f));
+    animator->SetTrigger("Death");  // a cut: no cross-fade
+    host.Step();
+    EXPECT_LT(offRest(), 1e-3f) << "a cut puts it back at once";
+}

@@ -7,16 +7,13 @@
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/render/Camera.h"
 #include "support/HeadlessApp.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 // A main camera with a brain and two parked virtual cameras, 10 frames a second.
 struct Cameras : ::testing::Test {
@@ -132,6 +129,7 @@ TEST_F(Cameras, DollyPathPositionCountsInPoints) {
     ExpectNear(a->PathPoint(0.25f), {2.5f, -32, 0});
     ExpectNear(a->PathPoint(-1.0f), {0, -32, 0});
     ExpectNear(a->PathPoint(7.0f), {10, -32, 10});
+    ExpectNear(a->PathPoint(NAN), {0, -32, 0});  // a broken position sits at the start
     ExpectNear(MainPosition(), {10, -32, 5});
 }
 
@@ -171,6 +169,13 @@ TEST_F(Cameras, FollowKeepsTheOffsetFromItsTarget) {
     player->SetPosition({15, 0, 40});
     host.Step();
     EXPECT_FLOAT_EQ(a->GetNode()->Position().z, 34.0f) << "undamped on z";
+
+    host.Scene().Destroy(player);  // the followed creature is eaten (gone at the end of the frame)
+    host.Step();
+    glm::vec3 last = a->GetNode()->Position();
+    host.Step(3);
+    EXPECT_FALSE(a->follow);
+    ExpectNear(a->GetNode()->Position(), last);  // the camera stays where it was
 }
 
 TEST(CameraContent, AuthoredBrainAndDollyCameraReadFromATemplate) {

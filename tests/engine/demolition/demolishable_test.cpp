@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/demolition/Demolishable.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -9,16 +11,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "support/HeadlessApp.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 // A red crate, 2 wide, split into halves along x, in a running physics world.
 struct Crate : ::testing::Test {
@@ -142,4 +141,143 @@ TEST(Demolishable, BodyWithoutAMeshSaysSoAndStaysIntact) {
     EXPECT_FALSE(d->IsFractured());
     EXPECT_TRUE(log.Contains("Demolishable on \"Rock\" has no mesh to break"));
     d->Reset();
+}
+
+namespace {
+
+struct Block {
+    glm::vec3 center, size;
+    glm::vec4 colour;
+};
+
+// Fragments of a body baked from boxes: each part breaks along the cell walls,
+// so the pieces fill the parts and nothing else.
+struct ShapeCase {
+    const char* name;
+    std::vector<Block> blocks;
+    glm::vec3 cuts;
+    size_t fragments;
+    float volume;
+};
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+const glm::vec4 kBark{0.4f, 0.25f, 0.1f, 1}, kLeaves{0.1f, 0.6f, 0.2f, 1};
+
+}  // namespace
+
+class FragmentShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(FragmentShapes, PiecesFillThePartsOfTheBody) {
+    const ShapeCase& c = GetParam();
+    testing_support::HeadlessApp host;
+    auto mesh = std::make_shared<Mesh>();
+    const Mesh& box = *Primitives::Get(PrimitiveShape::Box);
+    for (const Block& b : c.blocks)
+        mesh->Append(box, glm::scale(glm::translate(glm::mat4(1.0f), b.center), b.size), b.colour);
+    Node* n = host.Scene().CreateNode("Prop");
+    auto* r = n->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    auto* d = n->AddComponent<Demolishable>();
+    d->pieces = c.cuts;
+    d->Fracture();
+    auto pieces = d->FragmentRoot()->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_EQ(pieces.size(), c.fragments);
+    float volume = 0;
+    for (MeshRenderer* piece : pieces) {
+        glm::vec3 size = piece->GetNode()->LocalScale(), at = piece->GetNode()->LocalPosition();
+        volume += size.x * size.y * size.z;
+        // The piece lies inside a block of its own colour.
+        bool inside = false;
+        for (const Block& b : c.blocks)
+            inside = inside || (b.colour == piece->mesh->vertices[0].color &&
+                                glm::all(glm::lessThanEqual(glm::abs(at - b.center) + size * 0.5f, b.size * 0.5f + 1e-4f)));
+        EXPECT_TRUE(inside) << "piece at " << at.x << ", " << at.y << ", " << at.z;
+    }
+    EXPECT_NEAR(volume, c.volume, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, FragmentShapes,
+    ::testing::Values(
+        ShapeCase{"crate", {{{0, 0, 0}, {1, 1, 1}, kBark}}, {2, 2, 2}, 8, 1.0f},
+        ShapeCase{"tree", {{{0, 0.5f, 0}, {0.2f, 1, 0.2f}, kBark}, {{0, 1.5f, 0}, {1, 1, 1}, kLeaves}}, {2, 2, 2}, 8,
+                  1.04f},
+        ShapeCase{"table of one colour",
+                  {{{0, 1, 0}, {1, 0.1f, 1}, kBark}, {{-0.45f, 0.5f, 0}, {0.1f, 1, 0.1f}, kBark},
+                   {{0.45f, 0.5f, 0}, {0.1f, 1, 0.1f}, kBark}},
+                  {1, 1, 1}, 3, 0.1f + 0.02f},
+        ShapeCase{"stone inside a bush", {{{0, 0, 0}, {2, 2, 2}, kLeaves}, {{0, 0, 0}, {0.5f, 0.5f, 0.5f}, kBark}},
+                  {1, 1, 1}, 1, 8.0f}));
+
+TEST(Demolishable, FlatBodyBreaksIntoThinSlabs) {
+    testing_support::HeadlessApp host;
+    Node* n = host.Scene().CreateNode("Sign");
+    n->AddComponent<MeshRenderer>()->mesh = Primitives::Get(PrimitiveShape::Plane);
+    auto* d = n->AddComponent<Demolishable>();
+    d->pieces = {2, 3, 2};
+    d->Fracture();
+    auto pieces = d->FragmentRoot()->GetComponentsInChildren<Rigidbody>();
+    ASSERT_EQ(pieces.size(), 4u) << "no cut across a plane makes empty pieces";
+    for (Rigidbody* piece : pieces) {
+        glm::vec3 size = piece->GetNode()->LocalScale();
+        EXPECT_FLOAT_EQ(size.x, 0.5f);
+        EXPECT_GT(size.y, 0.0f);
+        EXPECT_LT(size.y, 0.01f);
+    }
+}
+
+// Authored cut counts are bounded, so a slip in content cannot ask for a million nodes.
+TEST(Demolishable, CutCountsOutsideOneToEightAreBounded) {
+    struct Case {
+        glm::vec3 cuts;
+        size_t fragments;
+        bool reported;
+    };
+    const Case cases[] = {
+        {{1000, 1, 1}, 8, true}, {{0, -3, 1}, 1, false}, {{NAN, INFINITY, 2}, 2, false}, {{2.4f, 1, 1}, 2, false}};
+    for (const Case& c : cases) {
+        testing_support::HeadlessApp host;
+        LogCapture log;
+        Node* n = host.Scene().CreateNode("Wall");
+        n->AddComponent<MeshRenderer>()->mesh = Primitives::Get(PrimitiveShape::Box);
+        auto* d = n->AddComponent<Demolishable>();
+        d->pieces = c.cuts;
+        d->Fracture();
+        EXPECT_EQ(d->FragmentCount(), c.fragments) << c.cuts.x;
+        EXPECT_EQ(log.Contains("Demolishable on \"Wall\": pieces (1000, 1, 1) is more than 8 per axis; cut to 8 x 1 x 1"),
+                  c.reported)
+            << c.cuts.x;
+    }
+}
+
+// A prop authored in content, with its own fragment root beside the body, as
+// the demolition pool's templates hold them.
+TEST(Demolishable, AuthoredFragmentRootReceivesThePiecesPlacedOnTheBody) {
+    Demolishable::RegisterContentTypes();
+    Assets assets("unused");
+    assets.AddText("templates/props/rock", R"({
+        "type": "Template", "scale": 2,
+        "children": [
+          {"name": "Body", "position": [1, 0, 0], "components": [
+             {"type": "Demolishable", "fragmentRoot": "Pieces", "pieces": [2, 1, 1], "fragmentMass": 0.5}]},
+          {"name": "Pieces", "position": [0, 7, 0]} ] })");
+    ASSERT_TRUE(assets.Resolve()) << assets.Errors()[0].Text();
+    testing_support::HeadlessApp host;
+    Node* rock = assets.Find<Template>("templates/props/rock")->Instantiate(host.Scene());
+    rock->SetPosition({0, 3, 0});
+    Node* body = rock->Find("Body");
+    body->AddComponent<MeshRenderer>()->mesh = Primitives::Get(PrimitiveShape::Box);
+    auto* d = body->GetComponent<Demolishable>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->FragmentRoot(), rock->Find("Pieces"));
+    d->Fracture();
+    auto pieces = rock->Find("Pieces")->GetComponentsInChildren<Rigidbody>();
+    ASSERT_EQ(pieces.size(), 2u);
+    ExpectNear(pieces[0]->GetNode()->Position(), {1.5f, 3, 0});  // the body spans x 1..3 at scale 2
+    ExpectNear(pieces[1]->GetNode()->Position(), {2.5f, 3, 0});
+    ExpectNear(pieces[0]->GetNode()->LossyScale(), {1, 2, 2});
+    EXPECT_EQ(pieces[0]->mass, 0.5f);
+    d->Reset();
+    EXPECT_TRUE(rock->Find("Pieces")->GetComponentsInChildren<Rigidbody>().empty());
+    EXPECT_TRUE(rock->Find("Pieces")->ActiveSelf()) << "an authored root is left as it was";
 }

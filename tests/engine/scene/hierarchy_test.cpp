@@ -3,6 +3,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "support/HeadlessApp.h"
+#include "support/VectorExpect.h"
 
 using namespace engine;
 
@@ -12,11 +13,7 @@ struct Marker : Component {
     int id = 0;
 };
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using testing_support::ExpectNear;
 
 struct Hierarchy : ::testing::Test {
     testing_support::HeadlessApp host;

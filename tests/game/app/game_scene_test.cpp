@@ -2,24 +2,43 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/storage/MemoryPrefStore.h"
 #include "game/app/GameModule.h"
+#include "game/app/GameScene.h"
 #include "game/data/GameConfig.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/GameStateInstaller.h"
 #include "game/framework/UIManager.h"
+#include "game/interactions/VibrationsSystem.h"
+#include "game/world/ResetSystem.h"
 #include "support/HeadlessApp.h"
 
 using namespace Ostrel;
 
 namespace {
 
+// The game's content, loaded once and kept like the game's own registry:
+// Bootstrap's injection list keeps pointing at its configuration asset
+// across scene loads, so it must outlive every scene of the binary.
+engine::Assets& GameContent() {
+    static engine::Assets* assets = [] {
+        RegisterGame();
+        auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
+        a->LoadContent();
+        return a;
+    }();
+    return *assets;
+}
+
 struct GameScene : ::testing::Test {
-    engine::Assets assets{engine::Assets::DefaultContentRoot()};
+    engine::Assets& assets = GameContent();
+    engine::PrefStore* previousPrefs = engine::PrefStore::Current();
+    engine::MemoryPrefStore prefs;  // the player record is loaded and saved here
     std::unique_ptr<testing_support::HeadlessApp> host;
     engine::LogCapture log;
     void SetUp() override {
-        RegisterGame();
-        ASSERT_TRUE(assets.LoadContent());
+        ASSERT_TRUE(assets.Errors().empty()) << assets.Errors().front().Text();
+        engine::PrefStore::SetCurrent(&prefs);
         engine::Assets::SetCurrent(&assets);
         host = std::make_unique<testing_support::HeadlessApp>();
         host->Scene().Build(0);
@@ -28,6 +47,7 @@ struct GameScene : ::testing::Test {
     void TearDown() override {
         host.reset();
         engine::Assets::SetCurrent(nullptr);
+        engine::PrefStore::SetCurrent(previousPrefs);
     }
     std::vector<EGamestate> OpenScreens() const {
         std::vector<EGamestate> open;
@@ -51,6 +71,25 @@ TEST_F(GameScene, StartsInTheMenuAndWalksIntoGameplay) {
               nullptr);
 }
 
+TEST_F(GameScene, EveryStateKeyHasASetupAndAScreenAndTheSharedSystemsRunFromStartUp) {
+    auto& machine = host->Scene().FindFirst<GameStateInstaller>()->Machine();
+    for (EGamestate key : {EGamestate::Menu, EGamestate::Loading, EGamestate::Gameplay, EGamestate::Defeated,
+                           EGamestate::Completed, EGamestate::MapCutscene, EGamestate::ResultsTree,
+                           EGamestate::Shared, EGamestate::Settings, EGamestate::FrameRate, EGamestate::Progress,
+                           EGamestate::HealthBars}) {
+        EXPECT_NO_THROW(machine.GetState(key)) << key;
+        if (key != EGamestate::Shared) {
+            EXPECT_NO_THROW(UIManager::GetUIScreen(key)) << key;
+        }
+    }
+    // Shared runs before every main state: the haptics gate and the death
+    // reset are reachable from the first state on, with the player record.
+    EXPECT_EQ(VibrationsSystem::i.Get(), Bootstrap::GetSystem<VibrationsSystem>());
+    EXPECT_EQ(ResetSystem::i.Get(), Bootstrap::GetSystem<ResetSystem>());
+    for (GameState* s : machine.GetState(EGamestate::Gameplay)->StatesIncludingSubstates())
+        EXPECT_TRUE(s->IsInited()) << s->Type();
+}
+
 TEST_F(GameScene, EveryTransitionTheGameRequestsIsAllowed) {
     log.Clear();
     for (EGamestate next : {EGamestate::Defeated, EGamestate::Loading, EGamestate::Gameplay, EGamestate::Completed,
@@ -72,4 +111,23 @@ TEST_F(GameScene, RestartBuildsTheSceneAgainAndStartsOver) {
     EXPECT_TRUE(log.Contains("State changed to Gameplay!"));
     EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     EXPECT_EQ(scene.FindAll<Bootstrap>().size(), 1u);
+    EXPECT_TRUE(prefs.HasKey("saveKey"));  // the player record was saved before the reload
+}
+
+TEST(GameSceneLayout, MissingLayoutIsReportedByItsIdAndBuildsNothing) {
+    RegisterGame();
+    engine::Assets empty("");
+    engine::Assets::SetCurrent(&empty);
+    testing_support::HeadlessApp host;
+    engine::LogCapture log;
+    host.Scene().Build(0);
+    host.Step();
+    EXPECT_TRUE(host.Scene().Roots().empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("scenes/game"), std::string::npos) << log.Lines()[0].text;
+    // The same check stops the game's start before any frame runs.
+    EXPECT_FALSE(CheckGameScene(empty));
+    EXPECT_TRUE(CheckGameScene(GameContent()));
+    engine::Assets::SetCurrent(nullptr);
 }

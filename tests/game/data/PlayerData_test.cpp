@@ -183,6 +183,10 @@ TEST(PlayerSaveDamage, UnreadableTextIsKeptAsideAndTheGameStarts) {
             said |= line.level == engine::LogLevel::Error && line.text.find("\"saveKey.unreadable.2\"") != std::string::npos;
         EXPECT_TRUE(said) << ::testing::PrintToString(log.Texts());
 
+        run.Reload();  // a second start before any save meets the same text: no second copy
+        EXPECT_FALSE(store.HasKey("saveKey.unreadable.3"));
+        EXPECT_EQ(store.GetString("saveKey.unreadable.2"), c.text);
+
         Bootstrap::SaveGame();  // the next save writes a good text; the kept one stays
         EXPECT_EQ(store.GetString("saveKey.unreadable.2"), c.text);
         EXPECT_EQ(nlohmann::json::parse(store.GetString("saveKey"))["World"], c.world);

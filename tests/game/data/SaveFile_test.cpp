@@ -5,12 +5,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/storage/FilePrefStore.h"
+#include "engine/storage/RecordJson.h"
 #include "game/data/ScriptableStage.h"
-#include "support/PlayerScene.h"
+#include "game/data/ScriptableTheme.h"
+#include "support/GameSceneRun.h"
 
 using namespace Ostrel;
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;  // a plain parser that keeps member order
 
 namespace {
 
@@ -27,6 +31,11 @@ struct FreshDataDir {
         s << in.rdbuf();
         return s.str();
     }
+    void Write(const char* file, const std::string& text) const {
+        fs::create_directories(path);
+        std::ofstream(path / file) << text;
+    }
+    Json Prefs() const { return Json::parse(Read("prefs.json")); }
 };
 
 const std::vector<std::string> kRecordOrder = {
@@ -35,7 +44,7 @@ const std::vector<std::string> kRecordOrder = {
     "mapTutorIsCompleted", "CurrentProgress", "MaximumProgress", "EvolutionSaveFiles", "EvolutionProgress"};
 const std::vector<std::string> kSlotOrder = {"Progress", "Stage", "Creature", "UsedCreatures"};
 
-std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
     for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
     return keys;
@@ -44,35 +53,79 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
 TEST(SaveFile, GameSceneOnAFreshDataDirectoryWritesOneSaveKeyHoldingTheRecordInOrder) {
     FreshDataDir dir;
     engine::FilePrefStore store(dir.path.string());
-    testing_support::PlayerScene game(&store);
+    testing_support::GameSceneRun game(store);
+    engine::LogCapture log;
     game.Start();
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     EXPECT_TRUE(game.Player().IsFirstLaunch);  // nothing stored yet
 
     PlayerData& p = game.Player();
-    p.IsFirstLaunch = false;
+    p.CurrentWorld = game.Asset<ScriptableTheme>("worlds/meadow");
     p.CurrentStage = game.Asset<ScriptableStage>("stages/meadow_0");
+    p.IsFirstLaunch = false;
     p.CurrentProgress = 17.5f;
-    p.EvolutionSaveFiles = std::make_shared<std::vector<EvolutionSaveData>>(1);
+    p.MaximumProgress = 120.0f;
+    p.EvolutionSaveFiles = std::make_shared<std::vector<EvolutionSaveData>>(2);
+    (*p.EvolutionSaveFiles)[0].Stage = p.CurrentStage;
     p.EvolutionProgress->push_back(game.Asset<ScriptableCreature>("creatures/mouse"));
+    (*p.EvolutionSaveFiles)[0].UsedCreatures = p.EvolutionProgress;  // one list under both names
     Bootstrap::SaveGame();
 
-    nlohmann::ordered_json prefs = nlohmann::ordered_json::parse(dir.Read("prefs.json"));
+    Json prefs = dir.Prefs();
     ASSERT_TRUE(prefs.is_object());
     ASSERT_EQ(Keys(prefs), std::vector<std::string>{"saveKey"});
     ASSERT_TRUE(prefs["saveKey"].is_string());
-    nlohmann::ordered_json record = nlohmann::ordered_json::parse(prefs["saveKey"].get<std::string>());
+    std::string text = prefs["saveKey"].get<std::string>();
+    EXPECT_EQ(text, engine::ToJson(p));
+    Json record = Json::parse(text);
     EXPECT_EQ(Keys(record), kRecordOrder);
-    EXPECT_EQ(Keys(record["EvolutionSaveFiles"][0]), kSlotOrder);
-    EXPECT_EQ(record["IsFirstLaunch"], false);
+    ASSERT_EQ(record["EvolutionSaveFiles"].size(), 2u);
+    for (const Json& slot : record["EvolutionSaveFiles"]) EXPECT_EQ(Keys(slot), kSlotOrder);
+    EXPECT_EQ(record["CurrentWorld"], "worlds/meadow");
     EXPECT_EQ(record["CurrentStage"], "stages/meadow_0");
+    EXPECT_TRUE(record["PlayerCreature"].is_null());
+    EXPECT_EQ(record["IsFirstLaunch"], false);
+    EXPECT_EQ(record["IsHapticsEnabled"], true);
+    EXPECT_EQ(record["World"], 0);
     EXPECT_EQ(record["CurrentProgress"], 17.5);
-    EXPECT_EQ(record["EvolutionProgress"], nlohmann::ordered_json::array({"creatures/mouse"}));
-    EXPECT_TRUE(record["CurrentWorld"].is_null());
+    EXPECT_EQ(record["EvolutionProgress"], Json::array({"creatures/mouse"}));
+    EXPECT_EQ(record["EvolutionSaveFiles"][0]["UsedCreatures"], Json::array({"creatures/mouse"}));
+    EXPECT_EQ(record["EvolutionSaveFiles"][1]["Stage"], nullptr);
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 
-    // The next start of the game reads it back.
+    // The next start of the game, through the game's own restart, reads it back.
     game.Restart();
-    EXPECT_FALSE(game.Player().IsFirstLaunch);
-    EXPECT_EQ(game.Player().CurrentProgress, 17.5f);
+    PlayerData& q = game.Player();
+    EXPECT_NE(&q, &p);
+    EXPECT_EQ(engine::ToJson(q), text);
+    EXPECT_EQ(q.CurrentStage, game.Asset<ScriptableStage>("stages/meadow_0"));
+    EXPECT_EQ(Keys(dir.Prefs()), std::vector<std::string>{"saveKey"});
+}
+
+// A damaged save in a sound prefs.json: the game still starts, the damaged
+// text stays in the file under its own key, the error line names the file.
+TEST(SaveFile, UnreadableSaveInThePrefsFileIsKeptThereAndTheGameStarts) {
+    FreshDataDir dir;
+    dir.Write("prefs.json", R"({"saveKey": "{\"World\": 1, \"LastWo"})");
+    engine::FilePrefStore store(dir.path.string());
+    testing_support::GameSceneRun game(store);
+    engine::LogCapture log;
+    game.Start();
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    EXPECT_TRUE(game.Player().IsFirstLaunch);  // the defaults
+
+    Json prefs = dir.Prefs();
+    EXPECT_EQ(prefs["saveKey.unreadable"], R"({"World": 1, "LastWo)");
+    bool said = false;
+    for (const auto& line : log.Lines())
+        said |= line.level == engine::LogLevel::Error && line.text.find(store.Path()) != std::string::npos &&
+                line.text.find("saveKey.unreadable") != std::string::npos;
+    EXPECT_TRUE(said) << ::testing::PrintToString(log.Texts());
+
+    Bootstrap::SaveGame();
+    prefs = dir.Prefs();
+    EXPECT_EQ(Keys(Json::parse(prefs["saveKey"].get<std::string>())), kRecordOrder);
+    EXPECT_EQ(prefs["saveKey.unreadable"], R"({"World": 1, "LastWo)");
 }
 
 }  // namespace

@@ -38,7 +38,10 @@ struct Pooling : ::testing::Test {
         bullet = assets.Find<engine::Template>("templates/bullet");
         shell = assets.Find<engine::Template>("templates/shell");
     }
-    void TearDown() override { PoolingSystem::Reset(); }
+    void TearDown() override {
+        PoolingSystem::Reset();
+        engine::Assets::SetCurrent(nullptr);
+    }
 
     void Install(int baseCapacity) {
         auto* installer = scene.CreateNode("Installers")->AddComponent<PoolInstaller>();
@@ -144,4 +147,28 @@ TEST_F(Pooling, ReturnAfterRealSeconds) {
     StepUntil([&] { return !node->ActiveSelf(); });
     EXPECT_FALSE(node->ActiveSelf());
     engine::Time::SetTimeScale(1.0f);
+}
+
+TEST(PoolContent, BrokenDescriptionsAreRefusedAtLoadNamingTheField) {
+    RegisterFrameworkTypes();
+    engine::ComponentRegistry::Register<PoolProbe>("PoolProbe");
+    struct Case {
+        const char* text;
+        const char* location;
+    };
+    for (Case c : {Case{R"({"type": "Pool"})", "/template"},
+                   Case{R"({"type": "Pool", "template": null})", "/template"},
+                   Case{R"({"type": "Pool", "template": "templates/spark", "cachedComponents": ["Nope"]})",
+                        "/cachedComponents/0"},
+                   Case{R"({"type": "Pool", "template": "templates/spark",
+                            "cachedComponents": ["PoolProbe", "PoolProbe"]})",
+                        "/cachedComponents/1"}}) {
+        engine::Assets assets("");
+        assets.AddText("templates/spark", R"({"type": "Template", "components": [{"type": "PoolProbe"}]})");
+        assets.AddText("pools/spark", c.text, "pools/spark.json");
+        EXPECT_FALSE(assets.Resolve()) << c.text;
+        ASSERT_EQ(assets.Errors().size(), 1u) << c.text;
+        EXPECT_EQ(assets.Errors()[0].file, "pools/spark.json");
+        EXPECT_EQ(assets.Errors()[0].location, c.location) << assets.Errors()[0].Text();
+    }
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkScene.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "game/data/DataTypes.h"
+#include "game/data/ImageAsset.h"
+#include "game/framework/FrameworkTypes.h"
 
 using namespace framework_test;
 using Ostrel::EGamestate;
@@ -105,4 +110,25 @@ TEST_F(ScreenManager, PreviewOpensOnlyTheChosenScreen) {
     EXPECT_FALSE(play->IsOpen());
     manager->previewScreen = EGamestate::Loading;
     EXPECT_THROW(manager->ShowPreview(), std::out_of_range);
+}
+
+TEST(ScreenContent, ScreenIsAuthoredWithItsKeyAndBackgroundImage) {
+    RegisterFrameworkTypes();
+    RegisterDataTypes();
+    engine::Assets assets("");
+    assets.AddText("images/sky", R"({"type": "Image", "Icon": "star"})");
+    assets.AddText("templates/menu_screen", R"({"type": "Template", "components": [
+        {"type": "UIScreen", "Type": "Settings", "useBackground": true, "backgroundSprite": "images/sky",
+         "backgroundColor": "#336699"}],
+        "children": [{"name": "Root", "active": false}]})");
+    ASSERT_TRUE(assets.Resolve()) << assets.Errors().front().Text();
+    testing_support::HeadlessApp host;
+    auto* screen = assets.Find<engine::Template>("templates/menu_screen")
+                       ->Instantiate(host.Scene())
+                       ->GetComponent<UIScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Type(), EGamestate::Settings);
+    ASSERT_NE(screen->BackgroundSprite(), nullptr);
+    EXPECT_EQ(screen->BackgroundSprite(), assets.Find<ImageAsset>("images/sky")->Sprite());
+    EXPECT_FALSE(screen->IsOpen());
 }
