@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/Reflection.h"
@@ -52,6 +53,7 @@ public:
     }
     static const AssetType* Find(std::string_view name);
     static const AssetType* Find(std::type_index cls);
+    static std::vector<std::string> Names();
     // "ScriptableStage" for a registered class, "Template", or a generic word.
     static std::string NameOf(std::type_index cls);
 

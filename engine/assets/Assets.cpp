@@ -35,8 +35,30 @@ std::string ParseMessage(const std::string& what) {
     return p == std::string::npos ? what : what.substr(p + 2);
 }
 
+// Arrays and objects may nest this deep in a content file. Deeper text is
+// refused as a whole, so nothing that walks content recursively (merging,
+// copying, messages) can run out of stack on it.
+constexpr int kMaxNesting = 128;
+
+// Whether arrays and objects nest more than `levels` deep in `j`; if so, `at`
+// ends as the JSON pointer of the first place that does.
+bool TooDeep(const Json& j, int levels, std::string& at) {
+    if (!j.is_structured()) return false;
+    if (levels == 0) return true;
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (TooDeep(*it, levels - 1, at)) return at.insert(0, "/" + it.key()), true;
+    } else {
+        for (size_t i = 0; i < j.size(); ++i)
+            if (TooDeep(j[i], levels - 1, at)) return at.insert(0, "/" + std::to_string(i)), true;
+    }
+    return false;
+}
+
 std::string KnownTypes() {
-    return "register the class with AssetTypes::Register, or fix the name";
+    std::string names;
+    for (const std::string& n : AssetTypes::Names()) names += (names.empty() ? "" : ", ") + n;
+    return "known types: " + names;
 }
 
 }  // namespace
@@ -131,6 +153,11 @@ void Assets::AddText(std::string id, std::string_view text, std::string file) {
         errors.push_back({file, LineColumn(text, e.byte), "malformed JSON: " + ParseMessage(e.what())});
         return;
     }
+    if (std::string deep; TooDeep(json, kMaxNesting, deep)) {
+        errors.push_back({file, deep, "arrays and objects nested more than " + std::to_string(kMaxNesting) +
+                                          " levels deep; the file was not read"});
+        return;
+    }
     auto type = json.is_object() ? json.find("type") : json.end();
     if (!json.is_object() || type == json.end() || !type->is_string()) {
         errors.push_back({file, "/type", "expected an object whose \"type\" names its asset type"});
@@ -169,6 +196,7 @@ void Assets::LoadEntry(const std::string& id, Entry& e) {
     e.asset->Load(e.json, loader);
     loadingStack.pop_back();
     e.state = State::Loaded;
+    e.json = Json();  // what an asset keeps of its text, it copied
 }
 
 Asset* Assets::Find(std::string_view id) const {

@@ -89,7 +89,7 @@ private:
     enum class State { Created, Loading, Loaded };
     struct Entry {
         std::string file;
-        Json json;
+        Json json;  // the parsed file, until its asset has read it
         std::unique_ptr<Asset> asset;
         State state = State::Created;
     };

@@ -213,12 +213,17 @@ bool ReadField(const Json& v, FieldRef field, FieldReadContext& c, const std::st
         }
         case FieldKind::Record:
             if (!v.is_object()) return Expected(c, location, "an object", v), false;
-            return ReadFields(v, [&](FieldVisitor& fv) { t.fields(p, fv); }, c, location, false);
+            return ReadFields(v, [&](FieldVisitor& fv) { t.fields(p, fv); }, c, location, c.unknownMemberIsError);
         case FieldKind::Optional: {
             if (v.is_null()) return t.optionalReset(p), true;
-            void* e = t.optionalGet(p);
-            if (!e) e = t.optionalEmplace(p);
-            return ReadField(v, FieldRef{e, t.element}, c, location);
+            if (void* e = t.optionalGet(p)) return ReadField(v, FieldRef{e, t.element}, c, location);
+            if (ReadField(v, FieldRef{t.optionalEmplace(p), t.element}, c, location)) return true;
+            // An absent value stays absent when the text is of the wrong kind. A
+            // list or record of the right shape stays, read as far as it goes.
+            bool shapeFits = (t.element->kind == FieldKind::List && v.is_array()) ||
+                             (t.element->kind == FieldKind::Record && v.is_object());
+            if (!shapeFits) t.optionalReset(p);
+            return false;
         }
     }
     return false;

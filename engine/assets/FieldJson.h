@@ -49,11 +49,17 @@ public:
     std::vector<ContentError>* errors = nullptr;  // nullptr: errors go to the log
     // Content: an id that names no asset is an error. Stored text: it reads as absent.
     bool danglingIdIsError = true;
+    // Content: a member of a nested record that the record does not declare is
+    // an error. Stored text: it is ignored (an older or newer build wrote it).
+    bool unknownMemberIsError = true;
     int errorCount = 0;
 };
 
 // Reads one value into a field. A value of the wrong kind is reported and the
-// field keeps its value. Returns false when anything was reported.
+// field keeps its value (an absent optional stays absent). Lists and nested
+// records read element by element and member by member, so one bad element
+// keeps its own value and the rest is read. Returns false when anything was
+// reported.
 bool ReadField(const Json& value, FieldRef field, FieldReadContext& context, const std::string& location);
 
 // Reads the members of a JSON object into the fields of an object. Members

@@ -52,8 +52,9 @@ struct Template::NodePlan {
 class Template::ReadRefs : public FieldReadContext {
 public:
     // Load: resolve and record.
-    ReadRefs(const Template& t, int node, int scopeUp, std::vector<ResolvedRef>* record)
-        : owner(t), node(node), scopeUp(scopeUp), record(record) {}
+    ReadRefs(const Template& t, const std::unordered_map<std::string, int>& byPath, int node, int scopeUp,
+             std::vector<ResolvedRef>* record)
+        : owner(t), byPath(&byPath), node(node), scopeUp(scopeUp), record(record) {}
     // Instantiation: replay against the built nodes.
     ReadRefs(const Template& t, const std::vector<ResolvedRef>& replay, Node* const* built)
         : owner(t), node(0), scopeUp(0), replay(&replay), built(built) {}
@@ -114,8 +115,9 @@ public:
                 return true;
             }
         }
-        std::string what = wanted ? "a " + wanted->name : "a component";
-        Error(location, "the node \"" + owner.paths[size_t(index)] + "\" has no " + what + " that this field accepts");
+        const std::string& at = owner.paths[size_t(index)];
+        std::string node = at.empty() ? "the template root" : "the node \"" + at + "\"";
+        Error(location, node + " has no " + (wanted ? wanted->name : std::string("component")) + " that this field accepts");
         return false;
     }
 
@@ -131,13 +133,13 @@ private:
         if (path == "." || path.empty()) return base;
         const std::string& prefix = owner.paths[size_t(base)];
         std::string full = prefix.empty() ? path : prefix + "/" + path;
-        for (size_t i = 0; i < owner.paths.size(); ++i)
-            if (owner.paths[i] == full) return int(i);
+        if (auto it = byPath->find(full); it != byPath->end()) return it->second;
         Error(location, "no node \"" + path + "\" in the template" + (prefix.empty() ? "" : " below \"" + prefix + "\""));
         return -1;
     }
 
     const Template& owner;
+    const std::unordered_map<std::string, int>* byPath = nullptr;  // load only
     int node;
     int scopeUp;
     std::vector<ResolvedRef>* record = nullptr;
@@ -231,6 +233,10 @@ void Template::Compile(AssetLoader& loader) {
             nodes[i].components.push_back(std::move(plan));
         }
 
+    // Paths are unique up to sibling names; a reference takes the first node of a path.
+    std::unordered_map<std::string, int> byPath;
+    for (size_t i = 0; i < paths.size(); ++i) byPath.emplace(paths[i], int(i));
+
     std::vector<ContentError> elsewhere;  // problems of a base file are reported by its own load
     for (size_t i = 0; i < nodes.size(); ++i)
         for (size_t k = 0; k < nodes[i].components.size(); ++k) {
@@ -241,7 +247,7 @@ void Template::Compile(AssetLoader& loader) {
             plan.actions.resize(fields.entries.size());
             for (const auto& [name, source] : cd.fields) {
                 std::vector<ResolvedRef> resolved;
-                ReadRefs context(*this, int(i), source.scopeUp, &resolved);
+                ReadRefs context(*this, byPath, int(i), source.scopeUp, &resolved);
                 context.file = source.file;
                 context.errors = source.file == loader.file ? loader.errors : &elsewhere;
                 size_t j = 0;

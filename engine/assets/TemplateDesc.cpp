@@ -18,6 +18,20 @@ bool ReadVec3(const Json& v, glm::vec3& out) {
     return true;
 }
 
+// The entry of `existing` that the next entry of a variant's list merges
+// into: the first one not taken yet that `same` accepts, else a new one at
+// the end. `taken` runs alongside `existing`.
+template <class T, class Same>
+T& MergeTarget(std::vector<T>& existing, std::vector<bool>& taken, Same same) {
+    for (size_t k = 0; k < existing.size(); ++k)
+        if (!taken[k] && same(existing[k])) {
+            taken[k] = true;
+            return existing[k];
+        }
+    taken.push_back(true);
+    return existing.emplace_back();
+}
+
 void ApplyComponentJson(ComponentDesc& c, const Json& json, const std::string& location, AssetLoader& loader,
                         int depth) {
     c.file = loader.file;
@@ -44,71 +58,43 @@ void ApplyComponentJson(ComponentDesc& c, const Json& json, const std::string& l
     }
 }
 
+// Calls `apply(entry, its location)` for each entry of a list member, or
+// reports that the member is not a list.
+template <class Apply>
+void ForEachEntry(const Json& list, const std::string& location, AssetLoader& loader, const char* what, Apply apply) {
+    if (!list.is_array()) return loader.Error(location, std::string("expected an array of ") + what);
+    for (size_t i = 0; i < list.size(); ++i) apply(list[i], location + "/" + std::to_string(i));
+}
+
 void ApplyComponents(NodeDesc& desc, const Json& list, const std::string& location, AssetLoader& loader,
                      int depth) {
-    if (!list.is_array()) {
-        loader.Error(location, "expected an array of components");
-        return;
-    }
     std::vector<bool> matched(desc.components.size(), false);
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& cj = list[i];
-        std::string at = location + "/" + std::to_string(i);
+    ForEachEntry(list, location, loader, "components", [&](const Json& cj, const std::string& at) {
         auto type = cj.is_object() ? cj.find("type") : cj.end();
-        if (!cj.is_object() || type == cj.end() || !type->is_string()) {
-            loader.Error(at, "expected a component: an object whose \"type\" names a component class");
-            continue;
-        }
+        if (!cj.is_object() || type == cj.end() || !type->is_string())
+            return loader.Error(at, "expected a component: an object whose \"type\" names a component class");
         const ComponentType* ct = ComponentRegistry::Find(type->get<std::string>());
-        if (!ct) {
-            loader.Error(at + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
-            continue;
-        }
-        ComponentDesc* target = nullptr;
-        for (size_t k = 0; k < desc.components.size() && !target; ++k)
-            if (!matched[k] && desc.components[k].type == ct) {
-                matched[k] = true;
-                target = &desc.components[k];
-            }
-        if (!target) {
-            desc.components.push_back(ComponentDesc{ct, {}, {}, {}, {}});
-            matched.push_back(true);
-            target = &desc.components.back();
-        }
-        ApplyComponentJson(*target, cj, at, loader, depth);
-    }
+        if (!ct) return loader.Error(at + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
+        ComponentDesc& target = MergeTarget(desc.components, matched, [&](const ComponentDesc& d) { return d.type == ct; });
+        target.type = ct;
+        ApplyComponentJson(target, cj, at, loader, depth);
+    });
 }
 
 void ApplyChildren(NodeDesc& desc, const Json& list, const std::string& location, AssetLoader& loader,
                    int depth) {
-    if (!list.is_array()) {
-        loader.Error(location, "expected an array of child nodes");
-        return;
-    }
     std::vector<bool> matched(desc.children.size(), false);
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& child = list[i];
-        std::string at = location + "/" + std::to_string(i);
-        if (!child.is_object()) {
-            loader.Error(at, "expected a node object");
-            continue;
-        }
-        NodeDesc* target = nullptr;
+    ForEachEntry(list, location, loader, "child nodes", [&](const Json& child, const std::string& at) {
+        if (!child.is_object()) return loader.Error(at, "expected a node object");
+        // A nested copy of another template ("base") is always a new child.
         auto name = child.find("name");
-        if (!child.contains("base") && name != child.end() && name->is_string())
-            for (size_t k = 0; k < desc.children.size() && !target; ++k)
-                if (!matched[k] && desc.children[k].name == name->get<std::string>()) {
-                    matched[k] = true;
-                    target = &desc.children[k];
-                }
-        if (!target) {
-            desc.children.emplace_back();
-            matched.push_back(true);
-            target = &desc.children.back();
-        }
-        // Note: `target` stays valid: ApplyNodeJson only touches its own subtree.
-        ApplyNodeJson(*target, child, at, loader, depth + 1);
-    }
+        bool merges = !child.contains("base") && name != child.end() && name->is_string();
+        NodeDesc& target = MergeTarget(desc.children, matched, [&](const NodeDesc& d) {
+            return merges && d.name == name->get_ref<const std::string&>();
+        });
+        // `target` stays valid: ApplyNodeJson only touches its own subtree.
+        ApplyNodeJson(target, child, at, loader, depth + 1);
+    });
 }
 
 }  // namespace

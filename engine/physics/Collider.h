@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -40,6 +41,12 @@ class Collider : public Component {
 public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};
+
+    // Content fields ("isTrigger", "center"; each shape adds its size).
+    void Fields(FieldVisitor& v) {
+        v.Field("isTrigger", isTrigger);
+        v.Field("center", center);
+    }
 
     ColliderShape Shape() const { return shape; }
     // The shape's size in world units under the given world scale.

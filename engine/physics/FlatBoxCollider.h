@@ -13,6 +13,10 @@ public:
     glm::vec2 size{1.0f};
 
     FlatBoxCollider() : Collider(ColliderShape::FlatBox) {}
+    void Fields(FieldVisitor& v) {
+        Collider::Fields(v);
+        v.Field("size", size);
+    }
     ColliderSize WorldSize(const glm::vec3& lossyScale) const override {
         glm::vec2 half = glm::abs(size * glm::vec2(lossyScale)) * 0.5f;
         return {ColliderShape::FlatBox, glm::vec3(half, kDepth * 0.5f), 1};

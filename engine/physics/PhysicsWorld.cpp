@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/FlatBoxCollider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -387,6 +393,15 @@ PhysicsWorld::~PhysicsWorld() {
     if (current == this) current = nullptr;
 }
 
+void PhysicsWorld::RegisterContentTypes() {
+    ComponentRegistry::Register<BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<SphereCollider>("SphereCollider");
+    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
+    ComponentRegistry::Register<FlatBoxCollider>("FlatBoxCollider");
+    ComponentRegistry::Register<Rigidbody>("Rigidbody");
+    AssetTypes::Register<PhysicsSettings>("PhysicsSettings");
+}
+
 void PhysicsWorld::Install(App& app) {
     phase = app.OnPhase(FramePhase::PhysicsWorld, [this] { Step(); });
 }
@@ -394,8 +409,14 @@ void PhysicsWorld::Install(App& app) {
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity = g;
     impl->world.setGravity(ToBt(g));
+    // The library passes the change only to awake bodies; bodies at rest
+    // take it too and wake up, or they would hang in the old pull.
     for (auto& e : impl->entries)
-        if (e.simulated && !e.gravity) static_cast<btRigidBody*>(e.object.get())->setGravity(btVector3(0, 0, 0));
+        if (e.simulated) {
+            auto* rb = static_cast<btRigidBody*>(e.object.get());
+            rb->setGravity(e.gravity ? ToBt(g) : btVector3(0, 0, 0));
+            rb->activate(true);
+        }
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool meet) {

@@ -79,6 +79,11 @@ public:
 
     static PhysicsWorld* Current() { return current; }
 
+    // Makes the colliders ("BoxCollider", "SphereCollider", "CapsuleCollider",
+    // "FlatBoxCollider"), "Rigidbody" and the "PhysicsSettings" asset known to
+    // content; call once before content loads.
+    static void RegisterContentTypes();
+
     // Runs Step() once per due physics step of the app's frames.
     void Install(App& app);
     // One world step of `delta` seconds (the physics delta when not given).
@@ -87,8 +92,9 @@ public:
     glm::vec3 Gravity() const { return gravity; }
     void SetGravity(const glm::vec3& g);
 
-    // Layer collision matrix: which layers meet (all do by default). The
-    // matrix is symmetric; a change applies from the next step.
+    // Layer collision matrix: which layers meet (all do by default; content
+    // sets it with PhysicsSettings). The matrix is symmetric; a change applies
+    // from the next step.
     void SetLayersCollide(int a, int b, bool meet);
     bool LayersCollide(int a, int b) const { return (layerMasks[a & 31] & LayerBit(b)) != 0; }
     // Every layer that `layer` meets.

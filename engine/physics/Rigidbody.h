@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -31,6 +32,14 @@ public:
     bool isKinematic = false;
     float drag = 0.0f;         // linear damping per second, 0..1
     float angularDrag = 0.05f;  // angular damping per second, 0..1
+
+    void Fields(FieldVisitor& v) {
+        v.Field("mass", mass);
+        v.Field("useGravity", useGravity);
+        v.Field("isKinematic", isKinematic);
+        v.Field("drag", drag);
+        v.Field("angularDrag", angularDrag);
+    }
 
     glm::vec3 Velocity() const { return velocity; }
     void SetVelocity(const glm::vec3& v);

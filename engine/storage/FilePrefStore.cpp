@@ -75,17 +75,34 @@ std::string FilePrefStore::GetString(std::string_view key, std::string_view fall
 }
 
 void FilePrefStore::SetString(std::string_view key, std::string_view value) {
+    std::string stored = Utf8Text(key, value);
     auto it = values.find(key);
-    if (it != values.end() && it->second == value) return;  // the file already holds it
-    values[std::string(key)] = std::string(value);
-    if (writable) Save();
+    if (it != values.end() && it->second == stored && fileIsCurrent) return;  // the file already holds it
+    values[std::string(key)] = std::move(stored);
+    if (writable) fileIsCurrent = Save();
+}
+
+std::string FilePrefStore::Utf8Text(std::string_view key, std::string_view value) const {
+    using nlohmann::json;
+    std::string text(value);
+    try {
+        (void)json(text).dump();
+        return text;
+    } catch (const json::type_error&) {
+        // The file is JSON, which holds UTF-8 only: keep what the file can hold, in memory too.
+        text = json::parse(json(text).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+        Log::Error(Format("Preference \"{0}\" in {1} is not UTF-8 text; its other bytes are stored as replacement characters",
+                          json(std::string(key)).dump(-1, ' ', false, json::error_handler_t::replace), path));
+        return text;
+    }
 }
 
 bool FilePrefStore::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (auto& [k, v] : values) json[k] = v;
     std::string error;
-    if (WriteFileAtomic(path, json.dump(1, '\t') + "\n", &error)) return true;
+    if (WriteFileAtomic(path, json.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n", &error))
+        return true;
     Log::Error(Format("Could not save preferences: {0}", error));
     return false;
 }

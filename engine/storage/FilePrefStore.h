@@ -11,7 +11,10 @@ namespace engine {
 //
 // * The folder is created when missing.
 // * Every SetString that changes a value rewrites the file atomically and
-//   durably (WriteFileAtomic) before it returns.
+//   durably (WriteFileAtomic) before it returns; after a failed write the
+//   next SetString writes again, even of an unchanged value.
+// * The file holds UTF-8 text; bytes of a value that are not UTF-8 are
+//   stored as replacement characters (and an error line says so).
 // * A file that cannot be read or parsed is moved aside as
 //   "prefs.json.broken-YYYYMMDD-HHMMSS", an error line names both files, and
 //   the store starts empty: the game stays playable and the old bytes stay on
@@ -33,12 +36,14 @@ public:
 private:
     void Read();
     void MoveAside(const std::string& reason);
+    std::string Utf8Text(std::string_view key, std::string_view value) const;
     bool Save();
 
     std::string path;
     std::string movedAside;
     std::map<std::string, std::string, std::less<>> values;
     bool writable = true;
+    bool fileIsCurrent = true;  // false after a failed save: the next set writes even an unchanged value
 };
 
 }  // namespace engine

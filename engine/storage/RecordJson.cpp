@@ -5,13 +5,18 @@
 
 namespace engine {
 
-std::string RecordToJson(const std::function<void(FieldVisitor&)>& fields) { return WriteFields(fields).dump(); }
+std::string RecordToJson(const std::function<void(FieldVisitor&)>& fields) {
+    // JSON text is UTF-8; a string holding other bytes is written with
+    // replacement characters instead of failing the save.
+    return WriteFields(fields).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
 
 bool OverwriteRecordFromJson(std::string_view text, const std::function<void(FieldVisitor&)>& fields,
                              std::string_view source) {
     FieldReadContext context;
     context.file = std::string(source);
     context.danglingIdIsError = false;
+    context.unknownMemberIsError = false;
     Json json;
     try {
         json = Json::parse(text);

@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/demolition/Demolishable.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiModule.h"
 #include "game/app/GameScene.h"
@@ -20,6 +21,7 @@ void RegisterGame() {
     engine::AnimationSystem::RegisterContentTypes();
     engine::VirtualCameraSystem::RegisterContentTypes();
     engine::Demolishable::RegisterContentTypes();
+    engine::PhysicsWorld::RegisterContentTypes();
     engine::UiModule::RegisterContentTypes();
     RegisterFrameworkTypes();
     RegisterDataTypes();

@@ -9,6 +9,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/FilePrefStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
 #include "game/app/GameScene.h"
@@ -38,5 +39,7 @@ int main(int argc, char** argv) {
     engine::VirtualCameraSystem cameras(app);  // virtual cameras and the brain in the camera phase
     engine::PhysicsWorld physics;  // made after the app, gone before it
     physics.Install(app);
+    // Gravity and the layer matrix come from content when it gives them.
+    if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(physics);
     return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameModule.h"
 
 namespace {
 
@@ -122,15 +124,17 @@ std::string TreeJson(int count, const char* base = nullptr) {
     return s + "]}";
 }
 
-void BM_InstantiateTemplate50(benchmark::State& state) {
+// Copies of a template of state.range(0) nodes; every 1000 copies (or fewer
+// for large trees) are destroyed outside the timing.
+void BM_InstantiateTemplate(benchmark::State& state) {
     Register();
     engine::Assets assets("unused");
-    assets.AddText("bench/tree", TreeJson(50));
+    assets.AddText("bench/tree", TreeJson(int(state.range(0))));
     if (!assets.Resolve()) state.SkipWithError("template did not load");
     const engine::Template* t = assets.Find<engine::Template>("bench/tree");
     engine::Scene scene;
     std::vector<engine::Node*> copies;
-    copies.reserve(1000);
+    copies.reserve(size_t(std::max<int64_t>(1, 50000 / state.range(0))));
     for (auto _ : state) {
         copies.push_back(t->Instantiate(scene));
         if (copies.size() == copies.capacity()) {
@@ -144,6 +148,18 @@ void BM_InstantiateTemplate50(benchmark::State& state) {
     // Seconds per node, printed with an SI prefix ("700n" is 700 ns).
     state.counters["per_node"] = benchmark::Counter(double(t->NodeCount()) * double(state.iterations()),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Reading and compiling one template of state.range(0) nodes (parse once).
+void BM_LoadTemplate(benchmark::State& state) {
+    Register();
+    std::string text = TreeJson(int(state.range(0)));
+    for (auto _ : state) {
+        engine::Assets assets("unused");
+        assets.AddText("bench/tree", text);
+        if (!assets.Resolve()) state.SkipWithError("template did not load");
+    }
+    state.counters["nodes"] = double(state.range(0));
 }
 
 // A folder shaped like the game's full content: 3 worlds of 10 stages, 60
@@ -209,14 +225,18 @@ void BM_LoadSyntheticFullContent(benchmark::State& state) {
     fs::remove_all(root);
 }
 
-// The real content folder of the source tree (whatever it holds today).
+// The real content folder of the source tree (whatever it holds today), with
+// the game's own classes registered as the game does.
 void BM_LoadContentFolder(benchmark::State& state) {
     Register();
+    Ostrel::RegisterGame();
     LoadFolder(state, engine::Assets::DefaultContentRoot());
 }
 
 }  // namespace
 
-BENCHMARK(BM_InstantiateTemplate50)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateTemplate)->Arg(50)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateTemplate)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadTemplate)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSyntheticFullContent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContentFolder)->Unit(benchmark::kMillisecond);

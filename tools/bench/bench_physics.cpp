@@ -2,6 +2,7 @@
 // delivery included, and ray cast throughput against a scene of colliders.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -68,17 +69,19 @@ void BM_PhysicsStepMovingTriggers(benchmark::State& state) {
     }
     calls = 0;
     size_t pairs = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         move();
         world.Step(dt);
         pairs += world.ContactCount();
     }
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    double ns = double(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
     double steps = double(state.iterations());
     state.counters["pairs"] = double(pairs) / steps;
     state.counters["calls"] = double(calls) / steps;
-    state.counters["ns_per_trigger"] =
-        benchmark::Counter(double(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    // Step time per volume (wall clock, moving included): flat when growth is linear.
+    state.counters["ns_per_trigger"] = ns / (steps * double(count));
 }
 
 // The game's own case: creatures (a root moved by code) each carrying five

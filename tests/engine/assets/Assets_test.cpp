@@ -85,7 +85,7 @@ TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
     } cases[] = {
         {R"({"type": "Stage", "Number": 1,})", "line 1, column 31", "malformed JSON"},
         {R"([1, 2])", "/type", "expected an object whose \"type\""},
-        {R"({"type": "Stadium"})", "/type", "unknown asset type \"Stadium\""},
+        {R"({"type": "Stadium"})", "/type", "unknown asset type \"Stadium\" (known types: Creature, "},
         {R"({"type": "Stage", "Numbr": 1})", "/Numbr", "unknown field \"Numbr\" (fields: NextStage, Number"},
         {R"({"type": "Stage", "Number": "one"})", "/Number", "expected a 32-bit integer, got \"one\""},
         {R"({"type": "Stage", "Number": 1.5})", "/Number", "expected a 32-bit integer, got the number 1.5"},
@@ -103,12 +103,14 @@ TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
         {R"({"type": "Template", "children": [{"name": "A", "components": [{"type": "Follower", "target": "B"}]}]})",
          "/children/0/components/0/target", "no node \"B\" in the template"},
         {R"({"type": "Template", "components": [{"type": "Follower", "health": {"path": "", "type": "Health"}}]})",
-         "/components/0/health", "has no a Health"},
+         "/components/0/health", "the template root has no Health that this field accepts"},
         {R"({"type": "Template", "position": [1, 2]})", "/position", "expected an array of 3 numbers"},
         {R"({"type": "Template", "scale": [1e300, 1, 1]})", "/scale", "expected a number or an array of 3 numbers"},
         {R"({"type": "Creature", "Speed": 1e39})", "/Speed", "expected a number, got the number 1e+39"},
         {R"({"type": "Template", "colour": 1})", "/colour", "unknown member \"colour\" of a node"},
         {R"({"type": "Template", "base": "creatures/ok"})", "/base", "is a Creature, expected a Template"},
+        {R"({"type": "Stage", "PointsData": [{"Typ": "Food"}]})", "/PointsData/0/Typ",
+         "unknown field \"Typ\" (fields: Objects, Type)"},
     };
     for (const Case& c : cases) {
         engine::Assets assets("unused");
@@ -156,4 +158,47 @@ TEST(Assets, ReportNamesEveryErrorAndGivesTheExitCode) {
     EXPECT_TRUE(log.Contains("content/stages/a.json: /Number: expected a 32-bit integer"));
     EXPECT_TRUE(log.Contains("content/stages/b.json: /Numbr: unknown field"));
     EXPECT_TRUE(log.Contains("2 content error(s)"));
+}
+
+// Text nested far deeper than any content needs is refused at once: nothing
+// that walks content recursively gets to see it.
+TEST(Assets, DeeplyNestedTextIsRefusedWithoutACrash) {
+    RegisterTypes();
+    const int levels = 100000;
+    std::string deep = std::string(levels, '[') + std::string(levels, ']');
+    struct Case {
+        std::string text;
+        const char* prefix;  // of the reported location
+    } cases[] = {
+        {R"({"type": "Stage", "Number": )" + deep + "}", "/Number/0/0/0/0"},
+        {R"({"type": "Template", "components": [{"type": "Follower", "waypoints": )" + deep + "}]}",
+         "/components/0/waypoints/0/0/0"},
+        {deep, "/0/0/0"},
+    };
+    for (const Case& c : cases) {
+        engine::Assets assets("unused");
+        assets.AddText("deep/file", c.text, "deep.json");
+        EXPECT_FALSE(assets.Resolve() && assets.Errors().empty());
+        ASSERT_EQ(assets.Errors().size(), 1u) << ErrorsOf(assets);
+        EXPECT_EQ(assets.Errors()[0].location.rfind(c.prefix, 0), 0u) << assets.Errors()[0].location.substr(0, 40);
+        EXPECT_NE(assets.Errors()[0].message.find("nested more than 128 levels deep"), std::string::npos);
+        EXPECT_EQ(assets.Find("deep/file"), nullptr);
+    }
+}
+
+TEST(Assets, ResourcePathsMapToContentFolders) {
+    struct Case {
+        const char* path;
+        const char* id;
+    } cases[] = {
+        {"Stages", "stages"},
+        {"Stages/", "stages"},
+        {"Pooling", "pools"},
+        {"Prefabs/UI/Healthbar", "templates/ui/healthbar"},
+        {"Prefabs/UI/Level", "templates/ui/level"},
+        {"StagesExtra", "StagesExtra"},  // a prefix only counts up to a slash
+        {"creatures/fox", "creatures/fox"},  // no mapped prefix: an id as it stands
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::ResourceId(c.path), c.id) << c.path;
 }

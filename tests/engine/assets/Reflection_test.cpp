@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace refl_test {
@@ -127,4 +129,24 @@ TEST(Reflection, CopiedOptionalsOwnTheirElement) {
     Slots none;
     engine::TypeOf<Slots>().copy(&b, &none);
     EXPECT_FALSE(b);
+}
+
+// A content name taken by one class is never handed to another: the first
+// registration stays and the clash is reported.
+TEST(Reflection, ANameRegisteredForAnotherClassIsRefused) {
+    struct Asset1 : engine::Asset {};
+    struct Asset2 : engine::Asset {};
+    engine::LogCapture log;
+    engine::ComponentRegistry::Register<Ticker>("ReflClash");
+    engine::ComponentRegistry::Register<Ticker>("ReflClash");  // again for the same class: harmless
+    EXPECT_TRUE(log.Lines().empty());
+    engine::ComponentRegistry::Register<LoudTicker>("ReflClash");
+    EXPECT_EQ(engine::ComponentRegistry::Find("ReflClash")->cls, std::type_index(typeid(Ticker)));
+    EXPECT_TRUE(log.Contains("Component name 'ReflClash' is already registered for another class"));
+
+    engine::AssetTypes::Register<Asset1>("ReflClashAsset");
+    engine::AssetTypes::Register<Asset2>("ReflClashAsset");
+    EXPECT_EQ(engine::AssetTypes::Find("ReflClashAsset")->cls, std::type_index(typeid(Asset1)));
+    EXPECT_EQ(engine::AssetTypes::Find(std::type_index(typeid(Asset2))), nullptr);
+    EXPECT_TRUE(log.Contains("Asset type name 'ReflClashAsset' is already registered for another class"));
 }

@@ -136,3 +136,17 @@ TEST_F(PhysicsTest, CollidersOnOneNodeDoNotTouchEachOther) {
     a->AddComponent<BoxCollider>()->isTrigger = true;
     EXPECT_EQ(StepAndTake(), Lines{});
 }
+
+// The trigger flag is read at each step: a pair of solids has nothing to
+// report, so clearing the flag ends the pair and setting it again starts it.
+TEST_F(PhysicsTest, TriggerFlagChangesStartAndEndPairs) {
+    Node* a = Ball("a", {0, 0, 0});
+    Ball("b", {0.5f, 0, 0}, false);
+    auto* sphere = a->GetComponent<SphereCollider>();
+    EXPECT_EQ(StepAndTake(), (Lines{"a enter b", "b enter a"}));
+    sphere->isTrigger = false;
+    EXPECT_EQ(StepAndTake(), (Lines{"a exit b", "b exit a"}));
+    EXPECT_EQ(StepAndTake(), Lines{});
+    sphere->isTrigger = true;
+    EXPECT_EQ(StepAndTake(), (Lines{"a enter b", "b enter a"}));
+}

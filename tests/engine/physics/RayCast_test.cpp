@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"CapsuleAlongX",
                   [](Node&, Node& n) {
                       auto* c = Add<CapsuleCollider>(n);
-                      c->direction = 0;
+                      c->direction = CapsuleAxis::X;
                       c->height = 4;
                   },
                   kFromRight, kLeft, 8.0f},

@@ -120,3 +120,14 @@ TEST_F(RigidbodyTest, TriggerOnAFallingBodyReportsWhereTheBodyIs) {
     EXPECT_GT(enteredAt, 0);
     EXPECT_LT(crate->Position().y, -5.0f + 1.0f + 0.5f + 0.5f);  // close enough to touch
 }
+
+// A body that has come to rest still follows a change of gravity.
+TEST_F(RigidbodyTest, RestingBodyTakesNewGravity) {
+    MakeNode("floor", {0, -0.5f, 0})->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    engine::Node* crate = Crate({0, 0.5f, 0});
+    Steps(300);  // long enough to fall asleep
+    ASSERT_NEAR(crate->Position().y, 0.5f, 0.03f);
+    world.SetGravity({0, 9.81f, 0});
+    Steps(10);
+    EXPECT_GT(crate->Position().y, 0.6f);
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -132,6 +133,66 @@ TEST_F(FilePrefStoreTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {
     }
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(Read(prefs), "not json");
+}
+
+TEST_F(FilePrefStoreTest, AFailedSaveIsWrittenByTheNextSetEvenOfTheSameValue) {
+    engine::FilePrefStore store(dir.string());
+    store.SetString("saveKey", "first");
+    // A folder where the temporary goes makes the next write fail.
+    fs::create_directories(fs::path(engine::AtomicTempPath(prefs)) / "block");
+    {
+        engine::LogCapture log;
+        store.SetString("saveKey", "second");
+        EXPECT_TRUE(log.Contains("Could not save preferences"));
+    }
+    EXPECT_EQ(engine::FilePrefStore(dir.string()).GetString("saveKey"), "first");  // the old file is whole
+    fs::remove_all(engine::AtomicTempPath(prefs));
+    store.SetString("saveKey", "second");
+    EXPECT_EQ(engine::FilePrefStore(dir.string()).GetString("saveKey"), "second");
+}
+
+TEST_F(FilePrefStoreTest, BytesThatAreNotUtf8AreStoredAsReplacementCharacters) {
+    engine::LogCapture log;
+    engine::FilePrefStore store(dir.string());
+    store.SetString("name", "ok \xff");
+    EXPECT_TRUE(log.Contains("is not UTF-8 text"));
+    EXPECT_EQ(store.GetString("name"), "ok \xEF\xBF\xBD");
+    EXPECT_EQ(engine::FilePrefStore(dir.string()).GetString("name"), "ok \xEF\xBF\xBD");  // memory and file agree
+}
+
+// Each way a write can fail leaves the old file as it was and no temporary behind.
+TEST_F(FilePrefStoreTest, AtomicWriteFailuresLeaveTheOldFile) {
+    struct Case {
+        const char* what;
+        std::function<fs::path()> arrange;  // returns the path to write
+        const char* error;
+    } cases[] = {
+        {"missing folder", [&] { return dir / "nowhere" / "file"; }, "cannot create"},
+        {"temporary blocked", [&] {
+             fs::create_directories(dir / "file.tmp" / "x");
+             std::ofstream(dir / "file") << "old";
+             return dir / "file";
+         }, "cannot create"},
+        {"target is a folder", [&] {
+             fs::create_directories(dir / "file" / "x");
+             return dir / "file";
+         }, "cannot rename"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path target = c.arrange();
+        bool wasFile = fs::is_regular_file(target);
+        std::string error;
+        EXPECT_FALSE(engine::WriteFileAtomic(target.string(), "new", &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        if (wasFile) {
+            EXPECT_EQ(Read(target), "old");
+        }
+        fs::path temp = engine::AtomicTempPath(target.string());
+        EXPECT_TRUE(!fs::exists(temp) || fs::is_directory(temp));  // only the blocking folder, if any
+    }
 }
 
 TEST(DataDirectory, FlagThenXdgThenHome) {

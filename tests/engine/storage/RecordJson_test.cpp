@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "engine/assets/Assets.h"
@@ -151,4 +152,61 @@ TEST_F(RecordJsonTest, OverwriteKeepsAbsentMembersAndReportsWrongKinds) {
     EXPECT_FALSE(engine::OverwriteFromJson("[1]", s));
     EXPECT_EQ(s.World, 4);
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// A member of the wrong kind keeps its value, also an absent one; lists and
+// nested records read element by element, so one bad element costs only itself.
+TEST_F(RecordJsonTest, WrongKindsKeepTheirValueAndListsReadAsFarAsTheyGo) {
+    struct Case {
+        const char* text;
+        bool clean;
+        std::function<void(const Save&)> check;
+    } cases[] = {
+        {R"({"Slots": 5})", false, [](const Save& s) { EXPECT_FALSE(s.Slots); }},
+        {R"({"Slots": {"Progress": 1}})", false, [](const Save& s) { EXPECT_FALSE(s.Slots); }},
+        {R"({"Where": [1, "a", 3]})", false, [](const Save& s) { EXPECT_EQ(s.Where, glm::vec3(0.0f)); }},
+        {R"({"Slots": [{"Progress": 1}, {"Progress": "x", "Creature": "creatures/owl"}]})", false,
+         [this](const Save& s) {
+             ASSERT_TRUE(s.Slots);
+             ASSERT_EQ(s.Slots->size(), 2u);
+             EXPECT_EQ((*s.Slots)[0].Progress, 1.0f);
+             EXPECT_EQ((*s.Slots)[1].Progress, 0.0f);
+             EXPECT_EQ((*s.Slots)[1].Creature, owl);
+         }},
+        {R"({"Slots": [{"Progress": 2, "Retired": 1}]})", true,
+         [](const Save& s) {
+             ASSERT_TRUE(s.Slots);
+             ASSERT_EQ(s.Slots->size(), 1u);
+             EXPECT_EQ((*s.Slots)[0].Progress, 2.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::LogCapture log;
+        Save s;
+        EXPECT_EQ(engine::OverwriteFromJson(c.text, s), c.clean);
+        c.check(s);
+    }
+
+    // A list that is there is read into in place: whoever shares it sees the new values.
+    Save s;
+    s.Slots = std::make_shared<std::vector<Slot>>(1);
+    auto shared = s.Slots;
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::OverwriteFromJson(R"({"Slots": [{"Progress": 3}, {"UsedCreatures": ["creatures/fox", 7]}]})", s));
+    EXPECT_EQ(s.Slots, shared);
+    ASSERT_EQ(shared->size(), 2u);
+    EXPECT_EQ((*shared)[0].Progress, 3.0f);
+    EXPECT_EQ((*shared)[1].UsedCreatures, (std::vector<Form*>{fox, nullptr}));
+    EXPECT_TRUE(log.Contains("/Slots/1/UsedCreatures/1: expected the id of a"));
+}
+
+TEST_F(RecordJsonTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    Save s;
+    s.Name = "ok \xff\xfe";
+    std::string text;
+    ASSERT_NO_THROW(text = engine::ToJson(s));
+    Save back;
+    ASSERT_TRUE(engine::OverwriteFromJson(text, back));
+    EXPECT_EQ(back.Name, "ok \xEF\xBF\xBD\xEF\xBF\xBD");
 }
