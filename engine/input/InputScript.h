@@ -51,8 +51,10 @@ struct InputScript {
     std::vector<InputScriptEvent> events;  // sorted by time, file order kept among equals
 
     // Parses script text. On failure returns nothing and sets `error` to a
-    // message naming the source and the place: "<source>:<line>:<column>: ..."
-    // for broken JSON, "<source>: events[3].x: ..." for a bad event.
+    // message naming the source and the place, "<source>:<line>:<column>: ...",
+    // followed by the field for a bad event: "... events[3].x: missing" (a
+    // missing field is placed at its event). Numbers must fit the values they
+    // fill (coordinates and axes a float), so no script can overflow them.
     static std::optional<InputScript> Parse(std::string_view text, const std::string& source, std::string& error);
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 };

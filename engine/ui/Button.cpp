@@ -1,13 +1,19 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-void Button::OnCreate() {
-    if (!targetGraphic) targetGraphic = GetComponent<UiGraphic>();
-    ApplyLook();
+void Button::Fields(FieldVisitor& v) {
+    v.Field("targetGraphic", targetGraphic);
+    v.Colour("normalColor", normalColor);
+    v.Colour("pressedColor", pressedColor);
+    v.Colour("disabledColor", disabledColor);
+    v.Field("interactable", interactable);
 }
+
+void Button::OnCreate() { ApplyLook(); }
 
 void Button::OnDisable() {
     pressed = false;
@@ -35,6 +41,8 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 void Button::ApplyLook() {
+    // Looked up when needed: the graphic may be added after the button.
+    if (!targetGraphic) targetGraphic = GetComponent<UiGraphic>();
     if (UiGraphic* g = targetGraphic.Get()) g->SetTint(!interactable ? disabledColor : pressed ? pressedColor : normalColor);
 }
 

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // A clickable control. A click is a press and release over the button
 // without a drag carrying the pointer off to a scroll list; it raises onClick
 // (in FramePhase::Input). While pressed, the target graphic (by default the
@@ -22,6 +24,8 @@ public:
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     Event<> onClick;
+
+    void Fields(FieldVisitor& v);
 
     bool Interactable() const { return interactable; }
     void SetInteractable(bool on);

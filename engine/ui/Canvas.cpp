@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Reflection.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
+
+void Canvas::Fields(FieldVisitor& v) {
+    v.Field("referenceResolution", referenceResolution);
+    v.Field("matchWidthOrHeight", matchWidthOrHeight);
+    v.Field("sortOrder", sortOrder);
+}
 
 float Canvas::ScaleFactor() const {
     float w = float(Screen::Width()), h = float(Screen::Height());

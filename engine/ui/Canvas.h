@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // The root of a screen-space UI: it covers the whole screen, and one canvas
 // unit is ScaleFactor() pixels, chosen so that the reference resolution
 // fills the screen along the matched side. Everything under the canvas node
@@ -21,6 +23,8 @@ public:
     // (geometrically, so 0.5 is the same compromise for wide and tall screens).
     float matchWidthOrHeight = 0.0f;
     int sortOrder = 0;
+
+    void Fields(FieldVisitor& v);
 
     float ScaleFactor() const;
     // The whole screen at ScaleFactor pixels per unit.

@@ -1,5 +1,6 @@
 #include "engine/ui/FloatingJoystick.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 
@@ -11,19 +12,31 @@ UiRect* RectAt(Node* node, const char* path) {
 }
 }  // namespace
 
-void FloatingJoystick::OnCreate() {
+void FloatingJoystick::Fields(FieldVisitor& v) {
+    v.Field("background", background);
+    v.Field("handle", handle);
+    v.Field("deadZone", deadZone);
+    v.Field("handleRange", handleRange);
+    v.Field("keyboardStandIn", keyboardStandIn);
+}
+
+void FloatingJoystick::OnCreate() { FindStick(); }
+
+void FloatingJoystick::OnStart() {
+    FindStick();  // again: the stick may have been built after the joystick
+    if (background) background->GetNode()->SetActive(false);
+}
+
+void FloatingJoystick::FindStick() {
     if (!background) background = RectAt(GetNode(), "Background");
     if (!handle) handle = RectAt(GetNode(), "Background/Handle");
 }
 
-void FloatingJoystick::OnStart() {
-    if (background) background->GetNode()->SetActive(false);
-}
-
 void FloatingJoystick::OnDisable() {
-    // Only state here: the node tree is being switched off around us.
-    held = false;
-    input = glm::vec2(0.0f);
+    // No pointer-up reaches a switched-off control: let go now, so that it
+    // comes back at rest. (Hiding the stick is safe mid-deactivation: the
+    // tree is already marked inactive.)
+    if (held) Release();
 }
 
 float FloatingJoystick::Range() const {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // An on-screen stick that appears where the pointer goes down inside the
 // joystick's rect (its touch area). The stick is the child "Background"
 // (hidden until touched) with the knob "Background/Handle" in it. Dragging
@@ -15,7 +17,8 @@ namespace engine {
 // down divided by handleRange, so each lies in [-1, 1]; an offset beyond the
 // range reads as full deflection in that direction, and one shorter than
 // deadZone (a share of the range) reads as zero. On release the knob
-// recentres, the stick hides and the axes read zero.
+// recentres, the stick hides and the axes read zero; switching the joystick
+// off while held does the same.
 // While nobody touches it, the joystick reports the axes held by an input
 // script, else (with keyboardStandIn) W A S D / the arrow keys.
 // A game joystick that overrides OnStart, OnPointerDown or OnPointerUp calls
@@ -28,6 +31,8 @@ public:
     float deadZone = 0.1f;
     float handleRange = 0.0f;  // canvas units; 0: half the background's width
     bool keyboardStandIn = true;
+
+    void Fields(FieldVisitor& v);
 
     float Horizontal() const { return Direction().x; }
     float Vertical() const { return Direction().y; }
@@ -48,6 +53,7 @@ public:
     void OnDrag(const PointerEvent& e) override;
 
 private:
+    void FindStick();
     void Release();
     bool held = false;
     glm::vec2 centre{0.0f};  // pixels

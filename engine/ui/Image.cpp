@@ -3,7 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/UiEnumEntries.h"
+
 namespace engine {
+
+void Image::Fields(FieldVisitor& v) {
+    UiGraphic::Fields(v);
+    v.Field("fill", fill);
+    v.Field("fillAmount", fillAmount);
+    v.Field("fillFromEnd", fillFromEnd);
+}
+
+void Image::OnCreate() { SetFillAmount(fillAmount); }  // an authored amount is clamped like a set one
 
 void Image::SetFillAmount(float amount) { fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // A sprite (or a flat colour when there is none) stretched over the node's
 // rect. With a fill, only `fillAmount` of it shows: horizontal from the left
 // (from the right with fillFromEnd), vertical from the bottom (from the top),
@@ -13,6 +15,10 @@ public:
     SpritePtr sprite;
     UiFill fill = UiFill::None;
     bool fillFromEnd = false;
+
+    // The sprite is set by code (generated or snapshot sprites); the rest is authored.
+    void Fields(FieldVisitor& v);
+    void OnCreate() override;
 
     const SpritePtr& GetSprite() const { return sprite; }
     void SetSprite(SpritePtr s) { sprite = std::move(s); }

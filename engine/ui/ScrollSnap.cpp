@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+void ScrollSnap::Fields(FieldVisitor& v) {
+    v.Field("content", content);
+    v.Field("panelSpacing", panelSpacing);
+    v.Field("snapSpeed", snapSpeed);
+    v.Field("swipeThreshold", swipeThreshold);
+}
 
 void ScrollSnap::OnCreate() {
     if (UiRect* own = GetComponent<UiRect>()) own->clipChildren = true;
@@ -20,6 +28,12 @@ void ScrollSnap::OnCreate() {
         rect->Stretch();
     }
     content = rect;
+}
+
+void ScrollSnap::OnDisable() {
+    // No release reaches a switched-off list: the drag is dropped, and the
+    // list glides back to its centred panel once it is on again.
+    dragging = false;
 }
 
 int ScrollSnap::PanelCount() const { return content ? content->GetNode()->ChildCount() : 0; }

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // A horizontal list of panels, one centred at a time, that snaps from panel
 // to panel. The panels are the children of the content rect (by default the
 // child "Content" of this node, whose rect is the viewport and clips them);
@@ -18,7 +20,7 @@ namespace engine {
 // distance per second, in real time).
 // onPanelCentered(new, old) is raised when the centred panel changes: at once
 // for JumpToPanel, on release for a drag; not for a jump to the panel that is
-// centred already.
+// centred already. A drag cut short by switching the list off is dropped.
 class ScrollSnap : public UiElement, public PointerHandler, public UiLayouter {
 public:
     PointerHandler* AsPointerHandler() override { return this; }
@@ -28,6 +30,8 @@ public:
     float snapSpeed = 12.0f;
     float swipeThreshold = 0.15f;  // share of a page
     Event<int, int> onPanelCentered;
+
+    void Fields(FieldVisitor& v);
 
     // Moves `panel` under the content as panel number `position` (clamped to
     // the end); later panels move one along. The centred index stays.
@@ -42,6 +46,7 @@ public:
     bool Dragging() const { return dragging; }
 
     void OnCreate() override;
+    void OnDisable() override;
     void OnFrame() override;
 
     bool HandlesDrag() const override { return true; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Reflection.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -12,6 +13,13 @@ UiRect* RectAt(Node* node, const char* path) {
     return n ? n->GetComponent<UiRect>() : nullptr;
 }
 }  // namespace
+
+void ScrollView::Fields(FieldVisitor& v) {
+    v.Field("viewport", viewport);
+    v.Field("content", content);
+    v.Field("stackContent", stackContent);
+    v.Field("spacing", spacing);
+}
 
 void ScrollView::OnCreate() {
     if (!viewport) {

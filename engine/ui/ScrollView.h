@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // A vertical scroll view: the content rect moves inside the viewport rect
 // (which clips it) when the pointer drags it. The position is kept as the
 // normalised vertical position, 1 at the top and 0 at the bottom, so it holds
@@ -25,6 +27,8 @@ public:
     Ref<UiRect> content;
     bool stackContent = false;
     float spacing = 0.0f;  // canvas units
+
+    void Fields(FieldVisitor& v);
 
     float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float position);

@@ -1,6 +1,16 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/UiEnumEntries.h"
+
 namespace engine {
+
+void Text::Fields(FieldVisitor& v) {
+    UiGraphic::Fields(v);
+    v.Field("text", text);
+    v.Field("fontSize", fontSize);
+    v.Field("alignX", alignX);
+    v.Field("alignY", alignY);
+}
 
 bool Text::FillItem(UiDrawItem& item, const UiPlacement& at) const {
     item.min = at.min;

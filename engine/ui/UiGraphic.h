@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 // Something drawn on a UI node: an Image or a Text. One graphic per node.
 class UiGraphic : public UiElement {
 public:
@@ -15,6 +17,9 @@ public:
     // Hit by the pointer: blocks what lies below and counts as a control in
     // the pointer-over-control test.
     bool raycastTarget = true;
+
+    // "color" and "raycastTarget"; Image and Text add theirs after these.
+    void Fields(FieldVisitor& v);
 
     glm::vec4 Color() const { return color; }
     void SetColor(glm::vec4 c) { color = c; }

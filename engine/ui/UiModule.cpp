@@ -3,9 +3,16 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollSnap.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
@@ -38,17 +45,27 @@ struct Parts {
     bool takesPointer = false;  // a live pointer handler, or a graphic hit by the pointer
 };
 
-// The UI elements of each node, indexed by the node's object slot, so that
-// a frame sorts components without a cast each. An entry is rebuilt when its
-// node's component list changed: another node in the slot, another count,
-// or another last component (components are only ever appended or removed).
+// What a UI element is, found once per element with its As... calls.
+enum Role : uint8_t { kRect = 1, kGraphic = 2, kLayouter = 4, kCanvas = 8, kHandler = 16 };
+
+uint8_t RolesOf(UiElement* e) {
+    return uint8_t((e->AsRect() ? kRect : 0) | (e->AsGraphic() ? kGraphic : 0) | (e->AsLayouter() ? kLayouter : 0) |
+                   (e->AsCanvas() ? kCanvas : 0) | (e->AsPointerHandler() ? kHandler : 0));
+}
+
+// The UI elements of each node and their roles, indexed by the node's object
+// slot, so that a frame sorts components without a cast or a virtual call
+// each. An entry is rebuilt when its node's component list changed: another
+// node in the slot, another count, or another last component (components
+// are only ever appended or removed).
 struct NodeElements {
     static constexpr int kMax = 4;
     uint32_t generation = 0;
-    size_t componentCount = 0;
+    uint32_t componentCount = 0;
     ObjectHandle last;
     UiElement* elements[kMax] = {};
-    int count = 0;
+    uint8_t roles[kMax] = {};
+    uint8_t count = 0;
     bool overflow = false;  // more UI elements than kMax: scan the node
 };
 
@@ -57,13 +74,13 @@ std::vector<NodeElements>& ElementCache() {
     return cache;
 }
 
-void AddPart(Parts& p, UiElement* e) {
+void AddPart(Parts& p, UiElement* e, uint8_t roles) {
     if (!e->Enabled() || e->IsDestroying()) return;
-    if (!p.rect) p.rect = e->AsRect();
-    if (!p.graphic) p.graphic = e->AsGraphic();
-    if (!p.layouter) p.layouter = e->AsLayouter();
-    if (e->AsCanvas()) p.canvas = true;
-    if (e->AsPointerHandler()) p.takesPointer = true;
+    if ((roles & kRect) && !p.rect) p.rect = static_cast<UiRect*>(e);
+    if ((roles & kGraphic) && !p.graphic) p.graphic = static_cast<UiGraphic*>(e);
+    if ((roles & kLayouter) && !p.layouter) p.layouter = e->AsLayouter();
+    if (roles & kCanvas) p.canvas = true;
+    if (roles & kHandler) p.takesPointer = true;
 }
 
 Parts PartsOf(const Node& node) {
@@ -76,7 +93,7 @@ Parts PartsOf(const Node& node) {
     if (entry.generation != handle.generation || entry.componentCount != components.size() || !(entry.last == last)) {
         entry = NodeElements{};
         entry.generation = handle.generation;
-        entry.componentCount = components.size();
+        entry.componentCount = uint32_t(components.size());
         entry.last = last;
         for (const auto& owned : components)
             if (auto* e = dynamic_cast<UiElement*>(owned.get())) {
@@ -84,15 +101,16 @@ Parts PartsOf(const Node& node) {
                     entry.overflow = true;
                     break;
                 }
+                entry.roles[entry.count] = RolesOf(e);
                 entry.elements[entry.count++] = e;
             }
     }
     Parts p;
     if (entry.overflow) {
         for (const auto& owned : components)
-            if (auto* e = dynamic_cast<UiElement*>(owned.get())) AddPart(p, e);
+            if (auto* e = dynamic_cast<UiElement*>(owned.get())) AddPart(p, e, RolesOf(e));
     } else {
-        for (int i = 0; i < entry.count; ++i) AddPart(p, entry.elements[i]);
+        for (int i = 0; i < entry.count; ++i) AddPart(p, entry.elements[i], entry.roles[i]);
     }
     if (p.graphic && p.graphic->raycastTarget) p.takesPointer = true;
     return p;
@@ -168,6 +186,17 @@ UiModule::UiModule(App& app) {
     cameraPhase = app.OnPhase(FramePhase::Camera, [] { BuildDrawList(UiDrawList::Current()); });
 }
 
+void UiModule::RegisterContentTypes() {
+    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<UiRect>("UiRect");
+    ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<ScrollView>("ScrollView");
+    ComponentRegistry::Register<ScrollSnap>("ScrollSnap");
+    ComponentRegistry::Register<FloatingJoystick>("FloatingJoystick");
+}
+
 UiModule::~UiModule() {
     UiDrawList::Current().Clear();
     HitList().clear();
@@ -226,7 +255,7 @@ void UiModule::DispatchPointer() {
             finish();
     } else if (pressing) {
         if (!Input::PointerHeld())
-            finish();
+            Release(lastAt, /*completed=*/false);  // input reset under the press: no last move, no click
         else if (at != lastAt)
             Move(at);
     }
@@ -265,11 +294,11 @@ void UiModule::Move(glm::vec2 at) {
     lastAt = at;
 }
 
-void UiModule::Release(glm::vec2 at) {
+void UiModule::Release(glm::vec2 at, bool completed) {
     PointerEvent e = MakeEvent(at);
     if (PointerHandler* h = HandlerOf(pressTarget)) {
         h->OnPointerUp(e);
-        if (clickable) {
+        if (clickable && completed) {
             Ref<Component> pressUnder, dragUnder;
             HandlersFrom(ControlAt(at), pressUnder, dragUnder);
             if (pressUnder == pressTarget) h->OnPointerClick(e);

@@ -26,6 +26,11 @@ class Node;
 class UiModule {
 public:
     explicit UiModule(App& app);
+    // Makes the UI components known to content by their class names
+    // ("Canvas", "UiRect", "Image", "Text", "Button", "ScrollView",
+    // "ScrollSnap", "FloatingJoystick"), with their authored fields. Called
+    // once per process before content loads.
+    static void RegisterContentTypes();
     ~UiModule();
     UiModule(const UiModule&) = delete;
     UiModule& operator=(const UiModule&) = delete;
@@ -53,7 +58,8 @@ private:
     void DispatchPointer();
     void Press(glm::vec2 at);
     void Move(glm::vec2 at);
-    void Release(glm::vec2 at);
+    // completed: the pointer was let go (not lost to an input reset), so a click may follow.
+    void Release(glm::vec2 at, bool completed = true);
     void BeginDrag(glm::vec2 at);
     PointerEvent MakeEvent(glm::vec2 at) const;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiRect.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +30,15 @@ const UiRect* RectOf(const Node& node) {
 }
 
 }  // namespace
+
+void UiRect::Fields(FieldVisitor& v) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("anchoredPosition", anchoredPosition);
+    v.Field("sizeDelta", sizeDelta);
+    v.Field("clipChildren", clipChildren);
+}
 
 UiPlacement UiRect::Place(const Node& node, const UiRect* rect, const UiPlacement& parent) {
     Layout l = LayoutOf(rect);

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class FieldVisitor;
+
 class Node;
 
 // The rectangle of a UI node inside its parent's rectangle, in canvas units.
@@ -26,6 +28,9 @@ public:
     glm::vec2 sizeDelta{100.0f};
     // Children are drawn and hit only inside this rect (scroll viewports).
     bool clipChildren = false;
+
+    // Authored fields (content name "UiRect").
+    void Fields(FieldVisitor& v);
 
     // Getter and setter pair for tweens.
     glm::vec2 AnchoredPosition() const { return anchoredPosition; }

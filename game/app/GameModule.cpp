@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiModule.h"
 #include "game/app/GameScene.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
@@ -23,6 +24,7 @@ void RegisterGame() {
     engine::Demolishable::RegisterContentTypes();
     engine::PhysicsWorld::RegisterContentTypes();
     engine::Renderer::RegisterContentTypes();
+    engine::UiModule::RegisterContentTypes();
     RegisterFrameworkTypes();
     RegisterDataTypes();
     RegisterInteractionTypes();

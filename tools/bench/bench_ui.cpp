@@ -1,13 +1,19 @@
 // Cost of the game UI per frame against the number of on-screen widgets, laid
 // out as the overlay screens do it: one health bar (frame + filler image)
-// and one level label per creature.
+// and one level label per creature, over the gameplay screen's controls
+// (the joystick's touch area and a few buttons).
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
@@ -21,14 +27,27 @@ struct UiBench {
     engine::UiModule ui{app};
     engine::Node* canvas;
 
-    explicit UiBench(int creatures) : app(Options()) {
+    // barsTakePointer: every bar is a pointer target too (the worst case for
+    // the pointer-over-control test; the game's bars ignore the pointer).
+    UiBench(int creatures, bool barsTakePointer) : app(Options()) {
         engine::Scene& scene = app.GetScene();
         canvas = scene.CreateNode("Overlay");
         canvas->AddComponent<engine::Canvas>();
+        engine::Node* area = scene.CreateNode("Joystick", canvas);
+        auto* areaRect = area->AddComponent<engine::UiRect>();
+        areaRect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.4f});
+        areaRect->sizeDelta = glm::vec2(0.0f);
+        Box(scene, area, "Background", {540, 300}, {300, 300})->AddComponent<engine::Image>();
+        area->AddComponent<engine::FloatingJoystick>();
+        for (int i = 0; i < 3; ++i) {
+            engine::Node* button = Box(scene, canvas, "Button", {180.0f + 360.0f * float(i), 1800}, {200, 100});
+            button->AddComponent<engine::Image>();
+            button->AddComponent<engine::Button>();
+        }
         for (int i = 0; i < creatures; ++i) {
             glm::vec2 at(float(i % 40) * 27.0f, float(i / 40 % 70) * 27.0f);
             engine::Node* bar = Box(scene, canvas, "Healthbar", at, {120, 16});
-            bar->AddComponent<engine::Image>()->raycastTarget = false;
+            bar->AddComponent<engine::Image>()->raycastTarget = barsTakePointer;
             engine::Node* filler = Box(scene, bar, "Filler", {60, 8}, {116, 12});
             auto* fill = filler->AddComponent<engine::Image>();
             fill->fill = engine::UiFill::Horizontal;
@@ -56,20 +75,37 @@ struct UiBench {
     }
 };
 
-void BM_UiFrame(benchmark::State& state) {
-    UiBench bench(int(state.range(0)));
-    for (auto _ : state) bench.app.Frame(1.0f / 60.0f);
+void PerCreature(benchmark::State& state) {
     // Inverted rate of (creatures x 1e-9) per second: nanoseconds per creature.
     state.counters["ns_per_creature"] = benchmark::Counter(
         double(state.range(0)) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_UiFrame(benchmark::State& state) {
+    UiBench bench(int(state.range(0)), false);
+    for (auto _ : state) bench.app.Frame(1.0f / 60.0f);
+    PerCreature(state);
+}
+
+// The same frames while the player holds the joystick and drags it in circles.
+void BM_UiFrameWhileSteering(benchmark::State& state) {
+    UiBench bench(int(state.range(0)), false);
+    std::string error;
+    auto script = engine::InputScript::Parse(
+        R"({"events": [{"time": 0, "type": "drag", "from": [540, 300], "to": [700, 400], "duration": 1e9}]})", "bench", error);
+    bench.input.Play(std::move(*script));
+    for (auto _ : state) bench.app.Frame(1.0f / 60.0f);
+    PerCreature(state);
+}
+
+// Game code asks this before treating a press as a tap on the world.
 void BM_UiPointerOverControl(benchmark::State& state) {
-    UiBench bench(int(state.range(0)));
+    UiBench bench(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) benchmark::DoNotOptimize(engine::UiModule::IsPointOverControl({540, 960}));
 }
 
 }  // namespace
 
 BENCHMARK(BM_UiFrame)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UiPointerOverControl)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrameWhileSteering)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiPointerOverControl)->Args({2000, 0})->Args({2000, 1})->ArgNames({"creatures", "bars_take_pointer"});

@@ -135,19 +135,24 @@ struct BadScript {
 
 TEST(InputScriptErrors, EveryMistakeIsReportedWithItsPlace) {
     const BadScript cases[] = {
-        {"broken JSON", "{\"events\": [\n  {\"time\": 1,, }\n]}", "bad.json:2:14: not valid JSON"},
-        {"not an object", "[1, 2]", "bad.json: (top level): expected an object"},
-        {"no events", "{}", "bad.json: events: missing"},
-        {"events not a list", R"({"events": 3})", "bad.json: events: expected an array"},
-        {"unknown top-level field", R"({"events": [], "speed": 2})", "bad.json: speed: unknown field"},
-        {"event not an object", R"({"events": [5]})", "bad.json: events[0]: expected an object"},
-        {"missing type", R"({"events": [{"time": 0}]})", "bad.json: events[0].type: missing"},
-        {"unknown type", R"({"events": [{"time": 0, "type": "swipe"}]})", "events[0].type: unknown event type 'swipe'"},
+        {"broken JSON", "{\"events\": [\n  {\"time\": 1,, }\n]}", "bad.json:2:14: not valid JSON: syntax error"},
+        {"number beyond a double", R"({"events": [{"time": 0, "type": "tap", "x": 1e400, "y": 0}]})",
+         "bad.json:1:45: not valid JSON: number overflow parsing '1e400'"},
+        {"not an object", "  [1, 2]", "bad.json:1:3: (top level): expected an object"},
+        {"no events", "{}", "bad.json:1:1: events: missing"},
+        {"events not a list", R"({"events": 3})", "bad.json:1:2: events: expected an array"},
+        {"unknown top-level field", R"({"events": [], "speed": 2})", "bad.json:1:16: speed: unknown field"},
+        {"event not an object", R"({"events": [5]})", "bad.json:1:13: events[0]: expected an object"},
+        {"missing type", R"({"events": [{"time": 0}]})", "bad.json:1:13: events[0].type: missing"},
+        {"unknown type", R"({"events": [{"time": 0, "type": "swipe"}]})",
+         "bad.json:1:25: events[0].type: unknown event type 'swipe'"},
         {"missing time", R"({"events": [{"type": "pointerUp"}]})", "events[0].time: missing"},
         {"negative time", R"({"events": [{"time": -1, "type": "pointerUp"}]})", "events[0].time: must not be negative"},
         {"missing x", R"({"events": [{"time": 0, "type": "tap", "y": 3}]})", "events[0].x: missing"},
         {"x not a number", R"({"events": [{"time": 0, "type": "tap", "x": "3", "y": 3}]})",
          "events[0].x: expected a number"},
+        {"x beyond a float", R"({"events": [{"time": 0, "type": "tap", "x": 1e39, "y": 3}]})",
+         "events[0].x: number out of range"},
         {"unknown field", R"({"events": [{"time": 0, "type": "pointerUp", "duraton": 1}]})",
          "events[0].duraton: unknown field for a pointerUp event"},
         {"unknown key", R"({"events": [{"time": 0, "type": "keyDown", "key": "Q"}]})", "events[0].key: unknown key \"Q\""},
@@ -158,8 +163,16 @@ TEST(InputScriptErrors, EveryMistakeIsReportedWithItsPlace) {
          "events[0].duration: must be greater than 0"},
         {"bad point", R"({"events": [{"time": 0, "type": "drag", "from": [0], "to": [1, 1], "duration": 1}]})",
          "events[0].from: expected [x, y]"},
-        {"second event bad", R"({"events": [{"time": 0, "type": "pointerUp"}, {"time": 0, "type": "tap"}]})",
-         "events[1].x: missing"},
+        {"point beyond a float", R"({"events": [{"time": 0, "type": "drag", "from": [0, 0], "to": [-1e39, 1], "duration": 1}]})",
+         "events[0].to: expected [x, y]"},
+        // A later event is placed on its own line, past comments that hold brackets and commas.
+        {"field of a later event", "{\"events\": [\n  {\"time\": 0, \"type\": \"tap\", \"x\": 1, \"y\": 2}, // [a, {b\n"
+                                   "  {\"time\": 0.1, \"type\": /* ] } */ \"keyDown\", \"key\": \"F1\"},\n"
+                                   "  {\"time\": 0.2, \"type\": \"tap\",\n     \"x\": \"left\", \"y\": 2}\n]}",
+         "bad.json:5:6: events[2].x: expected a number"},
+        {"field missing from a later event", "{\"events\": [\n  {\"time\": 0, \"type\": \"pointerUp\"},\n"
+                                             "  {\"type\": \"pointerUp\"}\n]}",
+         "bad.json:3:3: events[1].time: missing"},
     };
     for (const BadScript& c : cases) {
         std::string error;
@@ -188,7 +201,7 @@ TEST(InputScriptErrors, TheRunRefusesABadOrMissingScriptFile) {
     struct Case {
         std::string file, message;
     } cases[] = {
-        {path, path + ": events[0].type: unknown event type 'hop'"},
+        {path, path + ":1:25: events[0].type: unknown event type 'hop'"},
         {path + ".missing", path + ".missing: cannot open the input script"},
     };
     for (const Case& c : cases) {

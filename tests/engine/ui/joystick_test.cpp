@@ -97,6 +97,38 @@ TEST_F(Joystick, ScriptedAxesAndKeysStandInWhileNobodyTouchesIt) {
     EXPECT_NEAR(stick->Vertical(), 0.70710678f, 1e-5f);
 }
 
+TEST_F(Joystick, ASwitchedOffStickLetsGoAndComesBackAtRest) {
+    // A screen closes under the player's thumb, then opens again.
+    Play(R"({"events": [{"time": 0.1, "type": "drag", "from": [270, 240], "to": [345, 240], "duration": 1}]})");
+    h.Step(5);
+    ASSERT_TRUE(stick->IsHeld());
+    ASSERT_GT(stick->Horizontal(), 0.3f);
+    stick->GetNode()->SetActive(false);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+    h.Step(10);  // the drag ends while the stick is away
+    stick->GetNode()->SetActive(true);
+    h.Step();
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+    EXPECT_FALSE(background->GetNode()->ActiveSelf());
+    EXPECT_EQ(knob->anchoredPosition, glm::vec2(0.0f));
+}
+
+TEST_F(UiFixture, AJoystickFindsAStickBuiltAfterIt) {
+    UiRect* area = AddRect(canvasNode, "Joystick", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* stick = area->GetNode()->AddComponent<FloatingJoystick>();
+    UiRect* background = AddBox(area->GetNode(), "Background", {0, 0}, {300, 300});
+    UiRect* knob = AddBox(background->GetNode(), "Handle", {0, 0}, {100, 100});
+    h.Step();
+    EXPECT_FALSE(background->GetNode()->ActiveSelf());
+    Play(R"({"events": [{"time": 0.1, "type": "pointerDown", "x": 300, "y": 300},
+                        {"time": 0.2, "type": "pointerMove", "x": 375, "y": 300}]})");
+    h.Step(2);
+    EXPECT_TRUE(background->GetNode()->ActiveSelf());
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4f);  // 75 of 150 units: the range comes from the stick
+    EXPECT_NEAR(knob->anchoredPosition.x, 75.0f, 1e-3f);
+}
+
 // The game's joystick adds a hint on top of the floating joystick and keeps
 // its behaviour by calling the base versions.
 struct HintJoystick : FloatingJoystick {

@@ -133,6 +133,15 @@ TEST_F(Buttons, ATopImageBlocksTheButtonBelowIt) {
     EXPECT_EQ(clicks, 1);  // only the tap beside the cover
 }
 
+TEST_F(UiFixture, AButtonShowsItsLookOnAGraphicAddedAfterIt) {
+    Node* node = AddBox(canvasNode, "Play", {540, 960}, {400, 200})->GetNode();
+    auto* button = node->AddComponent<Button>();
+    auto* look = node->AddComponent<Image>();
+    Play(R"({"events": [{"time": 0.1, "type": "pointerDown", "x": 540, "y": 960}]})");
+    h.Step();
+    EXPECT_EQ(look->Tint(), button->pressedColor);
+}
+
 TEST_F(Buttons, AClickHandlerMayRemoveItsButton) {
     counting = button->onClick.Subscribe([this] {
         ++clicks;

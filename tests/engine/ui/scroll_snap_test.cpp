@@ -126,6 +126,33 @@ TEST_F(ScrollSnapList, DragsSnapToTheNextPanelOrBack) {
     EXPECT_TRUE(clicks.empty());  // drags never click the buttons under them
 }
 
+TEST_F(ScrollSnapList, SwitchedOffMidDragTheListSettlesOnItsPanel) {
+    AddWorlds(3);
+    Play(R"({"events": [{"time": 0.1, "type": "drag", "from": [540, 960], "to": [140, 960], "duration": 1}]})");
+    h.Step(4);
+    ASSERT_TRUE(list->Dragging());
+    list->GetNode()->SetActive(false);
+    h.Step(10);  // released while the menu is away: no release reaches the list
+    list->GetNode()->SetActive(true);
+    h.Step(30);
+    EXPECT_FALSE(list->Dragging());
+    EXPECT_EQ(list->CenteredPanel(), 0);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 0.0f);
+    EXPECT_TRUE(centred.empty());
+}
+
+TEST_F(ScrollSnapList, ANewScriptUnderADragEndsItWhereItWas) {
+    AddWorlds(3);
+    Play(R"({"events": [{"time": 0.1, "type": "drag", "from": [540, 960], "to": [440, 960], "duration": 1}]})");
+    h.Step(3);
+    ASSERT_TRUE(list->Dragging());
+    Play(R"({"events": []})");  // the input starts afresh, the pointer at the origin
+    h.Step(30);
+    EXPECT_FALSE(list->Dragging());
+    EXPECT_EQ(list->CenteredPanel(), 0);  // not carried half a page to where the pointer was reset
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(ScrollSnapList, ATapClicksThePanelButtonWithoutMovingTheList) {
     AddWorlds(3);
     list->JumpToPanel(1, true);
