@@ -28,6 +28,34 @@ struct Mover {
     glm::vec3 velocity;
 };
 
+// Nodes wandering in straight lines at 1 to 4 m/s, bouncing off the edges of
+// a square of the given half size, moved by code before each physics step.
+struct Wanderers {
+    std::vector<Mover> movers;
+    float half;
+
+    void Add(engine::Node* node) {
+        const float angle = engine::Random::Range(0.0f, 6.2831853f);
+        const float speed = engine::Random::Range(1.0f, 4.0f);
+        movers.push_back({node, glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * speed});
+    }
+    void Move(float dt) {
+        for (Mover& m : movers) {
+            glm::vec3 p = m.node->LocalPosition() + m.velocity * dt;
+            if (std::abs(p.x) > half) m.velocity.x = -m.velocity.x;
+            if (std::abs(p.z) > half) m.velocity.z = -m.velocity.z;
+            m.node->SetLocalPosition(p);
+        }
+    }
+    // Moves and steps until pair tracking and buffers have settled.
+    void Settle(engine::PhysicsWorld& world, float dt) {
+        for (int i = 0; i < 50; ++i) {
+            Move(dt);
+            world.Step(dt);
+        }
+    }
+};
+
 // Trigger volumes of 0.5 m radius wandering at up to 4 m/s over a square that
 // grows with their number (one per 16 square metres), so each meets a few
 // others now and then, as creatures' mouths and bodies do on a stage.
@@ -40,8 +68,8 @@ void BM_PhysicsStepMovingTriggers(benchmark::State& state) {
     const int count = int(state.range(0));
     const float half = std::sqrt(float(count) * 16.0f) * 0.5f;
     long calls = 0;
-    std::vector<Mover> movers;
-    movers.reserve(size_t(count));
+    Wanderers wanderers{{}, half};
+    wanderers.movers.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         engine::Node* n = scene.CreateNode("trigger");
         n->SetPosition({engine::Random::Range(-half, half), 0.0f, engine::Random::Range(-half, half)});
@@ -50,28 +78,15 @@ void BM_PhysicsStepMovingTriggers(benchmark::State& state) {
         s->isTrigger = true;
         s->radius = 0.5f;
         n->AddComponent<ContactCounter>()->calls = &calls;
-        float angle = engine::Random::Range(0.0f, 6.2831853f);
-        float speed = engine::Random::Range(1.0f, 4.0f);
-        movers.push_back({n, glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * speed});
+        wanderers.Add(n);
     }
     const float dt = 0.02f;
-    auto move = [&] {
-        for (Mover& m : movers) {
-            glm::vec3 p = m.node->LocalPosition() + m.velocity * dt;
-            if (std::abs(p.x) > half) m.velocity.x = -m.velocity.x;
-            if (std::abs(p.z) > half) m.velocity.z = -m.velocity.z;
-            m.node->SetLocalPosition(p);
-        }
-    };
-    for (int i = 0; i < 50; ++i) {  // settle pair tracking and buffers
-        move();
-        world.Step(dt);
-    }
+    wanderers.Settle(world, dt);
     calls = 0;
     size_t pairs = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        move();
+        wanderers.Move(dt);
         world.Step(dt);
         pairs += world.ContactCount();
     }
@@ -95,7 +110,7 @@ void BM_PhysicsStepCreatures(benchmark::State& state) {
     const int count = int(state.range(0));
     const float half = std::sqrt(float(count) * 64.0f) * 0.5f;
     long calls = 0;
-    std::vector<Mover> movers;
+    Wanderers wanderers{{}, half};
     for (int i = 0; i < count; ++i) {
         engine::Node* root = scene.CreateNode("creature");
         root->SetPosition({engine::Random::Range(-half, half), 0.0f, engine::Random::Range(-half, half)});
@@ -108,25 +123,13 @@ void BM_PhysicsStepCreatures(benchmark::State& state) {
             s->radius = k == 4 ? 1.5f : 0.4f;
             v->AddComponent<ContactCounter>()->calls = &calls;
         }
-        float angle = engine::Random::Range(0.0f, 6.2831853f);
-        movers.push_back({root, glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * engine::Random::Range(1.0f, 4.0f)});
+        wanderers.Add(root);
     }
     const float dt = 0.02f;
-    auto move = [&] {
-        for (Mover& m : movers) {
-            glm::vec3 p = m.node->LocalPosition() + m.velocity * dt;
-            if (std::abs(p.x) > half) m.velocity.x = -m.velocity.x;
-            if (std::abs(p.z) > half) m.velocity.z = -m.velocity.z;
-            m.node->SetLocalPosition(p);
-        }
-    };
-    for (int i = 0; i < 50; ++i) {
-        move();
-        world.Step(dt);
-    }
+    wanderers.Settle(world, dt);
     calls = 0;
     for (auto _ : state) {
-        move();
+        wanderers.Move(dt);
         world.Step(dt);
     }
     state.counters["volumes"] = double(count * 5);
