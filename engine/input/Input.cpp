@@ -52,6 +52,11 @@ void Input::ReleasePointer() {
     pointerUp = true;
 }
 
+void Input::CancelPointer() {
+    pointerHeld = false;
+    pointerDown = false;
+}
+
 void Input::PressKey(Key key) {
     if (key >= Key::Count) return;
     uint32_t bit = 1u << int(key);

@@ -50,6 +50,9 @@ public:
     static void PressPointer(glm::vec2 position);
     static void MovePointer(glm::vec2 position);
     static void ReleasePointer();
+    // The pointer lets go without an up edge (the window lost focus): a
+    // press under way ends with no click and no tap.
+    static void CancelPointer();
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
     static void HoldAxes(glm::vec2 axes);

@@ -46,8 +46,10 @@ glm::vec2 FingerToScreen(float x, float y) {
     return {x * float(Screen::Width()), (1.0f - y) * float(Screen::Height())};
 }
 
+// Focus lost: keys come up, the pointer is cancelled (the button under it is
+// not clicked, as the player never let go over it).
 void ReleaseAll() {
-    Input::ReleasePointer();
+    Input::CancelPointer();
     for (int k = 0; k < int(Key::Count); ++k) Input::ReleaseKey(Key(k));
 }
 

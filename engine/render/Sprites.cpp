@@ -49,6 +49,12 @@ SpritePtr Sprites::SoftDisc(int size, glm::vec4 color) {
     return s;
 }
 
+bool Sprites::IsIcon(std::string_view name) {
+    for (std::string_view known : {"lock", "check", "cross", "play", "star", "heart", "arrow"})
+        if (name == known) return true;
+    return false;
+}
+
 SpritePtr Sprites::Icon(std::string_view name, int size) {
     SpriteCanvas c(size, size);
     const float s = float(size);

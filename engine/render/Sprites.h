@@ -19,6 +19,9 @@ public:
     // "play", "star", "heart", "arrow". An unknown name gives a filled circle
     // and an error line naming it.
     static SpritePtr Icon(std::string_view name, int size = 128);
+    // Whether Icon knows the name (content checks names before asking).
+    static bool IsIcon(std::string_view name);
+    static constexpr const char* kIconNames = "lock, check, cross, play, star, heart, arrow";
 };
 
 }  // namespace engine

@@ -1,8 +1,23 @@
 #include "game/data/ImageAsset.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/render/Sprites.h"
 
 namespace Ostrel {
+
+void ImageAsset::Load(const engine::Json& json, engine::AssetLoader& loader) {
+    engine::Asset::Load(json, loader);
+    if (Icon != "circle" && !engine::Sprites::IsIcon(Icon)) {
+        loader.Error("/Icon", engine::Format("unknown icon \"{0}\" (known: circle, {1})", Icon,
+                                             engine::Sprites::kIconNames));
+        Icon = "circle";
+    }
+    if (Size < 8 || Size > 2048) {
+        loader.Error("/Size", engine::Format("expected 8 to 2048 pixels, got {0}", Size));
+        Size = 128;
+    }
+}
 
 const engine::SpritePtr& ImageAsset::Sprite() const {
     if (!sprite) {

@@ -22,6 +22,10 @@ public:
         v.Field("Size", Size);
     }
 
+    // Refuses an unknown icon name and a size outside 8..2048 pixels, naming
+    // the file and field, so a typo shows in --validate rather than as a circle.
+    void Load(const engine::Json& json, engine::AssetLoader& loader) override;
+
     // The generated sprite (tinted white shape); the same one on every call.
     const engine::SpritePtr& Sprite() const;
 

@@ -136,7 +136,8 @@ TEST_F(LiveDevice, WindowEventsQuitResizeAndReleaseOnFocusLoss) {
     Push(focus);
     Poll();
     EXPECT_TRUE(Input::KeyUp(Key::Space));
-    EXPECT_TRUE(Input::PointerUp());
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_FALSE(Input::PointerUp()) << "a press cut off by focus loss is no tap";
 
     EXPECT_FALSE(h.app.QuitRequested());
     SDL_Event quit{};

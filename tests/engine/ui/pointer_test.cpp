@@ -107,6 +107,18 @@ TEST_F(Buttons, ClickNeedsPressAndReleaseOverTheButton) {
     }
 }
 
+// The window losing focus under a held press lets go without a click.
+TEST_F(Buttons, ACancelledPressIsNoClick) {
+    Play(R"({"events": [{"time": 0.1, "type": "pointerDown", "x": 540, "y": 960},
+        {"time": 0.5, "type": "pointerUp", "x": 540, "y": 960}]})");
+    h.Step(3);
+    ASSERT_TRUE(engine::Input::PointerHeld());
+    engine::Input::CancelPointer();
+    h.Step(6);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(engine::Input::PointerUp());
+}
+
 TEST_F(Buttons, PressedLookWhileHeldAndNoClicksWhenNotInteractable) {
     Play(R"({"events": [{"time": 0.1, "type": "pointerDown", "x": 540, "y": 960},
                         {"time": 0.2, "type": "pointerUp"}]})");

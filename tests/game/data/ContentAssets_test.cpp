@@ -78,6 +78,8 @@ TEST(ContentAssetErrors, NameTheFileAndField) {
         {R"({"type": "ScriptableStage", "PointsData": [{"Type": "Water"}]})", "PointsData"},
         {R"({"type": "ScriptableEvolutionChart", "Evolutions": [{"CurrentEvolution": "Herbivore"}]})", "Evolutions"},
         {R"({"type": "ScriptableCreature", "Speed": 2, "Sped": 3})", "Sped"},
+        {R"({"type": "Image", "Icon": "stra"})", "Icon"},
+        {R"({"type": "Image", "Size": 100000})", "Size"},
     };
     for (const Case& c : cases) {
         engine::LogCapture quiet;
