@@ -102,41 +102,41 @@ void main() {
 }
 )";
 
+// Reads a shader's or program's status; on failure appends its log to
+// `error`, deletes the object and returns false.
+bool Succeeded(GLuint id, GLenum status, void (*getiv)(GLuint, GLenum, GLint*),
+               void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*remove)(GLuint), std::string& error) {
+    GLint ok = 0;
+    getiv(id, status, &ok);
+    if (ok) return true;
+    char log[2048] = {};
+    getLog(id, sizeof log, nullptr, log);
+    error += log;
+    remove(id);
+    return false;
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error += log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    return Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, error) ? s : 0;
 }
 
 GLuint Link(const char* vs, const char* fs, std::string& error) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error), f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!v || !f) return 0;
+    if (!v || !f) {  // keep no half of a failed pair
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error += log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return Succeeded(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, error) ? p : 0;
 }
 
 struct GpuMesh {

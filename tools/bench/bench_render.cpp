@@ -17,18 +17,32 @@
 namespace {
 using namespace engine;
 
+// A headless app with its renderer and a camera looking over the crowd's field.
+struct CrowdStage {
+    static AppOptions Options() {
+        AppOptions options;
+        options.headless = true;
+        options.seedGiven = true;
+        return options;
+    }
+    App app{Options()};
+    Renderer renderer{app};
+    Scene& scene = app.GetScene();
+    CrowdStage() {
+        Node* cam = scene.CreateNode("Camera");
+        cam->SetPosition({50, 40, -30});
+        cam->LookAt({50, 0, 50});
+        cam->AddComponent<Camera>();
+    }
+};
+
+
 void BM_RenderCollectCreatures(benchmark::State& state) {
     Log::SetQuiet(true);
-    AppOptions options;
-    options.headless = true;
-    options.seedGiven = true;
-    App app(options);
-    Renderer renderer(app);
-    Scene& scene = app.GetScene();
-    Node* cam = scene.CreateNode("Camera");
-    cam->SetPosition({50, 40, -30});
-    cam->LookAt({50, 0, 50});
-    cam->AddComponent<Camera>();
+    CrowdStage stage;
+    App& app = stage.app;
+    Renderer& renderer = stage.renderer;
+    Scene& scene = stage.scene;
 
     // Ten kinds of creature: a baked body in an active or idle skin, two eyes
     // and a shadow, under a root and a model node as the game builds them.
@@ -99,16 +113,10 @@ void BM_RenderCollectTemplateCreatures(benchmark::State& state) {
         state.SkipWithError("the benchmark's content did not load");
         return;
     }
-    AppOptions options;
-    options.headless = true;
-    options.seedGiven = true;
-    App app(options);
-    Renderer renderer(app);
-    Scene& scene = app.GetScene();
-    Node* cam = scene.CreateNode("Camera");
-    cam->SetPosition({50, 40, -30});
-    cam->LookAt({50, 0, 50});
-    cam->AddComponent<Camera>();
+    CrowdStage stage;
+    App& app = stage.app;
+    Renderer& renderer = stage.renderer;
+    Scene& scene = stage.scene;
     const int count = int(state.range(0));
     for (int i = 0; i < count; ++i) {
         const Template* t = assets.Find<Template>("creatures/kind" + std::to_string(i % kinds));
