@@ -6,15 +6,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "support/HeadlessApp.h"
+#include "support/ContentErrors.h"
 
 using namespace engine;
 
 namespace {
-std::string Errors(const Assets& assets) {
-    std::string s;
-    for (auto& e : assets.Errors()) s += e.Text() + "\n";
-    return s;
-}
+constexpr auto Errors = testing_support::ErrorsOf;
 }  // namespace
 
 TEST(ControllerAsset, TemplateAnimatorPlaysTheNamedController) {

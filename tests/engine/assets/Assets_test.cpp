@@ -7,16 +7,13 @@
 
 #include "TestTypes.h"
 #include "engine/core/Log.h"
+#include "support/ContentErrors.h"
 
 using namespace assets_test;
 
 namespace {
 
-std::string ErrorsOf(const engine::Assets& a) {
-    std::string s;
-    for (auto& e : a.Errors()) s += e.Text() + "\n";
-    return s;
-}
+using testing_support::ErrorsOf;
 
 }  // namespace
 

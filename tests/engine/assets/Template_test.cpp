@@ -4,6 +4,7 @@
 
 #include "TestTypes.h"
 #include "engine/scene/Scene.h"
+#include "support/ContentErrors.h"
 
 using namespace assets_test;
 
@@ -45,11 +46,7 @@ protected:
         })");
         ASSERT_TRUE(assets.Resolve()) << Errors();
     }
-    std::string Errors() const {
-        std::string s;
-        for (auto& e : assets.Errors()) s += e.Text() + "\n";
-        return s;
-    }
+    std::string Errors() const { return testing_support::ErrorsOf(assets); }
     engine::Assets assets{"unused"};
     engine::Scene scene;
 };

@@ -5,16 +5,13 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "support/ContentErrors.h"
 
 using namespace engine;
 
 namespace {
 
-std::string ErrorsOf(const Assets& assets) {
-    std::string s;
-    for (auto& e : assets.Errors()) s += e.Text() + "\n";
-    return s;
-}
+using testing_support::ErrorsOf;
 
 class PhysicsContent : public PhysicsTest {
 protected:

@@ -16,16 +16,13 @@
 #include "engine/render/SceneLight.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
+#include "support/ContentErrors.h"
 
 using namespace engine;
 
 namespace {
 
-std::string Errors(const Assets& assets) {
-    std::string s;
-    for (auto& e : assets.Errors()) s += e.Text() + "\n";
-    return s;
-}
+constexpr auto Errors = testing_support::ErrorsOf;
 
 // Counts how often any copy of it comes to life.
 class LifeProbe : public Component {
