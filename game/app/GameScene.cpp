@@ -4,8 +4,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "game/app/StartUpWalkSystem.h"
 #include "game/framework/LayoutCheck.h"
 
@@ -41,11 +39,8 @@ void BuildGameScene(engine::Scene& scene) {
 
 void RegisterGameScene() {
     using engine::ComponentRegistry;
-    // Engine parts the layout places; they have no authored fields yet, so
-    // the layout names them with their defaults. (The camera comes with the
-    // renderer's content types, registered before this.)
-    ComponentRegistry::Register<engine::Canvas>("Canvas");
-    ComponentRegistry::Register<engine::Image>("Image");
+    // The engine parts the layout places (camera, canvas, images) come with
+    // their modules' content types, registered before this.
     ComponentRegistry::Register<StartUpWalkSystem>("StartUpWalkSystem");
     engine::Scene::RegisterBuilder(0, BuildGameScene);
 }
