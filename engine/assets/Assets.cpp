@@ -132,7 +132,9 @@ bool Assets::LoadContent() {
             errors.push_back({path.string(), "", "cannot read the file"});
             continue;
         }
-        std::string id = fs::relative(path, root, ec).replace_extension().generic_string();
+        // The id is where the file stands under the root, a linked file included
+        // (resolving the link would name its target, outside the root).
+        std::string id = path.lexically_relative(root).replace_extension().generic_string();
         AddText(id, text.str(), path.string());
     }
     Resolve();

@@ -52,10 +52,15 @@ TEST(Assets, ContentFolderLoadsByIdAndByResourcePath) {
     write("creatures/fox.json", R"({"type": "Creature"})");
     write("stages_extra/x.json", R"({"type": "Stage", "Number": 9})");
     write("templates/ui/healthbar.json", R"({"type": "Template", "components": [{"type": "Health"}]})");
+    // A file linked in from elsewhere takes its id from where the link stands.
+    const fs::path shared = root.string() + "_shared.json";
+    std::ofstream(shared) << R"({"type": "Creature"})";
+    fs::create_symlink(shared, root / "creatures" / "wolf.json");
 
     engine::Assets assets(root.string());
     ASSERT_TRUE(assets.LoadContent()) << ErrorsOf(assets);
-    EXPECT_EQ(assets.Count(), 5u);
+    EXPECT_EQ(assets.Count(), 6u);
+    EXPECT_NE(assets.Find<Creature>("creatures/wolf"), nullptr);
     auto stages = assets.LoadAll<Stage>("Stages");
     ASSERT_EQ(stages.size(), 2u);  // not stages_extra, not the creature
     EXPECT_EQ(stages[0]->Id(), "stages/meadow_0");
@@ -65,6 +70,7 @@ TEST(Assets, ContentFolderLoadsByIdAndByResourcePath) {
     EXPECT_EQ(bar->Name(), "healthbar");
     EXPECT_EQ(engine::ResourceId("Pooling"), "pools");
     fs::remove_all(root);
+    fs::remove(shared);
 
     engine::Assets missing((root / "nowhere").string());
     EXPECT_FALSE(missing.LoadContent());
