@@ -34,14 +34,22 @@ struct CrowdStage {
         cam->LookAt({50, 0, 50});
         cam->AddComponent<Camera>();
     }
+    // One frame to start everything, then the measured renders of the crowd.
+    void Measure(benchmark::State& state, int creatures) {
+        app.Frame(1.0f / 60.0f);
+        for (auto _ : state) renderer.RenderNow();
+        state.counters["draw_calls"] = renderer.Stats().drawCalls;
+        state.counters["instances"] = renderer.Stats().meshInstances;
+        // Seconds per creature, printed with an SI prefix (e.g. 450n).
+        state.counters["per_creature"] = benchmark::Counter(
+            double(creatures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
 };
 
 
 void BM_RenderCollectCreatures(benchmark::State& state) {
     Log::SetQuiet(true);
     CrowdStage stage;
-    App& app = stage.app;
-    Renderer& renderer = stage.renderer;
     Scene& scene = stage.scene;
 
     // Ten kinds of creature: a baked body in an active or idle skin, two eyes
@@ -76,13 +84,7 @@ void BM_RenderCollectCreatures(benchmark::State& state) {
             r->material = eye;
         }
     }
-    app.Frame(1.0f / 60.0f);
-    for (auto _ : state) renderer.RenderNow();
-    state.counters["draw_calls"] = renderer.Stats().drawCalls;
-    state.counters["instances"] = renderer.Stats().meshInstances;
-    // Seconds per creature, printed with an SI prefix (e.g. 450n).
-    state.counters["per_creature"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    stage.Measure(state, count);
 }
 
 // The same crowd as content builds it: ten creature templates, each a body
@@ -114,20 +116,13 @@ void BM_RenderCollectTemplateCreatures(benchmark::State& state) {
         return;
     }
     CrowdStage stage;
-    App& app = stage.app;
-    Renderer& renderer = stage.renderer;
     Scene& scene = stage.scene;
     const int count = int(state.range(0));
     for (int i = 0; i < count; ++i) {
         const Template* t = assets.Find<Template>("creatures/kind" + std::to_string(i % kinds));
         t->Instantiate(scene)->SetPosition({float(i % 50) * 2.0f, 0, float(i / 50) * 2.0f});
     }
-    app.Frame(1.0f / 60.0f);
-    for (auto _ : state) renderer.RenderNow();
-    state.counters["draw_calls"] = renderer.Stats().drawCalls;
-    state.counters["instances"] = renderer.Stats().meshInstances;
-    state.counters["per_creature"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    stage.Measure(state, count);
 }
 
 }  // namespace
