@@ -6,8 +6,10 @@
 #include "game/world/PointComponent.h"
 #include "game/world/PointSystem.h"
 #include "game/world/ResetSystem.h"
+#include "game/world/StageLoadingSystem.h"
 #include "game/world/UnloadComponent.h"
 #include "game/world/UnloadingSystem.h"
+#include "game/world/WorldLoadingSystem.h"
 
 namespace Ostrel {
 
@@ -26,6 +28,8 @@ void RegisterWorldTypes() {
     ComponentRegistry::Register<PointSystem>("PointSystem");
     ComponentRegistry::Register<UnloadComponent>("UnloadComponent");
     ComponentRegistry::Register<UnloadingSystem>("UnloadingSystem");
+    ComponentRegistry::Register<WorldLoadingSystem>("WorldLoadingSystem");
+    ComponentRegistry::Register<StageLoadingSystem>("StageLoadingSystem");
 }
 
 }  // namespace Ostrel
