@@ -1,6 +1,7 @@
 #include "game/interactions/InteractionTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/interactions/DemolishComponent.h"
 #include "game/interactions/VibrationsSystem.h"
 
 namespace Ostrel {
@@ -10,6 +11,7 @@ void RegisterInteractionTypes() {
     if (done) return;
     done = true;
     engine::ComponentRegistry::Register<VibrationsSystem>("VibrationsSystem");
+    engine::ComponentRegistry::Register<DemolishComponent>("DemolishComponent");
 }
 
 }  // namespace Ostrel
