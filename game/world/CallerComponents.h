@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/world/CallersComponent.h"
 
 namespace engine {
 class Collider;
@@ -14,10 +15,6 @@ namespace Ostrel {
 // only when that event has a listener. The node handed on is the node of the
 // volume that touched the caller; the second node, where given, is the
 // caller's own.
-
-// Marks the root of the callers object; the player loader finds it by this,
-// and the player's death detaches it so that it stays where the player died.
-class CallersComponent : public engine::Component {};
 
 // A volume entered / stays inside the chunk caller.
 class ChunkCallerComponent : public engine::Component {
