@@ -4,6 +4,7 @@
 #include "game/world/CallerComponents.h"
 #include "game/world/ChunkSystem.h"
 #include "game/world/PointComponent.h"
+#include "game/world/PlayerLoadingSystem.h"
 #include "game/world/PointSystem.h"
 #include "game/world/ResetSystem.h"
 #include "game/world/StageLoadingSystem.h"
@@ -30,6 +31,7 @@ void RegisterWorldTypes() {
     ComponentRegistry::Register<UnloadingSystem>("UnloadingSystem");
     ComponentRegistry::Register<WorldLoadingSystem>("WorldLoadingSystem");
     ComponentRegistry::Register<StageLoadingSystem>("StageLoadingSystem");
+    ComponentRegistry::Register<PlayerLoadingSystem>("PlayerLoadingSystem");
 }
 
 }  // namespace Ostrel

@@ -14,6 +14,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/app/GameModule.h"
 #include "game/data/GameData.h"
+#include "game/interactions/AttackTrigger.h"
 #include "game/world/ChunkSystem.h"
 #include "game/world/PointSystem.h"
 #include "game/world/UnloadingSystem.h"
@@ -35,6 +36,8 @@ enum Layer { kUnits = 16, kChunkCaller = 19, kPointCaller = 20, kObjectCaller = 
 //   spawn/berry      a small food volume (stays with its chunk)
 //   spawn/critter    a creature root that wanders (independent)
 //   callers          "Callers" with "Chunk Caller", "Point Caller", "Object Caller"
+//   creatures/player a creature form: brain and movement on the root, food and
+//                    health on "Food", an attack volume under it
 struct WorldScene : ::testing::Test {
     testing_support::HeadlessApp host;
     engine::Scene& scene = host.Scene();
@@ -52,6 +55,9 @@ struct WorldScene : ::testing::Test {
 
     WorldScene() {
         Ostrel::RegisterGame();
+        // The attack volume has no content name of its own yet.
+        if (!engine::ComponentRegistry::Find("AttackTrigger"))
+            engine::ComponentRegistry::Register<Ostrel::AttackTrigger>("AttackTrigger");
         engine::Scene::SetCurrent(&scene);
         physics.Install(host.app);
         MeetOnly(kChunkCaller, {kChunks});
@@ -166,6 +172,17 @@ private:
                "components": [{"type": "BoxCollider", "isTrigger": true, "size": [26, 10, 26]},
                               {"type": "ObjectCallerComponent"}]}
             ]})");
+        assets.AddText("creatures/player", R"({"type": "Template", "name": "Mouse",
+            "components": [{"type": "BrainComponent", "power": 2, "foodPart": {"path": "Food", "type": "FoodComponent"},
+                            "FoodTags": ["Untagged"]},
+                           {"type": "MoveComponent"}],
+            "children": [
+              {"name": "Food", "layer": 8,
+               "components": [{"type": "FoodComponent"}, {"type": "HealthComponent", "maxHealth": 5},
+                              {"type": "SphereCollider", "isTrigger": true, "radius": 0.5}],
+               "children": [{"name": "Model"}, {"name": "Attack", "components": [{"type": "AttackTrigger"}]}]}
+            ]})");
+
     }
 };
 

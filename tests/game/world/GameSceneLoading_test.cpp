@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/storage/MemoryPrefStore.h"
+#include "game/creatures/PlayerComponent.h"
+#include "game/data/GameData.h"
+#include "game/world/CallersComponent.h"
+#include "game/world/PlayerLoadingSystem.h"
+#include "support/GameSceneRun.h"
+
+using namespace Ostrel;
+
+namespace {
+
+struct Counted {
+    int players;
+    int callers;
+    engine::Node* player;
+    engine::Node* followed;
+};
+
+Counted Look(engine::Scene& scene) {
+    Counted c{int(scene.FindAll<PlayerComponent>().size()), int(scene.FindAll<CallersComponent>().size()), nullptr,
+              nullptr};
+    if (auto* loader = scene.FindFirst<PlayerLoadingSystem>()) c.player = loader->GetPlayer();
+    for (engine::VirtualCamera* camera : scene.FindAll<engine::VirtualCamera>())
+        if (camera->GetNode()->CompareTag("Following")) c.followed = camera->follow.Get();
+    return c;
+}
+
+// The game scene over the test content: the start-up walks Menu -> Loading ->
+// Gameplay, and a restart loads again in a fresh scene.
+TEST(GameSceneLoading, EachLoadingSpawnsOnePlayerThatTheFollowingCameraFollows) {
+    engine::MemoryPrefStore store;
+    testing_support::GameSceneRun run(store);
+    run.Start();
+    Counted first = Look(run.scene);
+    EXPECT_EQ(first.players, 1);
+    EXPECT_EQ(first.callers, 1);
+    ASSERT_NE(first.player, nullptr);
+    EXPECT_EQ(first.followed, first.player);
+    EXPECT_NE(first.player->Find("Callers/Object Caller"), nullptr);
+    EXPECT_EQ(first.player->Position(), glm::vec3(0.0f));
+
+    run.Restart();
+    Counted second = Look(run.scene);
+    EXPECT_EQ(second.players, 1);
+    EXPECT_EQ(second.callers, 1);
+    ASSERT_NE(second.player, nullptr);
+    EXPECT_EQ(second.followed, second.player);
+}
+
+}  // namespace
