@@ -3,6 +3,8 @@
 // creation and start step, injection, the menu's activation).
 #include <benchmark/benchmark.h>
 
+#include "GameContent.h"
+
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -14,19 +16,10 @@
 
 namespace {
 
-engine::Assets& Content() {
-    static engine::Assets* assets = [] {
-        engine::Log::SetQuiet(true);
-        Ostrel::RegisterGame();
-        auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
-        a->LoadContent();
-        return a;
-    }();
-    return *assets;
-}
+using bench::GameContent;
 
 void BM_GameSceneLayoutCheck(benchmark::State& st) {
-    const engine::Template* layout = Content().Find<engine::Template>(Ostrel::kGameSceneLayout);
+    const engine::Template* layout = GameContent().Find<engine::Template>(Ostrel::kGameSceneLayout);
     if (!layout) {
         st.SkipWithError("no game scene layout in the content");
         return;
@@ -36,7 +29,7 @@ void BM_GameSceneLayoutCheck(benchmark::State& st) {
 BENCHMARK(BM_GameSceneLayoutCheck)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneStart(benchmark::State& st) {
-    engine::Assets::SetCurrent(&Content());
+    engine::Assets::SetCurrent(&GameContent());
     engine::MemoryPrefStore prefs;
     engine::PrefStore::SetCurrent(&prefs);
     engine::AppOptions options;

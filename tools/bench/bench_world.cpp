@@ -5,6 +5,8 @@
 // frame (counters: the slowest frame and the mean, in milliseconds).
 #include <benchmark/benchmark.h>
 
+#include "GameContent.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -28,16 +30,7 @@
 
 namespace {
 
-engine::Assets& Content() {
-    static engine::Assets* assets = [] {
-        engine::Log::SetQuiet(true);
-        Ostrel::RegisterGame();
-        auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
-        a->LoadContent();
-        return a;
-    }();
-    return *assets;
-}
+using bench::GameContent;
 
 // The streaming half of the game scene over the first stage of the first world.
 struct Stage {
@@ -58,7 +51,7 @@ struct Stage {
     Ostrel::UnloadingSystem* unloading = nullptr;
 
     explicit Stage(const char* stageId) {
-        engine::Assets& assets = Content();
+        engine::Assets& assets = GameContent();
         engine::Assets::SetCurrent(&assets);
         physics.Install(app);
         if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(physics);
@@ -124,7 +117,7 @@ void BM_FiveMinuteWalk(benchmark::State& st) {
         Stage s("stages/meadow_0");
         engine::Scene& scene = s.app.GetScene();
         s.stage->StartingChunk->Instantiate(scene, s.chunks, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-        engine::Node* callers = Content().Find<engine::Template>("templates/world/callers")->Instantiate(scene);
+        engine::Node* callers = GameContent().Find<engine::Template>("templates/world/callers")->Instantiate(scene);
         double slowest = 0.0, total = 0.0;
         const int frames = 5 * 60 * 60;
         for (int f = 1; f <= frames; ++f) {

@@ -34,20 +34,16 @@ TEST(GameSceneLoading, EachLoadingSpawnsOnePlayerThatTheFollowingCameraFollows) 
     engine::MemoryPrefStore store;
     testing_support::GameSceneRun run(store);
     run.Start();
-    Counted first = Look(run.scene);
-    EXPECT_EQ(first.players, 1);
-    EXPECT_EQ(first.callers, 1);
-    ASSERT_NE(first.player, nullptr);
-    EXPECT_EQ(first.followed, first.player);
-    EXPECT_NE(first.player->Find("Callers/Object Caller"), nullptr);
-    EXPECT_EQ(first.player->Position(), glm::vec3(0.0f));
-
-    run.Restart();
-    Counted second = Look(run.scene);
-    EXPECT_EQ(second.players, 1);
-    EXPECT_EQ(second.callers, 1);
-    ASSERT_NE(second.player, nullptr);
-    EXPECT_EQ(second.followed, second.player);
+    for (const char* when : {"first start", "after a restart"}) {
+        Counted c = Look(run.scene);
+        EXPECT_EQ(c.players, 1) << when;
+        EXPECT_EQ(c.callers, 1) << when;
+        ASSERT_NE(c.player, nullptr) << when;
+        EXPECT_EQ(c.followed, c.player) << when;
+        EXPECT_NE(c.player->Find("Callers/Object Caller"), nullptr) << when;
+        EXPECT_EQ(c.player->Position(), glm::vec3(0.0f)) << when;
+        run.Restart();
+    }
 }
 
 }  // namespace
