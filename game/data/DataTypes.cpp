@@ -2,8 +2,6 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "game/data/GameConfig.h"
-#include "game/data/ImageAsset.h"
 #include "game/data/PlayerDataInstaller.h"
 #include "game/data/ScriptableEvolutionChart.h"
 #include "game/data/ScriptableStage.h"
@@ -19,8 +17,6 @@ void RegisterDataTypes() {
     engine::AssetTypes::Register<ScriptableStage>("ScriptableStage");
     engine::AssetTypes::Register<ScriptableCreature>("ScriptableCreature");
     engine::AssetTypes::Register<ScriptableEvolutionChart>("ScriptableEvolutionChart");
-    engine::AssetTypes::Register<GameConfig>("GameConfig");
-    engine::AssetTypes::Register<ImageAsset>("Image");
     engine::ComponentRegistry::Register<PlayerDataInstaller>("PlayerDataInstaller");
 }
 

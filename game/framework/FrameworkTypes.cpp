@@ -4,8 +4,10 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/CameraInstaller.h"
+#include "game/framework/GameConfig.h"
 #include "game/framework/GameStateInstaller.h"
 #include "game/framework/GameStateSetuper.h"
+#include "game/framework/ImageAsset.h"
 #include "game/framework/InjectionsInstaller.h"
 #include "game/framework/PoolData.h"
 #include "game/framework/PoolInstaller.h"
@@ -17,6 +19,8 @@ namespace Ostrel {
 void RegisterFrameworkTypes() {
     using engine::ComponentRegistry;
     engine::AssetTypes::Register<Pool>("Pool");
+    engine::AssetTypes::Register<GameConfig>("GameConfig");
+    engine::AssetTypes::Register<ImageAsset>("Image");
     ComponentRegistry::Register<Bootstrap>("Bootstrap");
     ComponentRegistry::Register<GameStateInstaller>("GameStateInstaller");
     ComponentRegistry::Register<GameStateSetuper>("GameStateSetuper");

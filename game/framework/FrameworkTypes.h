@@ -2,7 +2,7 @@
 
 namespace Ostrel {
 
-// Makes the framework's components and its Pool asset known to content by
+// Makes the framework's components and assets (Pool, GameConfig, Image) known to content by
 // name. Safe to call more than once.
 void RegisterFrameworkTypes();
 

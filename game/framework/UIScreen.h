@@ -6,7 +6,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "game/data/ImageAsset.h"
+#include "game/framework/ImageAsset.h"
 #include "game/framework/IUIScreen.h"
 
 namespace Ostrel {

@@ -4,7 +4,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "game/data/DataTypes.h"
-#include "game/data/ImageAsset.h"
+#include "game/framework/ImageAsset.h"
 #include "game/framework/FrameworkTypes.h"
 
 using namespace framework_test;
