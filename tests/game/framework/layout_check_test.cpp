@@ -117,3 +117,24 @@ TEST_F(LayoutChecks, WhatTheFrameworkDoesNotFindIsNoMistake) {
            {"name": "A2", "active": false, "components": [{"type": "SysA"}]}]}]})")
                     .empty());
 }
+
+TEST_F(LayoutChecks, ScreenUnderALaterRootPassesAndTheLiveSceneFindsIt) {
+    // The screen's root comes after every other root, so it is created last.
+    const char* variant = R"(
+        {"name": "States", "children": [{"name": "Menu", "children": [{"name": "M", "components": [{"type": "MenuSys"}]}]}]},
+        {"name": "Popups", "children": [{"name": "Settings", "components": [{"type": "MenuScreenUI", "Type": "Settings"}],
+           "children": [{"name": "Root", "active": false}]}]})";
+    ASSERT_TRUE(Problems("layouts/late_screen", variant).empty());
+
+    engine::Scene& scene = host.Scene();
+    scene.BeginBuild();
+    assets.Find<engine::Template>("layouts/late_screen")->InstantiateRoots(scene);
+    scene.EndBuild();
+    host.Step();
+    ASSERT_EQ(scene.Roots().back()->Name(), "Popups");
+    auto* screen = UIManager::GetUIScreen<MenuScreenUI>();
+    EXPECT_EQ(screen->GetNode()->Name(), "Settings");
+    EXPECT_EQ(UIManager::GetUIScreen(EGamestate::Settings), screen);
+    UIManager::OpenScreenAdditionaly(EGamestate::Settings);
+    EXPECT_TRUE(screen->IsOpen());
+}
