@@ -51,6 +51,9 @@ public:
     static const ComponentType* Find(std::type_index cls);
     // The registered type of a component's run-time class, or nullptr.
     static const ComponentType* Of(const Component& c) { return Find(std::type_index(typeid(c))); }
+    // For messages: the content name of a component's class, or its C++ name
+    // when the class is not registered.
+    static std::string NameOf(const Component& c);
     // Visits the reflected fields of a component of a registered class.
     static bool VisitFields(Component& c, FieldVisitor& v);
     // Injection (Reflection.h) into a component of a registered class; -1 when

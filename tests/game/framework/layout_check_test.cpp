@@ -20,6 +20,9 @@ struct SysA : GameSystem {
 struct SysB : GameSystem {};
 struct MenuScreenUI : UIScreen {};
 struct MenuSys : GameSystemWithScreen<MenuScreenUI> {};
+struct FrameSys : GameSystem {
+    void OnFrame() override {}
+};
 
 // A sound layout; each case is a variant of it with one mistake.
 constexpr const char* kSound = R"({"type": "Template", "children": [
@@ -42,6 +45,7 @@ struct LayoutChecks : ::testing::Test {
         engine::ComponentRegistry::Register<SysB>("SysB");
         engine::ComponentRegistry::Register<MenuScreenUI>("MenuScreenUI");
         engine::ComponentRegistry::Register<MenuSys>("MenuSys");
+        engine::ComponentRegistry::Register<FrameSys>("FrameSys");
         engine::ComponentRegistry::Register<engine::Camera>("Camera");
         assets.AddText("layouts/sound", kSound);
     }
@@ -94,6 +98,9 @@ TEST_F(LayoutChecks, EachWiringMistakeIsOneLineNamingTheFileAndNode) {
          "node \"Installers\": the installer uses a start-up order, but gameStatesOrder is empty"},
         {R"({"name": "States", "children": [{"name": "Loading", "children": [{"name": "M", "components": [{"type": "MenuSys"}]}]}]})",
          "node \"States/Loading/M\": system MenuSys needs a screen of its class, and no screen has it"},
+        {R"({"name": "States", "children": [{"name": "Loading", "children": [{"name": "F", "components": [{"type": "FrameSys"}]}]}]})",
+         "node \"States/Loading/F\": system FrameSys overrides the engine's OnFrame, which would run in every state; a "
+         "system runs only through its state: implement IUpdating (OnUpdate) or IFixedUpdating (OnFixedUpdate)"},
         {R"({"name": "Installers", "components": [{"type": "CameraInstaller", "cameras": [{"path": "Camera"}, {"path": "Camera"}]}]})",
          "node \"Installers\": camera \"Camera\" is listed twice"},
         {R"({"name": "Bootstrap", "active": false})", "the scene needs exactly one Bootstrap, and the layout has 0"},
