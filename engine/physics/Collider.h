@@ -35,6 +35,9 @@ struct ColliderSize {
 // its node deactivated, or destroyed) ends its contacts at once: the exit is
 // delivered right then to both sides, the leaving collider still alive.
 //
+// Colliders under one contact group root (Node::SetContactGroup) never
+// meet each other, whatever their layers; colliders of one node never do.
+//
 // Fields may be changed at any time; the world picks them up at the start of
 // the next step.
 class Collider : public Component {
@@ -58,6 +61,8 @@ public:
     // Stable, increasing with creation order; contact order follows it.
     uint64_t Id() const { return id; }
     int Layer() const;
+    // The contact group root it was last filed under (its node when in none).
+    const Node* ContactGroup() const { return group; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -74,6 +79,7 @@ private:
     PhysicsWorld* world = nullptr;
     int slot = -1;           // index of this collider's entry in its world
     uint32_t joinCount = 0;  // times it joined a world; tells a rejoin apart
+    const Node* group = nullptr;  // contact group root while in a world
     static inline uint64_t nextId = 1;
 };
 

@@ -93,14 +93,15 @@ void Resize(btCollisionShape* shape, const ColliderSize& s) {
 }
 
 // Only pairs that can matter reach the narrow phase: layers that meet, on
-// different nodes, and either a trigger or a simulated body among them.
+// different nodes outside one contact group, and either a trigger or a
+// simulated body among them.
 struct PairFilter : btOverlapFilterCallback {
     const uint32_t* masks = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (!(masks[LayerOf(a)] & LayerBit(LayerOf(b)))) return false;
-        if (ColliderOf(a)->GetNode() == ColliderOf(b)->GetNode()) return false;
+        if (ColliderOf(a)->ContactGroup() == ColliderOf(b)->ContactGroup()) return false;  // one node or one contact group
         if (TriggerOf(a) || TriggerOf(b)) return true;
         return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
     }
@@ -249,7 +250,12 @@ struct PhysicsWorld::Impl {
             if (!reshape) Resize(e.shape.get(), size);
         }
         bool wantSimulated = e.body && !e.body->isKinematic;
-        bool rebuild = refreshAll || reshape || wantSimulated != e.simulated || n->Layer() != e.layer || c->isTrigger != e.trigger;
+        // A collider moved into or out of a contact group drops its old pairs.
+        const Node* group = n->ContactGroupRoot();
+        bool regroup = group != c->group;
+        c->group = group;
+        bool rebuild = refreshAll || reshape || regroup || wantSimulated != e.simulated || n->Layer() != e.layer ||
+                       c->isTrigger != e.trigger;
         if (e.simulated && !rebuild) {
             Rigidbody* b = e.body;
             rebuild = b->useGravity != e.gravity || std::max(b->mass, 1e-4f) != e.mass;
@@ -485,6 +491,7 @@ void PhysicsWorld::Add(Collider& c) {
         body->bodyCollider = &c;
     }
     c.world = this;
+    c.group = e.node->ContactGroupRoot();
     c.slot = int(impl->entries.size());
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
@@ -503,6 +510,7 @@ void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     }
     entries.pop_back();
     c.world = nullptr;
+    c.group = nullptr;
     c.slot = -1;
     if (Rigidbody* body = gone.body) {
         if (gone.simulated) {

@@ -67,8 +67,8 @@ struct RaycastHit {
 // Sizing: the broad phase is a dynamic bounding-volume tree (no world bounds,
 // suits a few thousand volumes moving over an open stage); moving volumes get
 // bounds stretched along their motion. Only pairs that can matter (layers
-// meet, a trigger or a simulated body among them, different nodes) reach the
-// narrow phase. Contact pairs are a sorted array diffed against the previous
+// meet, a trigger or a simulated body among them, different nodes outside
+// one contact group) reach the narrow phase. Contact pairs are a sorted array diffed against the previous
 // step's; steady steps allocate nothing.
 class PhysicsWorld {
 public:

@@ -192,4 +192,10 @@ Component* Node::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
     return c;
 }
 
+const Node* Node::ContactGroupRoot() const {
+    for (const Node* n = this; n; n = n->parent)
+        if (n->contactGroup) return n;
+    return this;
+}
+
 }  // namespace engine

@@ -35,6 +35,13 @@ public:
     void SetActive(bool on);
     bool IsDestroying() const { return destroying; }
     bool KeptAcrossLoads() const;
+    // A contact group root: colliders on it and below it (up to the next
+    // group root down) never report contacts with each other, so a
+    // creature's own volumes never touch its own body.
+    bool IsContactGroup() const { return contactGroup; }
+    void SetContactGroup(bool on) { contactGroup = on; }
+    // The nearest contact group root at or above this node, else this node.
+    const Node* ContactGroupRoot() const;
 
     // Hierarchy.
     Node* Parent() const { return parent; }
@@ -151,6 +158,7 @@ private:
     bool everActive = false;
     bool dormant = false;  // created inside a build scope, not yet alive
     bool kept = false;     // root kept across scene loads
+    bool contactGroup = false;
     size_t sceneIndex = 0;
     Node* parent = nullptr;
     std::vector<Node*> children;

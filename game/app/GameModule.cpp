@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiModule.h"
 #include "game/app/GameScene.h"
+#include "game/creatures/CreatureTypes.h"
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
@@ -27,6 +28,7 @@ void RegisterGame() {
     engine::UiModule::RegisterContentTypes();
     RegisterFrameworkTypes();
     RegisterDataTypes();
+    RegisterCreatureTypes();
     RegisterInteractionTypes();
     RegisterWorldTypes();
     // The game scene (build index 0); game/app/README.md describes it.

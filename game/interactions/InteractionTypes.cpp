@@ -1,6 +1,7 @@
 #include "game/interactions/InteractionTypes.h"
 
 #include "engine/assets/ContentTypes.h"
+#include "game/interactions/DemolishComponent.h"
 #include "game/interactions/VibrationsSystem.h"
 
 namespace Ostrel {
@@ -9,7 +10,7 @@ void RegisterInteractionTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::RegisterContent<VibrationsSystem>();
+    engine::RegisterContent<VibrationsSystem, DemolishComponent>();
 }
 
 }  // namespace Ostrel

@@ -1,0 +1,43 @@
+#include "game/creatures/CreatureTypes.h"
+
+#include "engine/assets/ContentTypes.h"
+#include "game/creatures/BrainComponent.h"
+#include "game/creatures/DamageListener.h"
+#include "game/creatures/DeathComponent.h"
+#include "game/creatures/DisablerComponent.h"
+#include "game/creatures/FloatingJoystickEvolution.h"
+#include "game/creatures/FoodComponent.h"
+#include "game/creatures/GameplayScreenUI.h"
+#include "game/creatures/HealthComponent.h"
+#include "game/creatures/InputSystem.h"
+#include "game/creatures/LevelComponent.h"
+#include "game/creatures/MoveComponent.h"
+#include "game/creatures/MovementSystem.h"
+#include "game/creatures/PoisonComponent.h"
+#include "game/creatures/TargetComponent.h"
+#include "game/creatures/UnitComponent.h"
+
+namespace Ostrel {
+
+void RegisterCreatureTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterContent<BrainComponent,
+                            UnitComponent,
+                            MoveComponent,
+                            FoodComponent,
+                            LevelComponent,
+                            HealthComponent,
+                            DeathComponent,
+                            DisablerComponent,
+                            PoisonComponent,
+                            DamageListener,
+                            TargetComponent,
+                            MovementSystem,
+                            InputSystem,
+                            GameplayScreenUI,
+                            FloatingJoystickEvolution>();
+}
+
+}  // namespace Ostrel

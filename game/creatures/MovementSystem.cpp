@@ -1,0 +1,39 @@
+#include "game/creatures/MovementSystem.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/Node.h"
+#include "game/creatures/CreatureMath.h"
+#include "game/creatures/MoveComponent.h"
+#include "game/framework/GameData.h"
+
+namespace Ostrel {
+
+void MovementSystem::OnUpdate() {
+    float dt = engine::Time::DeltaTime();
+    float playerSpeed = game ? game->playerSpeed : 1.0f;
+    MoveComponent::List.ForEach([&](MoveComponent& m) { Move(m, dt, playerSpeed); });
+}
+
+void MovementSystem::Move(MoveComponent& move, float deltaTime, float playerSpeed) {
+    float v = move.VerticalMovement;
+    float h = move.HorizontalMovement;
+    engine::Animator* animator = move.AnimatorComponent.Get();
+    if (h == 0.0f && v == 0.0f) {
+        move.SetMoving(false);
+        if (animator) animator->SetBool("Run", false);
+        return;
+    }
+    engine::Node* root = move.GetNode();
+    glm::vec3 d = SafeNormalize(glm::vec3(h, 0.0f, v));
+    glm::vec3 facing = RotateTowards(root->Forward(), d, move.RotationSpeed * deltaTime);
+    root->SetRotation(YawRotation(facing));
+    float speed = move.MoveSpeed * deltaTime;
+    if (root->CompareTag("Player")) speed *= playerSpeed;
+    root->SetPosition(root->Position() + d * speed);
+    move.SetMoving(true);
+    if (animator) animator->SetBool("Run", true);
+    move.VerticalMovement = 0.0f;
+    move.HorizontalMovement = 0.0f;
+}
+
+}  // namespace Ostrel
