@@ -2,6 +2,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -28,6 +29,7 @@ void ReportFault(std::string_view boundary, const FaultSource& source, std::exce
 // path where nothing throws, so hot walks may call this per component.
 // Returns whether call completed.
 template <class Describe, class Call>
+    requires std::is_invocable_r_v<FaultSource, Describe&>
 bool CatchFault(std::string_view boundary, Describe&& describe, Call&& call) {
     try {
         std::forward<Call>(call)();

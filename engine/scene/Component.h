@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
+#include "engine/core/Fault.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -104,6 +106,15 @@ private:
     bool live = false;  // OnEnable has run and OnDisable not yet
     bool destroying = false;
 };
+
+// Names a component in a fault report: its class and its node's path.
+FaultSource FaultSourceOf(const Component* component);
+
+// The dispatch boundary of a component hook (CatchFault, naming the component).
+template <class Call>
+bool CatchFault(std::string_view boundary, const Component* component, Call&& call) {
+    return CatchFault(boundary, [component] { return FaultSourceOf(component); }, std::forward<Call>(call));
+}
 
 // Which hooks a class overrides, decided at compile time from the static type.
 template <class T>

@@ -66,6 +66,17 @@ Node* Node::Root() {
     return n;
 }
 
+std::string Node::Path() const {
+    std::vector<const Node*> chain;
+    for (const Node* n = this; n; n = n->parent) chain.push_back(n);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name;
+    }
+    return out;
+}
+
 Node* Node::GetChild(int index) const {
     if (index < 0 || index >= int(children.size())) return nullptr;
     return children[size_t(index)];

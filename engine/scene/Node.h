@@ -42,6 +42,8 @@ public:
     int ChildCount() const { return int(children.size()); }
     Node* GetChild(int index) const;
     const std::vector<Node*>& Children() const { return children; }
+    // Names from the root down to this node separated by '/', e.g. "Player/Food/Model".
+    std::string Path() const;
     // Path of child names separated by '/', e.g. "Food/Model"; nullptr when missing.
     Node* Find(std::string_view path) const;
     int SiblingIndex() const;

@@ -94,7 +94,9 @@ TEST_F(ScreenManager, LookupsFailOnMissingKeysAndClassesAndScreensSubscribeOnce)
 TEST_F(ScreenManager, TwoScreensWithOneKeyFailAtCreation) {
     AddScreen(EGamestate::Menu);
     AddScreen(EGamestate::Menu);
-    EXPECT_THROW(scene.EndBuild(), std::logic_error);
+    engine::LogCapture log;
+    scene.EndBuild();
+    EXPECT_EQ(log.Count("of Ostrel::UIManager on node \"UI\" failed and was abandoned: Two screens are keyed Menu"), 1);
 }
 
 TEST_F(ScreenManager, PreviewOpensOnlyTheChosenScreen) {
