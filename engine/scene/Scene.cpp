@@ -248,7 +248,14 @@ void WalkBuckets(std::map<int, Scene::BucketItems>& buckets, const char* hookNam
 
 void Scene::RunHook(HookList which) {
     List& list = lists[int(which)];
-    if (list.walking) return;  // a hook never re-enters its own walk
+    if (list.walking) {
+        static constexpr const char* kNames[] = {"OnFrame", "OnLateFrame", "OnPhysicsStep"};
+        Log::Error(Format("Scene::RunHook({0}) was called from inside the {0} walk and was skipped; a hook never "
+                          "re-enters its own walk: run the frame from the frame loop, or defer the work with "
+                          "InvokeNextFrame",
+                          kNames[int(which)]));
+        return;
+    }
     list.walking = true;
     switch (which) {
         case HookList::Frame: WalkBuckets<&Component::OnFrame>(list.buckets, "OnFrame"); break;
