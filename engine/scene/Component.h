@@ -50,7 +50,9 @@ enum class HookList { Frame = 0, LateFrame = 1, PhysicsStep = 2, Count = 3 };
 //              (disable, node deactivation, or destruction).
 //   OnDestroy  at the end of the frame in which destruction was requested,
 //              if OnCreate had run.
-// A hook never calls its base version (the base versions are empty).
+// A hook never calls its base version (the base versions are empty). A hook
+// that throws ends its own call chain only: the engine logs the class, node
+// path and message (CatchFault) and goes on with the next component.
 class Component : public Object {
 public:
     ~Component() override = default;
