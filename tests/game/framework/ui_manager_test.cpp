@@ -95,7 +95,9 @@ TEST_F(ScreenManager, LookupsFailOnMissingKeysAndClassesAndScreensSubscribeOnce)
 TEST_F(ScreenManager, TwoScreensWithOneKeyFailWhenTheManagerStarts) {
     AddScreen(EGamestate::Menu);
     AddScreen(EGamestate::Menu);
-    EXPECT_THROW(Start(), std::logic_error);
+    engine::LogCapture log;
+    Start();
+    EXPECT_EQ(log.Count("of Ostrel::UIManager on node \"UI\" failed and was abandoned: Two screens are keyed Menu"), 1);
 }
 
 TEST_F(ScreenManager, PreviewOpensOnlyTheChosenScreen) {

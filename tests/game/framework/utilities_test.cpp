@@ -94,7 +94,11 @@ TEST_F(Cameras, AddingACameraTwiceIsReportedAndListingItTwiceFails) {
     CameraInstaller* twice = scene.CreateNode("Twice")->AddComponent<CameraInstaller>();
     twice->scaleFOV = true;
     twice->cameras = {perspective, perspective};
-    EXPECT_THROW(host.Step(), std::logic_error);
+    engine::LogCapture failed;
+    host.Step();
+    EXPECT_EQ(failed.Count("of Ostrel::CameraInstaller on node \"Twice\" failed and was abandoned: "
+                           "CameraInstaller lists camera \""),
+              1);
 }
 
 TEST(GetRandom, PicksUniformlyInsideTheHalfOpenRange) {
