@@ -45,7 +45,7 @@ private:
         const float halfHeight = std::tan(glm::radians(camera->fieldOfView * 0.5f));
         const float distance = std::max(halfRow / (halfHeight * aspect), 4.0f);
         const float pitch = glm::radians(kCameraPitch);
-        const glm::vec3 target{0.0f, 0.55f, 0.0f};
+        const glm::vec3 target{0.3f, 0.55f, 0.0f};  // the forms face right: their snouts reach further that way
         Node* node = camera->GetNode();
         node->SetLocalPosition(target + distance * glm::vec3(0.0f, std::sin(pitch), -std::cos(pitch)));
         node->LookAt(target);
