@@ -5,6 +5,9 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "engine/render/PngFile.h"
 #include "engine/render/Sprite.h"
 
 namespace testing_support {
@@ -19,15 +22,30 @@ inline std::string WhyNoScreenshots() {
     return {};
 }
 
-// The game binary under Xvfb with `arguments`, its output into `log`; the
-// command line, for messages; `ok` tells whether it exited 0. Two tests that
-// start xvfb-run at the same moment may both pick one free display and one of
-// them fails to start its server, so a failed run is tried once more.
-inline std::string RunUnderXvfb(const std::string& arguments, const std::string& log, bool& ok) {
+// Shoots the game's window under Xvfb: runs the game binary with `arguments`,
+// a window of `width` x `height` and a screenshot into the test's temporary
+// folder as `name`.png (its output in `name`.log), and reads the picture back.
+// Null, with what went wrong in `error`, when the run fails or the picture is
+// missing or of another size. Two tests that start xvfb-run at the same
+// moment may both pick one free display and one of them fails to start its
+// server, so a failed run is tried once more.
+inline engine::SpritePtr ShootUnderXvfb(const std::string& name, const std::string& arguments, int width, int height,
+                                        std::string& error) {
+    const std::string png = testing::TempDir() + name + ".png", log = testing::TempDir() + name + ".log";
+    std::filesystem::remove(png);
     const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + (BuildDir() / "ostrel").string() + "' " +
-                                arguments + " >'" + log + "' 2>&1";
-    ok = std::system(command.c_str()) == 0 || std::system(command.c_str()) == 0;
-    return command;
+                                arguments + " --window " + std::to_string(width) + "x" + std::to_string(height) +
+                                " --screenshot '" + png + "' >'" + log + "' 2>&1";
+    if (std::system(command.c_str()) != 0 && std::system(command.c_str()) != 0) {
+        error = command + " failed; see " + log;
+        return nullptr;
+    }
+    engine::SpritePtr shot = engine::ReadPng(png, error);
+    if (shot && (shot->width != width || shot->height != height)) {
+        error = png + " is " + std::to_string(shot->width) + "x" + std::to_string(shot->height);
+        return nullptr;
+    }
+    return shot;
 }
 
 // The pixel at screen point `p` (origin bottom left, as the camera projects), clamped to the image.

@@ -1,12 +1,9 @@
 // The renderer's demo scene, headless and shot under Xvfb.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
@@ -63,17 +60,9 @@ TEST_F(Demo, RunsHeadlessWithAHandfulOfDrawCalls) {
 
 TEST_F(Demo, ScreenshotUnderXvfbShowsEveryElementWhereItBelongs) {
     if (const std::string why = testing_support::WhyNoScreenshots(); !why.empty()) GTEST_SKIP() << why;
-    const std::string png = testing::TempDir() + "ostrel_demo.png", log = testing::TempDir() + "ostrel_demo.log";
-    std::filesystem::remove(png);
-    bool ran = false;
-    const std::string command =
-        testing_support::RunUnderXvfb("--demo --window 540x1170 --screenshot '" + png + "' --frames 5", log, ran);
-    ASSERT_TRUE(ran) << command << " failed; see " << log;
     std::string error;
-    SpritePtr shot = ReadPng(png, error);
+    SpritePtr shot = testing_support::ShootUnderXvfb("ostrel_demo", "--demo --frames 5", kWidth, kHeight, error);
     ASSERT_TRUE(shot) << error;
-    ASSERT_EQ(shot->width, kWidth);
-    ASSERT_EQ(shot->height, kHeight);
     const Sprite& s = *shot;
     const glm::vec2 screen(kWidth, kHeight);
 

@@ -1,7 +1,6 @@
 // The creature demo: the first world's forms side by side, headless and shot under Xvfb.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -86,19 +84,10 @@ TEST_F(CreatureDemoScene, SixFormsRunInARowAcrossTheScreen) {
 
 TEST_F(CreatureDemoScene, ScreenshotUnderXvfbShowsEachFormWhereItStands) {
     if (const std::string why = testing_support::WhyNoScreenshots(); !why.empty()) GTEST_SKIP() << why;
-    const std::string png = testing::TempDir() + "ostrel_forms.png", log = testing::TempDir() + "ostrel_forms.log";
-    std::filesystem::remove(png);
-    bool ran = false;
-    const std::string command = testing_support::RunUnderXvfb(
-        "--demo creatures --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames " +
-            std::to_string(kFrames) + " --screenshot '" + png + "'",
-        log, ran);
-    ASSERT_TRUE(ran) << command << " failed; see " << log;
     std::string error;
-    SpritePtr shot = ReadPng(png, error);
+    SpritePtr shot = testing_support::ShootUnderXvfb(
+        "ostrel_forms", "--demo creatures --frames " + std::to_string(kFrames), kWidth, kHeight, error);
     ASSERT_TRUE(shot) << error;
-    ASSERT_EQ(shot->width, kWidth);
-    ASSERT_EQ(shot->height, kHeight);
 
     auto differs = [](glm::ivec3 a, glm::ivec3 b) { return glm::abs(a - b).x + glm::abs(a - b).y + glm::abs(a - b).z > 60; };
     for (Node* form : forms) {
