@@ -11,24 +11,14 @@
 #include "game/framework/UIManager.h"
 #include "game/interactions/VibrationsSystem.h"
 #include "game/world/ResetSystem.h"
+#include "support/GameContent.h"
 #include "support/HeadlessApp.h"
 
 using namespace Ostrel;
 
 namespace {
 
-// The game's content, loaded once and kept like the game's own registry:
-// Bootstrap's injection list keeps pointing at its configuration asset
-// across scene loads, so it must outlive every scene of the binary.
-engine::Assets& GameContent() {
-    static engine::Assets* assets = [] {
-        RegisterGame();
-        auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
-        a->LoadContent();
-        return a;
-    }();
-    return *assets;
-}
+using testing_support::GameContent;
 
 struct GameScene : ::testing::Test {
     engine::Assets& assets = GameContent();
