@@ -336,7 +336,8 @@ void Animator::FireEvents(double from, double to, bool includeStart) {
             const std::string& name = clip.events[e].name;
             for (size_t c = 0; c < node->Components().size(); ++c) {
                 Component* target = node->Components()[c].get();
-                if (target->IsActiveAndEnabled()) target->OnAnimationEvent(name);
+                if (target->IsActiveAndEnabled())
+                    CatchFault("OnAnimationEvent", target, [&] { target->OnAnimationEvent(name); });
                 // A handler that restarted, re-targeted or switched us off ends this pass.
                 if (gen != generation || state != myState || !IsActiveAndEnabled()) return;
             }
@@ -407,7 +408,9 @@ void Animator::ApplyPose() {
                 float v = !a ? vb : (!b ? va : va + (vb - va) * weight);
                 for (size_t c = 0; c < n->Components().size(); ++c) {
                     Component* target = n->Components()[c].get();
-                    if (target->IsActiveAndEnabled()) target->OnAnimationValue(channels[i].channel, v);
+                    if (target->IsActiveAndEnabled())
+                        CatchFault("OnAnimationValue", target,
+                                   [&] { target->OnAnimationValue(channels[i].channel, v); });
                 }
                 break;
             }

@@ -21,7 +21,7 @@ struct AppOptions {
     bool validate = false;
     bool verbose = false;
     bool mobile = false;
-    bool demo = false;  // the renderer's demo scene instead of the game
+    std::string demo;  // a demo scene by name instead of the game ("render" when the flag has no value)
 };
 
 // Parses argv into options. Returns -1 to go on, otherwise the exit code

@@ -53,7 +53,9 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--validate", o.validate, "Load all content, report every error, exit 0 only when clean");
     cli.add_flag("--verbose", o.verbose, "Also print debug lines");
     cli.add_flag("--mobile", o.mobile, "Behave as on a phone (for tests)");
-    cli.add_flag("--demo", o.demo, "Show the renderer's demo scene instead of the game");
+    cli.add_option("--demo", o.demo, "Show a demo scene instead of the game: render (the default), creatures")
+        ->expected(0, 1)
+        ->default_str("render");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

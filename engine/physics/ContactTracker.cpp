@@ -36,9 +36,9 @@ void ContactTracker::Notify(Kind kind, Collider& self, Collider& other) {
         Component* c = node->Components()[i].get();
         if (!(c->Hooks() & HookContacts) || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
         switch (kind) {
-            case Kind::Enter: c->OnContactEnter(other); break;
-            case Kind::Stay: c->OnContactStay(other); break;
-            case Kind::Exit: c->OnContactExit(other); break;
+            case Kind::Enter: CatchFault("OnContactEnter", c, [&] { c->OnContactEnter(other); }); break;
+            case Kind::Stay: CatchFault("OnContactStay", c, [&] { c->OnContactStay(other); }); break;
+            case Kind::Exit: CatchFault("OnContactExit", c, [&] { c->OnContactExit(other); }); break;
         }
     }
 }

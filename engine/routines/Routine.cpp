@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Fault.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
@@ -78,11 +79,16 @@ std::exception_ptr Step(size_t index) {
     return error;
 }
 
+// A routine is a call chain of its own: a fault in it ends that routine, is
+// reported with its owner, and the others go on.
+void ReportRoutineFault(const Ref<Component>& owner, std::exception_ptr error) {
+    if (error) ReportFault("routine", FaultSourceOf(owner.Get()), error);
+}
+
 void Resume(bool endOfFrame) {
     ++resuming;
     size_t count = entries.size();
-    std::exception_ptr error;
-    for (size_t i = 0; i < count && !error; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (entries[i].dead) continue;
         if (OwnerGone(entries[i])) {
             Kill(entries[i]);
@@ -90,16 +96,19 @@ void Resume(bool endOfFrame) {
         }
         if (entries[i].handle) {
             auto& p = entries[i].handle.promise();
-            if (Due(p.wait, p.until, p.frame, endOfFrame)) error = Step(i);
+            if (Due(p.wait, p.until, p.frame, endOfFrame)) {
+                Ref<Component> owner = entries[i].owner;
+                ReportRoutineFault(owner, Step(i));
+            }
         } else if (Due(entries[i].callWait, entries[i].callUntil, entries[i].callFrame, endOfFrame)) {
             std::function<void()> call = std::move(entries[i].call);
+            Component* owner = entries[i].owner.Get();
             Kill(entries[i]);
-            call();
+            CatchFault("delayed call", owner, call);
         }
     }
     --resuming;
     Compact();
-    if (error) std::rethrow_exception(error);
 }
 
 uint64_t AddCall(Component* owner, WaitKind kind, double until, std::function<void()> call) {
@@ -136,7 +145,7 @@ RoutineId StartRoutine(Component* owner, Routine routine) {
     std::exception_ptr error = Step(entries.size() - 1);
     --resuming;
     Compact();
-    if (error) std::rethrow_exception(error);
+    ReportRoutineFault(owner, error);
     return {id};
 }
 

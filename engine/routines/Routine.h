@@ -15,6 +15,8 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Yie
 // StartRoutine. It runs at once up to its first wait, then resumes in the
 // routine phase of the frame (after OnFrame), or at the end of the frame for
 // EndOfFrame. It never resumes after its owner is destroyed or deactivated.
+// A routine or delayed call that throws ends there: the error is logged with
+// its owner and the other routines go on.
 //
 //   Routine Fader::Run() {
 //       co_await WaitSeconds(1.0f);

@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include <typeinfo>
+
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -10,6 +12,11 @@ Scene& Component::GetScene() const { return node->GetScene(); }
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;
     node->GetScene().SetComponentEnabled(this, on);
+}
+
+FaultSource FaultSourceOf(const Component* c) {
+    if (!c) return {"a missing component", {}};
+    return {TypeName(typeid(*c)), c->GetNode() ? c->GetNode()->Path() : std::string()};
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled && node && node->ActiveInHierarchy(); }

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
+#include "engine/core/Fault.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -48,7 +50,9 @@ enum class HookList { Frame = 0, LateFrame = 1, PhysicsStep = 2, Count = 3 };
 //              (disable, node deactivation, or destruction).
 //   OnDestroy  at the end of the frame in which destruction was requested,
 //              if OnCreate had run.
-// A hook never calls its base version (the base versions are empty).
+// A hook never calls its base version (the base versions are empty). A hook
+// that throws ends its own call chain only: the engine logs the class, node
+// path and message (CatchFault) and goes on with the next component.
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -104,6 +108,15 @@ private:
     bool live = false;  // OnEnable has run and OnDisable not yet
     bool destroying = false;
 };
+
+// Names a component in a fault report: its class and its node's path.
+FaultSource FaultSourceOf(const Component* component);
+
+// The dispatch boundary of a component hook (CatchFault, naming the component).
+template <class Call>
+bool CatchFault(std::string_view boundary, const Component* component, Call&& call) {
+    return CatchFault(boundary, [component] { return FaultSourceOf(component); }, std::forward<Call>(call));
+}
 
 // Which hooks a class overrides, decided at compile time from the static type.
 template <class T>

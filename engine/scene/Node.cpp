@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -43,6 +44,17 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 
 Node::~Node() = default;
 
+void Node::SetLayer(int value) {
+    if (value < 0 || value > 31) {
+        int clamped = value < 0 ? 0 : 31;
+        Log::Error(Format("Node \"{0}\" was given layer {1}, outside the physics layers 0..31; it is on layer {2} now. "
+                          "Use one of the layers named in content/README.md",
+                          Path(), value, clamped));
+        value = clamped;
+    }
+    layer = value;
+}
+
 bool Node::KeptAcrossLoads() const {
     const Node* n = this;
     while (n->parent) n = n->parent;
@@ -64,6 +76,17 @@ Node* Node::Root() {
     Node* n = this;
     while (n->parent) n = n->parent;
     return n;
+}
+
+std::string Node::Path() const {
+    std::vector<const Node*> chain;
+    for (const Node* n = this; n; n = n->parent) chain.push_back(n);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name;
+    }
+    return out;
 }
 
 Node* Node::GetChild(int index) const {
@@ -111,7 +134,13 @@ bool Node::IsChildOf(const Node* ancestor) const {
 }
 
 void Node::SetParent(Node* newParent, bool keepWorldPose) {
-    if (newParent == parent || newParent == this || (newParent && newParent->IsChildOf(this))) return;
+    if (newParent == parent) return;
+    if (newParent == this || (newParent && newParent->IsChildOf(this))) {
+        Log::Error(Format("Node \"{0}\" cannot be parented under \"{1}\", which is {2}; it stays where it is. "
+                          "Move \"{1}\" out of its subtree first",
+                          Path(), newParent->Path(), newParent == this ? "the node itself" : "inside its own subtree"));
+        return;
+    }
     glm::vec3 worldPos = Position();
     glm::quat worldRot = Rotation();
     glm::vec3 worldScale = LossyScale();

@@ -27,7 +27,8 @@ public:
     void SetTag(std::string value) { tag = std::move(value); }
     bool CompareTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value < 0 ? 0 : (value > 31 ? 31 : value); }
+    // One of the physics layers 0..31; a value outside is clamped, with an error line.
+    void SetLayer(int value);
 
     // Activation: the node's own flag, and whether it and all its ancestors are active.
     bool ActiveSelf() const { return activeSelf; }
@@ -49,6 +50,8 @@ public:
     int ChildCount() const { return int(children.size()); }
     Node* GetChild(int index) const;
     const std::vector<Node*>& Children() const { return children; }
+    // Names from the root down to this node separated by '/', e.g. "Player/Food/Model".
+    std::string Path() const;
     // Path of child names separated by '/', e.g. "Food/Model"; nullptr when missing.
     Node* Find(std::string_view path) const;
     int SiblingIndex() const;
@@ -57,7 +60,8 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     bool IsChildOf(const Node* ancestor) const;
     // Re-parents (nullptr: to the scene root). With keepWorldPose the world
-    // position, rotation and (approximately) scale stay where they were.
+    // position, rotation and (approximately) scale stay where they were. A
+    // parent inside the node's own subtree is refused with an error line.
     void SetParent(Node* newParent, bool keepWorldPose = true);
 
     // Local transform.

@@ -93,14 +93,14 @@ void Scene::OnComponentAttached(Component* c) {
 void Scene::BringAlive(Component* c) {
     if (!c->created) {
         c->created = true;
-        c->OnCreate();
+        CatchFault("OnCreate", c, [c] { c->OnCreate(); });
     }
     if (c->enabled && !c->destroying && !c->live && c->node->activeInHierarchy) GoLive(c);
 }
 
 void Scene::GoLive(Component* c) {
     c->live = true;
-    c->OnEnable();
+    CatchFault("OnEnable", c, [c] { c->OnEnable(); });
     if (!c->live) return;  // disabled again from inside OnEnable
     if (c->started) {
         AddToLists(c);
@@ -114,7 +114,7 @@ void Scene::GoDormant(Component* c) {
     c->live = false;
     ++c->activationEpoch;
     RemoveFromLists(c);
-    c->OnDisable();
+    CatchFault("OnDisable", c, [c] { c->OnDisable(); });
 }
 
 void Scene::SetComponentEnabled(Component* c, bool on) {
@@ -223,23 +223,24 @@ void Scene::RunStarts() {
             c->startPending = false;
             if (!c->live) continue;
             c->started = true;
-            c->OnStart();
+            CatchFault("OnStart", c, [c] { c->OnStart(); });
             if (c->live) AddToLists(c);
         }
     }
 }
 
 namespace {
-// One walk per hook, so the loop body is a single virtual call.
+// One walk per hook, so the loop body is a single virtual call; a hook that
+// throws is reported and the walk goes on with the next component.
 template <void (Component::*Hook)()>
-void WalkBuckets(std::map<int, Scene::BucketItems>& buckets) {
+void WalkBuckets(std::map<int, Scene::BucketItems>& buckets, const char* hookName) {
     for (auto& entry : buckets) {
         std::vector<Component*>& items = entry.second.items;
         const size_t n = items.size();  // components added during the walk wait for the next one
         for (size_t i = 0; i < n; ++i) {
             // Components live apart in memory: fetch ahead so the call does not wait on a miss.
             if (i + 16 < n) __builtin_prefetch(items[i + 16]);
-            if (Component* c = items[i]) (c->*Hook)();
+            if (Component* c = items[i]) CatchFault(hookName, c, [c] { (c->*Hook)(); });
         }
     }
 }
@@ -247,12 +248,19 @@ void WalkBuckets(std::map<int, Scene::BucketItems>& buckets) {
 
 void Scene::RunHook(HookList which) {
     List& list = lists[int(which)];
-    if (list.walking) return;  // a hook never re-enters its own walk
+    if (list.walking) {
+        static constexpr const char* kNames[] = {"OnFrame", "OnLateFrame", "OnPhysicsStep"};
+        Log::Error(Format("Scene::RunHook({0}) was called from inside the {0} walk and was skipped; a hook never "
+                          "re-enters its own walk: run the frame from the frame loop, or defer the work with "
+                          "InvokeNextFrame",
+                          kNames[int(which)]));
+        return;
+    }
     list.walking = true;
     switch (which) {
-        case HookList::Frame: WalkBuckets<&Component::OnFrame>(list.buckets); break;
-        case HookList::LateFrame: WalkBuckets<&Component::OnLateFrame>(list.buckets); break;
-        case HookList::PhysicsStep: WalkBuckets<&Component::OnPhysicsStep>(list.buckets); break;
+        case HookList::Frame: WalkBuckets<&Component::OnFrame>(list.buckets, "OnFrame"); break;
+        case HookList::LateFrame: WalkBuckets<&Component::OnLateFrame>(list.buckets, "OnLateFrame"); break;
+        case HookList::PhysicsStep: WalkBuckets<&Component::OnPhysicsStep>(list.buckets, "OnPhysicsStep"); break;
         case HookList::Count: break;
     }
     list.walking = false;
@@ -285,7 +293,7 @@ void Scene::FlushDestroyed() {
             Component* c = ref.Get();
             if (!c) continue;
             if (c->live) GoDormant(c);
-            if (c->created) c->OnDestroy();
+            if (c->created) CatchFault("OnDestroy", c, [c] { c->OnDestroy(); });
             Node* n = c->node;
             std::erase_if(n->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -318,7 +326,7 @@ void Scene::DestroyNow(Node* node, bool unlink) {
             if (c->live) GoDormant(c);
             if (c->created) {
                 c->created = false;
-                c->OnDestroy();
+                CatchFault("OnDestroy", c, [c] { c->OnDestroy(); });
             }
         }
     }

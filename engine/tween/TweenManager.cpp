@@ -25,6 +25,18 @@ void PrepareArc(TweenData& d) {
 
 int CurrentEpoch() { return Scene::Current() ? Scene::Current()->LoadCount() : 0; }
 
+// Names a tween's code in a fault report: the callback's type and the node it moves.
+template <class Callback>
+FaultSource TweenSource(const TweenData& d, const Callback& callback) {
+    const Node* n = d.hasNode ? d.node.Get() : nullptr;
+    return {TypeName(callback.target_type()), n ? n->Path() : std::string()};
+}
+
+// A tween callback is a dispatch boundary: its fault is logged and the pass goes on.
+void RunCallback(const TweenData& d, const std::function<void()>& callback) {
+    CatchFault("tween callback", [&] { return TweenSource(d, callback); }, callback);
+}
+
 float PlayLength(const TweenData& d) { return d.kind == TweenKind::Sequence ? d.sequenceLength : d.duration; }
 }  // namespace
 
@@ -105,14 +117,17 @@ void TweenManager::Advance(float dt) {
         }
         d.time += dt;
         if (d.loops < 0) KeepClockSmall(d);
-        bool done = Step(d, d.time);
+        // A tween whose setter or sequence throws is stopped, so it is reported once.
+        bool done = false;
+        if (!CatchFault("tween", [&] { return TweenSource(d, d.set); }, [&] { done = Step(d, d.time); }))
+            d.killed = true;
         if (d.killed) {
             pendingFree.push_back(index);
         } else if (done) {
             d.killed = true;
             std::function<void()> callback = std::move(d.onComplete);
             pendingFree.push_back(index);
-            if (callback) callback();
+            if (callback) RunCallback(d, callback);
         } else {
             active[kept++] = index;
         }
@@ -298,7 +313,7 @@ void TweenManager::DriveSequence(TweenData& seq, float cursor) {
         if (forwards ? (end < last || start > cursor) : (start > last || end < cursor)) continue;
         if (item.kind == SequenceItem::Kind::Callback) {
             if (forwards && last < start && start <= cursor && item.callback) {
-                item.callback();
+                RunCallback(seq, item.callback);
                 if (seq.killed) return;
             }
         } else if (item.kind == SequenceItem::Kind::Tween) {
@@ -309,7 +324,7 @@ void TweenManager::DriveSequence(TweenData& seq, float cursor) {
                 child->completed = true;
                 if (child->onComplete) {
                     std::function<void()> callback = child->onComplete;
-                    callback();
+                    RunCallback(*child, callback);
                 }
                 if (seq.killed) return;
             }

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
@@ -13,20 +15,32 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
 #include "game/app/GameScene.h"
+#include "game/app/CreatureDemo.h"
 #include "game/app/RenderDemo.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
     int code = engine::ParseCommandLine(argc, argv, options);
     if (code >= 0) return code;
+    // The scene to build: the game's, or a demo's by name.
+    int scene = 0;
+    if (options.demo == "render") {
+        scene = Ostrel::RenderDemo::kBuildIndex;
+    } else if (options.demo == "creatures") {
+        scene = Ostrel::CreatureDemo::kBuildIndex;
+    } else if (!options.demo.empty()) {
+        std::fprintf(stderr, "--demo: expected render or creatures, got '%s'\n", options.demo.c_str());
+        return 2;
+    }
     Ostrel::RegisterGame();
     Ostrel::RenderDemo::Register();
+    Ostrel::CreatureDemo::Register();
     // All content loads before the first frame; broken content stops the start
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
     if (!assets.LoadContent()) return engine::ReportContent(assets);
     // The game scene is content too: its layout must be there and soundly wired.
-    if (!options.demo && !Ostrel::CheckGameScene(assets)) return 1;
+    if (options.demo.empty() && !Ostrel::CheckGameScene(assets)) return 1;
     if (options.validate) return engine::ReportContent(assets);
     engine::FilePrefStore prefs(engine::ResolveDataDirectory(options.dataDir));
     engine::App app(options);
@@ -41,5 +55,5 @@ int main(int argc, char** argv) {
     physics.Install(app);
     // Gravity and the layer matrix come from content when it gives them.
     if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(physics);
-    return app.Run(options.demo ? Ostrel::RenderDemo::kBuildIndex : 0);
+    return app.Run(scene);
 }

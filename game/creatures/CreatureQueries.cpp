@@ -1,6 +1,6 @@
 #include "game/creatures/CreatureQueries.h"
 
-#include "game/data/GameData.h"
+#include "game/framework/GameData.h"
 #include "game/framework/Bootstrap.h"
 
 namespace Ostrel {

@@ -1,6 +1,6 @@
 #include "game/creatures/CreatureTypes.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypes.h"
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/DamageListener.h"
 #include "game/creatures/DeathComponent.h"
@@ -23,22 +23,21 @@ void RegisterCreatureTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    using engine::ComponentRegistry;
-    ComponentRegistry::Register<BrainComponent>("BrainComponent");
-    ComponentRegistry::Register<UnitComponent>("UnitComponent");
-    ComponentRegistry::Register<MoveComponent>("MoveComponent");
-    ComponentRegistry::Register<FoodComponent>("FoodComponent");
-    ComponentRegistry::Register<LevelComponent>("LevelComponent");
-    ComponentRegistry::Register<HealthComponent>("HealthComponent");
-    ComponentRegistry::Register<DeathComponent>("DeathComponent");
-    ComponentRegistry::Register<DisablerComponent>("DisablerComponent");
-    ComponentRegistry::Register<PoisonComponent>("PoisonComponent");
-    ComponentRegistry::Register<DamageListener>("DamageListener");
-    ComponentRegistry::Register<TargetComponent>("TargetComponent");
-    ComponentRegistry::Register<MovementSystem>("MovementSystem");
-    ComponentRegistry::Register<InputSystem>("InputSystem");
-    ComponentRegistry::Register<GameplayScreenUI>("GameplayScreenUI");
-    ComponentRegistry::Register<FloatingJoystickEvolution>("FloatingJoystickEvolution");
+    engine::RegisterContent<BrainComponent,
+                            UnitComponent,
+                            MoveComponent,
+                            FoodComponent,
+                            LevelComponent,
+                            HealthComponent,
+                            DeathComponent,
+                            DisablerComponent,
+                            PoisonComponent,
+                            DamageListener,
+                            TargetComponent,
+                            MovementSystem,
+                            InputSystem,
+                            GameplayScreenUI,
+                            FloatingJoystickEvolution>();
 }
 
 }  // namespace Ostrel

@@ -4,7 +4,7 @@
 #include "engine/scene/Node.h"
 #include "game/creatures/CreatureMath.h"
 #include "game/creatures/MoveComponent.h"
-#include "game/data/GameData.h"
+#include "game/framework/GameData.h"
 
 namespace Ostrel {
 

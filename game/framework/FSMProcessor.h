@@ -42,9 +42,14 @@ public:
         for (auto& [k, s] : states) out.push_back(s);
         return out;
     }
-    // Only while no state is set.
+    // Only while no state is set; later it is refused with an error line.
     void SetState(TKey key) {
-        if (state) return;
+        if (state) {
+            engine::Log::Error(engine::Format(
+                "SetState({0}) was refused: the machine is already in state {1}; use ChangeState to move on", key,
+                currentStateKey));
+            return;
+        }
         const TState& s = GetState(key);
         currentStateKey = key;
         state = s;

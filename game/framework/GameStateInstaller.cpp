@@ -80,16 +80,19 @@ void GameStateInstaller::InstallGameStates(GameStateMachine& machine, std::vecto
 }
 
 void GameStateInstaller::ActivateStates() {
-    fsm.State()->Activate();
+    std::shared_ptr<GameState> first = fsm.State();
+    engine::CatchFault("state activation", this, [&] { first->Activate(); });
     for (size_t i = 1; i < statesOrder.size(); ++i) ChangeGameState(statesOrder[i]);
 }
 
 void GameStateInstaller::ChangeGameState(EGamestate type) {
     fsm.State()->Deactivate(false);
-    fsm.ChangeState(type);
+    // A change the table allows into a state without a setup fails after its
+    // log line: the machine keeps its state, activated again as after a refusal.
+    engine::CatchFault("state change", this, [&] { fsm.ChangeState(type); });
     // Hold the state: a change requested from one of its OnInit moves the machine on.
     std::shared_ptr<GameState> state = fsm.State();
-    state->Activate();
+    engine::CatchFault("state activation", this, [&] { state->Activate(); });
     Bootstrap::currentState = fsm.State();
 }
 

@@ -47,7 +47,9 @@ public:
     // order directly (Bootstrap's lastState and event are bypassed).
     void ActivateStates();
     // Deactivate the current state, change the machine, activate the state
-    // then current, publish it as Bootstrap's current state.
+    // then current, publish it as Bootstrap's current state. A change or an
+    // activation that fails is logged with this installer and ends there; the
+    // machine keeps the state it had.
     void ChangeGameState(EGamestate type);
 
     const GameStateMachine& Machine() const { return fsm; }

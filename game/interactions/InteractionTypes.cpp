@@ -1,6 +1,6 @@
 #include "game/interactions/InteractionTypes.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypes.h"
 #include "game/interactions/DemolishComponent.h"
 #include "game/interactions/VibrationsSystem.h"
 
@@ -10,8 +10,7 @@ void RegisterInteractionTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::ComponentRegistry::Register<VibrationsSystem>("VibrationsSystem");
-    engine::ComponentRegistry::Register<DemolishComponent>("DemolishComponent");
+    engine::RegisterContent<VibrationsSystem, DemolishComponent>();
 }
 
 }  // namespace Ostrel

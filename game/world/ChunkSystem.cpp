@@ -6,7 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "game/data/GameData.h"
+#include "game/framework/GameData.h"
 #include "game/data/ScriptableStage.h"
 #include "game/framework/CollectionExtensions.h"
 #include "game/world/CallerComponents.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/data/EvolutionSaveData.h"
+#include "game/framework/EvolutionSaveData.h"
 #include "game/framework/GameSystem.h"
 #include "game/framework/GameSystemCapabilities.h"
 

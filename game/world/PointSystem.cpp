@@ -3,7 +3,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
-#include "game/data/GameData.h"
+#include "game/framework/GameData.h"
 #include "game/framework/CollectionExtensions.h"
 #include "game/world/CallerComponents.h"
 #include "game/world/PointComponent.h"

@@ -3,7 +3,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 #include "game/data/ScriptableTheme.h"
 
 namespace Ostrel {

@@ -1,10 +1,10 @@
 #include "game/world/WorldTypes.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypes.h"
 #include "game/world/CallerComponents.h"
 #include "game/world/ChunkSystem.h"
-#include "game/world/PointComponent.h"
 #include "game/world/PlayerLoadingSystem.h"
+#include "game/world/PointComponent.h"
 #include "game/world/PointSystem.h"
 #include "game/world/ResetSystem.h"
 #include "game/world/StageLoadingSystem.h"
@@ -18,20 +18,19 @@ void RegisterWorldTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    using engine::ComponentRegistry;
-    ComponentRegistry::Register<ResetSystem>("ResetSystem");
-    ComponentRegistry::Register<CallersComponent>("CallersComponent");
-    ComponentRegistry::Register<ChunkCallerComponent>("ChunkCallerComponent");
-    ComponentRegistry::Register<PointCallerComponent>("PointCallerComponent");
-    ComponentRegistry::Register<ObjectCallerComponent>("ObjectCallerComponent");
-    ComponentRegistry::Register<ChunkSystem>("ChunkSystem");
-    ComponentRegistry::Register<PointComponent>("PointComponent");
-    ComponentRegistry::Register<PointSystem>("PointSystem");
-    ComponentRegistry::Register<UnloadComponent>("UnloadComponent");
-    ComponentRegistry::Register<UnloadingSystem>("UnloadingSystem");
-    ComponentRegistry::Register<WorldLoadingSystem>("WorldLoadingSystem");
-    ComponentRegistry::Register<StageLoadingSystem>("StageLoadingSystem");
-    ComponentRegistry::Register<PlayerLoadingSystem>("PlayerLoadingSystem");
+    engine::RegisterContent<ResetSystem>();
+    engine::RegisterContent<CallersComponent>();
+    engine::RegisterContent<ChunkCallerComponent>();
+    engine::RegisterContent<PointCallerComponent>();
+    engine::RegisterContent<ObjectCallerComponent>();
+    engine::RegisterContent<ChunkSystem>();
+    engine::RegisterContent<PointComponent>();
+    engine::RegisterContent<PointSystem>();
+    engine::RegisterContent<UnloadComponent>();
+    engine::RegisterContent<UnloadingSystem>();
+    engine::RegisterContent<WorldLoadingSystem>();
+    engine::RegisterContent<StageLoadingSystem>();
+    engine::RegisterContent<PlayerLoadingSystem>();
 }
 
 }  // namespace Ostrel

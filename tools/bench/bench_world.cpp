@@ -21,7 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/GameModule.h"
-#include "game/data/GameData.h"
+#include "game/framework/GameData.h"
 #include "game/data/ScriptableStage.h"
 #include "game/world/CallerComponents.h"
 #include "game/world/ChunkSystem.h"

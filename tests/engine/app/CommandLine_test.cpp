@@ -41,6 +41,21 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
     EXPECT_FALSE(Parse({}).options.seedGiven);
 }
 
+TEST(CommandLine, DemoTakesAnOptionalSceneName) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, ""},
+        {{"--demo"}, "render"},
+        {{"--demo", "creatures"}, "creatures"},
+        {{"--demo=creatures"}, "creatures"},
+        {{"--demo", "--window", "540x1170"}, "render"},  // the next flag is not taken as the name
+    };
+    for (const auto& [words, demo] : cases) {
+        Parsed p = Parse(words);
+        ASSERT_EQ(p.code, -1) << p.errors;
+        EXPECT_EQ(p.options.demo, demo) << testing::PrintToString(words);
+    }
+}
+
 TEST(CommandLine, BadFlagsPrintTheUsageAndExitTwo) {
     struct Case {
         std::vector<std::string> words;

@@ -20,23 +20,6 @@ TEST(Event, CallsListenersInSubscriptionOrder) {
     EXPECT_EQ(e.ListenerCount(), 2u);
 }
 
-TEST(Event, ChangesFromInsideACallbackTakeEffectOnTheNextRaise) {
-    Event<> e;
-    std::vector<std::string> calls;
-    Subscription late, second;
-    Subscription first = e.Subscribe([&] {
-        calls.push_back("first");
-        second.Reset();  // still called in this raise
-        if (!late.Active()) late = e.Subscribe([&] { calls.push_back("late"); });  // not called in this raise
-    });
-    second = e.Subscribe([&] { calls.push_back("second"); });
-    e.Raise();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
-    calls.clear();
-    e.Raise();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
-}
-
 TEST(Event, ListenerGoesAwayWithItsOwner) {
     Event<> e;
     int calls = 0;

@@ -1,19 +1,16 @@
 // The renderer's demo scene, headless and shot under Xvfb.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 #include "game/app/RenderDemo.h"
+#include "support/Screenshots.h"
 
 using namespace engine;
 using Ostrel::RenderDemo;
@@ -39,13 +36,7 @@ protected:
     glm::vec2 NodeOnScreen(const char* name) { return OnScreen(GetScene().FindNode(name)->Position()); }
 };
 
-std::filesystem::path BuildDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
-
-glm::ivec3 At(const Sprite& s, glm::vec2 p) {
-    int x = std::clamp(int(p.x), 0, s.width - 1), y = std::clamp(int(p.y), 0, s.height - 1);
-    const uint8_t* px = &s.pixels[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
-    return {px[0], px[1], px[2]};
-}
+glm::ivec3 At(const Sprite& s, glm::vec2 p) { return testing_support::PixelAt(s, p); }
 
 glm::ivec3 Rgb(glm::vec4 c) { return glm::ivec3(glm::round(glm::vec3(c) * 255.0f)); }
 
@@ -68,19 +59,10 @@ TEST_F(Demo, RunsHeadlessWithAHandfulOfDrawCalls) {
 }
 
 TEST_F(Demo, ScreenshotUnderXvfbShowsEveryElementWhereItBelongs) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::filesystem::path exe = BuildDir() / "ostrel";
-    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "no ostrel binary beside the test";
-    const std::string png = testing::TempDir() + "ostrel_demo.png", log = testing::TempDir() + "ostrel_demo.log";
-    std::filesystem::remove(png);
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + exe.string() +
-                                "' --demo --window 540x1170 --screenshot '" + png + "' --frames 5 >'" + log + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << " failed; see " << log;
+    if (const std::string why = testing_support::WhyNoScreenshots(); !why.empty()) GTEST_SKIP() << why;
     std::string error;
-    SpritePtr shot = ReadPng(png, error);
+    SpritePtr shot = testing_support::ShootUnderXvfb("ostrel_demo", "--demo --frames 5", kWidth, kHeight, error);
     ASSERT_TRUE(shot) << error;
-    ASSERT_EQ(shot->width, kWidth);
-    ASSERT_EQ(shot->height, kHeight);
     const Sprite& s = *shot;
     const glm::vec2 screen(kWidth, kHeight);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
+#include <string>
+#include <vector>
 
 #include "support/HeadlessApp.h"
 #include "support/VectorExpect.h"
@@ -92,4 +95,59 @@ TEST_F(Hierarchy, ReparentingUnderAnInactiveNodeDeactivates) {
     EXPECT_FALSE(m->IsActiveAndEnabled());
     n->SetParent(nullptr);
     EXPECT_TRUE(m->IsActiveAndEnabled());
+}
+
+namespace {
+// Calls the frame walk from inside itself, as a confused hook might.
+struct ReentrantFrame : Component {
+    int calls = 0;
+    void OnFrame() override {
+        ++calls;
+        GetScene().RunHook(HookList::Frame);
+    }
+};
+}  // namespace
+
+TEST_F(Hierarchy, RefusedOrAdjustedRequestsSayWhatHappenedAndTheFix) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, Node* top, Node* leaf)> act;
+        std::string logged;
+        std::function<bool(Node* top, Node* leaf)> holds;
+    };
+    std::vector<Case> cases{
+        {"parent under itself", [](Scene&, Node* top, Node*) { top->SetParent(top); },
+         "Node \"Top\" cannot be parented under \"Top\", which is the node itself; it stays where it is. Move \"Top\" "
+         "out of its subtree first",
+         [](Node* top, Node*) { return top->Parent() == nullptr; }},
+        {"parent under its own grandchild", [](Scene&, Node* top, Node* leaf) { top->SetParent(leaf); },
+         "Node \"Top\" cannot be parented under \"Top/Mid/Leaf\", which is inside its own subtree",
+         [](Node* top, Node* leaf) { return top->Parent() == nullptr && leaf->IsChildOf(top); }},
+        {"a layer above the last", [](Scene&, Node*, Node* leaf) { leaf->SetLayer(40); },
+         "Node \"Top/Mid/Leaf\" was given layer 40, outside the physics layers 0..31; it is on layer 31 now",
+         [](Node*, Node* leaf) { return leaf->Layer() == 31; }},
+        {"a negative layer", [](Scene&, Node*, Node* leaf) { leaf->SetLayer(-2); },
+         "was given layer -2, outside the physics layers 0..31; it is on layer 0 now",
+         [](Node*, Node* leaf) { return leaf->Layer() == 0; }},
+        {"a frame walk entered from one of its hooks",
+         [](Scene& s, Node*, Node* leaf) {
+             leaf->AddComponent<ReentrantFrame>();
+             s.RunStarts();
+             s.RunHook(HookList::Frame);
+         },
+         "Scene::RunHook(OnFrame) was called from inside the OnFrame walk and was skipped",
+         [](Node*, Node* leaf) { return leaf->GetComponent<ReentrantFrame>()->calls == 1; }},
+    };
+    for (const Case& c : cases) {
+        testing_support::HeadlessApp fresh;
+        Scene& s = fresh.Scene();
+        Node* top = s.CreateNode("Top");
+        Node* leaf = s.CreateNode("Leaf", s.CreateNode("Mid", top));
+        LogCapture log;
+        c.act(s, top, leaf);
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error) << c.name;
+        EXPECT_NE(log.Lines()[0].text.find(c.logged), std::string::npos) << c.name << ": " << log.Lines()[0].text;
+        EXPECT_TRUE(c.holds(top, leaf)) << c.name;
+    }
 }

@@ -5,30 +5,20 @@
 #include "engine/storage/MemoryPrefStore.h"
 #include "game/app/GameModule.h"
 #include "game/app/GameScene.h"
-#include "game/data/GameConfig.h"
+#include "game/framework/GameConfig.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/GameStateInstaller.h"
 #include "game/framework/UIManager.h"
 #include "game/interactions/VibrationsSystem.h"
 #include "game/world/ResetSystem.h"
+#include "support/GameContent.h"
 #include "support/HeadlessApp.h"
 
 using namespace Ostrel;
 
 namespace {
 
-// The game's content, loaded once and kept like the game's own registry:
-// Bootstrap's injection list keeps pointing at its configuration asset
-// across scene loads, so it must outlive every scene of the binary.
-engine::Assets& GameContent() {
-    static engine::Assets* assets = [] {
-        RegisterGame();
-        auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
-        a->LoadContent();
-        return a;
-    }();
-    return *assets;
-}
+using testing_support::GameContent;
 
 struct GameScene : ::testing::Test {
     engine::Assets& assets = GameContent();

@@ -6,7 +6,7 @@
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/UnitComponent.h"
-#include "game/data/GameData.h"
+#include "game/framework/GameData.h"
 #include "game/interactions/AttackTrigger.h"
 #include "game/interactions/DemolishComponent.h"
 

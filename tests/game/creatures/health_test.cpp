@@ -10,7 +10,7 @@
 #include "game/app/GameModule.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/TargetComponent.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 #include "game/world/CallersComponent.h"
 #include "game/world/ResetSystem.h"
 

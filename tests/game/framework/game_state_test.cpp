@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
 #include "FrameworkScene.h"
 #include "engine/core/Log.h"
 
@@ -219,10 +223,77 @@ TEST_F(StateFlags, CapabilitiesAreSplitOncePreservingChildOrder) {
     Recorder* r = Make("r");
     GameState s(EGamestate::Menu, false, {}, {bare, r});
     ASSERT_EQ(s.Systems().size(), 2u);
-    EXPECT_EQ(s.Systems()[0], nullptr);  // no capability: an empty entry
-    EXPECT_EQ(s.InitingSystem().size(), 1u);
+    EXPECT_EQ(s.Systems()[0].Get(), bare);  // kept, on no list
+    ASSERT_EQ(s.InitingSystem().size(), 1u);
+    EXPECT_EQ(s.InitingSystem()[0].system.Get(), r);
     EXPECT_EQ(s.DisposingSystem().size(), 1u);
     EXPECT_TRUE(s.UpdateSystems().empty());  // unset until the first activation
     s.Activate();
     EXPECT_EQ(s.UpdateSystems().size(), 1u);  // no routine owner: restored at once
+}
+
+TEST_F(StateFlags, ASystemWhoseNodeIsDestroyedIsNeverCalledAgain) {
+    Recorder* gone = Make("gone");
+    Recorder* kept = Make("kept");
+    GameState s(EGamestate::Loading, true, {}, {gone, kept});
+    s.Activate();
+    host.Scene().Destroy(gone->GetNode());
+    host.Step();  // the node goes at the end of the frame
+    Journal().clear();
+
+    s.RunUpdate();
+    s.RunFixedUpdate();
+    s.Deactivate(false);
+    s.Activate();
+    s.Deactivate(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"kept.update", "kept.fixed", "kept.dispose", "kept.init",
+                                                   "kept.dispose"}));
+}
+
+TEST(GameStateFaults, AFailedChangeOrActivationIsLoggedAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(FrameworkScene&)> author;
+        EGamestate request;
+        std::vector<std::string> lines;  // each log line starts with its entry
+        std::vector<std::string> calls;
+        EGamestate current;
+        const char* updates;  // a system that still updates in the frames after
+    };
+    const std::string installer = "of Ostrel::GameStateInstaller on node \"Framework\" failed and was abandoned: ";
+    std::vector<Case> cases{
+        {"a change the table allows into a state without a setup",
+         [](FrameworkScene& f) {
+             f.AddScreen(EGamestate::Menu);
+             f.AddSystem<RecorderN<1>>(f.AddSetup(EGamestate::Menu, {EGamestate::Loading}, true), "menu");
+         },
+         EGamestate::Loading,
+         {"State changed to Loading!", "state change " + installer + "No state Loading is registered"},
+         // Kept and activated again, as after a refused change.
+         {"menu.dispose", "open Menu", "menu.init"}, EGamestate::Menu, "menu.update"},
+        {"a state whose system fails in its OnInit",
+         [](FrameworkScene& f) {
+             f.AddSetup(EGamestate::Menu, {EGamestate::Gameplay});
+             GameStateSetuper* play = f.AddSetup(EGamestate::Gameplay, {});
+             f.AddSystem<RecorderN<1>>(play, "play")->onInit = [] { throw std::out_of_range("no pool named Food"); };
+             f.AddSystem<RecorderN<2>>(play, "second");
+         },
+         EGamestate::Gameplay, {"State changed to Gameplay!", "state activation " + installer + "no pool named Food"},
+         {"play.init"}, EGamestate::Gameplay, "second.update"},
+    };
+    for (const Case& c : cases) {
+        FrameworkScene f;
+        c.author(f);
+        f.Start();
+        Journal().clear();
+        engine::LogCapture log;
+        Bootstrap::ChangeGameState(c.request);
+        std::vector<std::string> texts = log.Texts();
+        ASSERT_EQ(texts.size(), c.lines.size()) << c.name << "\n" << testing::PrintToString(texts);
+        for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i].rfind(c.lines[i], 0), 0u) << c.name;
+        EXPECT_EQ(Calls(), c.calls) << c.name;
+        EXPECT_EQ(Bootstrap::GetCurrentGamestate(), c.current) << c.name;
+        f.host.Step(2);
+        EXPECT_NE(std::find(Journal().begin(), Journal().end(), c.updates), Journal().end()) << c.name;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "FrameworkScene.h"
 #include "engine/core/Log.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Assets.h"
 #include "engine/signals/Signals.h"
 #include "game/framework/GameSystemWithScreen.h"
@@ -63,35 +64,46 @@ TEST_F(Installer, AuthoringMistakesStopInstallation) {
     struct Case {
         const char* name;
         std::function<void(FrameworkScene&)> author;
+        const char* message;
     };
     std::vector<Case> cases{
         {"one system class twice",
          [](FrameworkScene& f) {
              f.AddSystem<RecorderN<1>>(f.AddSetup(EGamestate::Menu, {}), "a");
              f.AddSystem<RecorderN<1>>(f.AddSetup(EGamestate::Loading, {}), "b");
-         }},
+         },
+         "A second system of class "},
         {"one state key twice",
          [](FrameworkScene& f) {
              f.AddSetup(EGamestate::Menu, {});
              f.AddSetup(EGamestate::Menu, {});
-         }},
+         },
+         "State Menu is registered twice"},
         {"substate without a setup",
          [](FrameworkScene& f) {
              GameStateSetuper* s = f.AddSetup(EGamestate::Menu, {});
              s->useAdditionalStates = true;
              s->additionalStatesInTheEnd = {EGamestate::Shared};
-         }},
+         },
+         "State setup \"Menu\" (Menu) names substate Shared, which has no setup"},
         {"empty start-up order",
          [](FrameworkScene& f) {
              f.AddSetup(EGamestate::Menu, {});
              f.installer->useArray = true;
-         }},
+         },
+         "GameStateInstaller uses a start-up order, but gameStatesOrder is empty"},
     };
     for (auto& c : cases) {
         FrameworkScene f;
         c.author(f);
         f.scene.EndBuild();
-        EXPECT_ANY_THROW(f.host.Step()) << c.name;
+        engine::LogCapture log;
+        f.host.Step();  // the start step fails; the frame and the game go on
+        ASSERT_EQ(log.Count("OnStart of Ostrel::GameStateInstaller on node \"Framework\" failed and was abandoned: "),
+                  1)
+            << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name;
+        EXPECT_FALSE(Bootstrap::currentState) << c.name;
     }
 }
 
@@ -156,5 +168,45 @@ TEST_F(Installer, ScreenOwningSystemHasItsScreenBeforeItsFirstInit) {
 TEST_F(Installer, ScreenOwningSystemWithoutItsScreenFailsInItsStartStep) {
     AddSystem<MenuSystem>(AddSetup(EGamestate::Menu, {}), "menu");
     scene.EndBuild();
-    EXPECT_THROW(host.Step(), std::out_of_range);
+    engine::LogCapture log;
+    host.Step();
+    EXPECT_EQ(log.Count("on node \"States/Menu/menu\" failed and was abandoned: There is no screen of class "), 1);
+}
+
+namespace {
+struct FrameSystem : Recorder {
+    void OnFrame() override {}
+};
+struct LateSystem : Recorder {
+    void OnLateFrame() override {}
+};
+struct StepSystem : Recorder {
+    void OnPhysicsStep() override {}
+};
+}  // namespace
+
+TEST_F(Installer, ASystemTakingAnEnginePerFrameHookIsRefusedAtRegistrationByClassAndHook) {
+    engine::ComponentRegistry::Register<FrameSystem>("FrameSystem");
+    struct Case {
+        GameSystem* system;
+        const char* text;
+    };
+    engine::Node* n = scene.CreateNode("systems");
+    const Case cases[] = {
+        {n->AddComponent<FrameSystem>(), "system FrameSystem overrides the engine's OnFrame"},
+        {n->AddComponent<LateSystem>(), "LateSystem overrides the engine's OnLateFrame"},  // unregistered: C++ name
+        {n->AddComponent<StepSystem>(), "StepSystem overrides the engine's OnPhysicsStep"},
+    };
+    SystemTable table;
+    for (const Case& c : cases) {
+        try {
+            table.Add(c.system);
+            ADD_FAILURE() << c.text;
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(table.Size(), 0u);
+    table.Add(n->AddComponent<RecorderN<1>>());  // the state's own capabilities are the way
+    EXPECT_EQ(table.Size(), 1u);
 }

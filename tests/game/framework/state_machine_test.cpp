@@ -18,7 +18,12 @@ TEST(StateMachine, ChangesOnlyAlongListedTransitionsWithTheExactLines) {
     fsm.AddState(EGamestate::Loading, "loading", {EGamestate::Gameplay});
     fsm.AddState(EGamestate::Gameplay, "gameplay", {});
     fsm.SetState(EGamestate::Menu);
-    fsm.SetState(EGamestate::Gameplay);  // ignored once a state is set
+    {
+        engine::LogCapture refused;
+        fsm.SetState(EGamestate::Gameplay);  // refused once a state is set
+        EXPECT_EQ(refused.Texts(), std::vector<std::string>{"SetState(Gameplay) was refused: the machine is already "
+                                                            "in state Menu; use ChangeState to move on"});
+    }
     EXPECT_STREQ(fsm.State(), "menu");
 
     engine::LogCapture log;

@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "game/framework/CameraInstaller.h"
 #include "game/framework/CollectionExtensions.h"
+#include "game/framework/EGamestate.h"
 #include "game/framework/Singleton.h"
 #include "game/framework/TypeRepository.h"
 #include "support/HeadlessApp.h"
@@ -93,7 +94,11 @@ TEST_F(Cameras, AddingACameraTwiceIsReportedAndListingItTwiceFails) {
     CameraInstaller* twice = scene.CreateNode("Twice")->AddComponent<CameraInstaller>();
     twice->scaleFOV = true;
     twice->cameras = {perspective, perspective};
-    EXPECT_THROW(host.Step(), std::logic_error);
+    engine::LogCapture failed;
+    host.Step();
+    EXPECT_EQ(failed.Count("of Ostrel::CameraInstaller on node \"Twice\" failed and was abandoned: "
+                           "CameraInstaller lists camera \""),
+              1);
 }
 
 TEST(GetRandom, PicksUniformlyInsideTheHalfOpenRange) {
@@ -159,4 +164,19 @@ TEST(Singletons, FirstStaysAndADontDestroyDuplicateGoes) {
     host.Step();
     EXPECT_EQ(Survivor::Instance(), kept);  // survived the reload
     EXPECT_EQ(Keeper::Instance(), nullptr);  // went with the scene
+}
+
+TEST(StateKeys, LogsAndContentUseTheSameNameForEveryKeyAndAGapPrintsAsItsNumber) {
+    std::set<int> values;
+    for (const engine::EnumEntry& e : EnumEntries(EGamestate{})) {
+        EXPECT_EQ(ToString(EGamestate(e.value)), e.name);
+        EXPECT_EQ(engine::Format("{0}", EGamestate(e.value)), e.name);
+        values.insert(e.value);
+    }
+    EXPECT_EQ(values.size(), 13u);
+    EXPECT_EQ(values.count(105), 0u);
+    EXPECT_EQ(engine::Format("{0}", EGamestate(105)), "105");
+    int menu = 0;
+    ASSERT_TRUE(engine::EnumValue(EnumEntries(EGamestate{}), "Menu", menu));
+    EXPECT_EQ(EGamestate(menu), EGamestate::Menu);
 }

@@ -3,7 +3,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/storage/MemoryPrefStore.h"
 #include "game/creatures/PlayerComponent.h"
-#include "game/data/GameData.h"
+#include "game/framework/GameData.h"
 #include "game/world/CallersComponent.h"
 #include "game/world/PlayerLoadingSystem.h"
 #include "support/GameSceneRun.h"

@@ -11,7 +11,7 @@
 #include "game/creatures/HealthComponent.h"
 #include "game/creatures/InputComponent.h"
 #include "game/creatures/PlayerComponent.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/data/ScriptableStage.h"
 #include "game/data/ScriptableTheme.h"

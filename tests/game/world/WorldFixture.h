@@ -13,7 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "game/app/GameModule.h"
-#include "game/data/GameData.h"
+#include "game/framework/GameData.h"
 #include "game/interactions/AttackTrigger.h"
 #include "game/world/ChunkSystem.h"
 #include "game/world/PointSystem.h"

@@ -1,0 +1,93 @@
+#include "game/app/CreatureDemo.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+
+namespace Ostrel {
+namespace {
+using namespace engine;
+
+constexpr const char* kGroundMaterial = "materials/world0/ground";
+constexpr float kCameraPitch = 28.0f;  // degrees below the horizon
+constexpr float kFieldOfView = 40.0f;
+constexpr float kRowMargin = 0.9f;  // room beside the outer forms, in form spacings
+
+// Keeps every form running and the whole row in view whatever the window's shape.
+class CreatureDemoDriver : public Component {
+public:
+    std::vector<Ref<Animator>> animators;
+    Ref<Camera> camera;
+
+    void OnFrame() override {
+        for (const Ref<Animator>& a : animators)
+            if (a) a->SetBool("Run", true);
+        if (camera) Frame();
+    }
+
+private:
+    // Backs the camera off until the row's width fits the screen's width.
+    void Frame() {
+        const float aspect = float(Screen::Width()) / float(std::max(1, Screen::Height()));
+        const float halfRow = 0.5f * (float(CreatureDemo::kForms.size() - 1) + 2.0f * kRowMargin) * CreatureDemo::kSpacing;
+        const float halfHeight = std::tan(glm::radians(camera->fieldOfView * 0.5f));
+        const float distance = std::max(halfRow / (halfHeight * aspect), 4.0f);
+        const float pitch = glm::radians(kCameraPitch);
+        const glm::vec3 target{0.3f, 0.55f, 0.0f};  // the forms face right: their snouts reach further that way
+        Node* node = camera->GetNode();
+        node->SetLocalPosition(target + distance * glm::vec3(0.0f, std::sin(pitch), -std::cos(pitch)));
+        node->LookAt(target);
+    }
+};
+
+void Build(Scene& scene) {
+    RenderSettings& settings = RenderSettings::Current();
+    settings.Reset();
+    settings.fogStart = 18.0f;
+    settings.fogEnd = 60.0f;
+
+    Node* cam = scene.CreateNode("Main Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = kFieldOfView;
+    camera->backgroundColor = glm::vec4(settings.fogColor, 1.0f);
+
+    Assets* assets = Assets::Current();
+    Node* ground = scene.CreateNode("Ground");
+    ground->SetLocalScale({200.0f, 1.0f, 200.0f});
+    auto* floor = ground->AddComponent<MeshRenderer>();
+    floor->mesh = Primitives::Get(PrimitiveShape::Plane);
+    const MaterialAsset* grass = assets ? assets->Find<MaterialAsset>(kGroundMaterial) : nullptr;
+    floor->material = grass ? grass->Get() : Material::Make("Grass", {0.52f, 0.76f, 0.37f, 1.0f});
+
+    auto* driver = scene.CreateNode("Creature Demo")->AddComponent<CreatureDemoDriver>();
+    driver->camera = camera;
+    for (size_t i = 0; i < CreatureDemo::kForms.size(); ++i) {
+        const std::string id(CreatureDemo::kForms[i]);
+        const Template* form = assets ? assets->Find<Template>(id) : nullptr;
+        if (!form) {
+            Log::Error("creature demo: no model template " + id + " in the content");
+            continue;
+        }
+        Node* model = form->Instantiate(scene, nullptr, CreatureDemo::FormPosition(i),
+                                        glm::quat(glm::radians(glm::vec3(0.0f, CreatureDemo::kYaw, 0.0f))));
+        if (auto* animator = model->GetComponent<Animator>()) driver->animators.push_back(animator);
+    }
+}
+
+}  // namespace
+
+void CreatureDemo::Register() { Scene::RegisterBuilder(kBuildIndex, Build); }
+
+}  // namespace Ostrel

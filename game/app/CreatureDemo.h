@@ -1,0 +1,32 @@
+#pragma once
+#include <array>
+#include <glm/glm.hpp>
+#include <string_view>
+
+namespace Ostrel {
+
+// The first world's creature forms standing side by side in a row on the
+// meadow, each playing its run clip, seen from where the game's camera looks
+// (from above and in front). `ostrel --demo creatures` runs it; a test reads
+// its screenshot and finds every form where it stands.
+class CreatureDemo {
+public:
+    static constexpr int kBuildIndex = 91;
+    static void Register();
+
+    // The model templates shown, left to right: two forms of each diet.
+    static constexpr std::array<std::string_view, 6> kForms = {
+        "templates/models/omnivore_mouse",   "templates/models/omnivore_bird",
+        "templates/models/herbivore_rabbit", "templates/models/herbivore_deer",
+        "templates/models/carnivore_fox",    "templates/models/carnivore_wolf",
+    };
+    static constexpr float kSpacing = 1.7f;  // between the forms' feet
+    static constexpr float kYaw = 125.0f;    // each form's heading: three quarters towards the camera
+
+    // Where form `index` stands on the ground.
+    static glm::vec3 FormPosition(size_t index) {
+        return {(float(index) - 0.5f * float(kForms.size() - 1)) * kSpacing, 0.0f, 0.0f};
+    }
+};
+
+}  // namespace Ostrel

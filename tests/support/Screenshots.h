@@ -1,0 +1,58 @@
+#pragma once
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/PngFile.h"
+#include "engine/render/Sprite.h"
+
+namespace testing_support {
+
+// The folder of the running test binary, where the game binary is built too.
+inline std::filesystem::path BuildDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+// Why the game's window cannot be shot here (no xvfb-run, no game binary), or empty.
+inline std::string WhyNoScreenshots() {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return "xvfb-run is not installed";
+    if (!std::filesystem::exists(BuildDir() / "ostrel")) return "no ostrel binary beside the test";
+    return {};
+}
+
+// Shoots the game's window under Xvfb: runs the game binary with `arguments`,
+// a window of `width` x `height` and a screenshot into the test's temporary
+// folder as `name`.png (its output in `name`.log), and reads the picture back.
+// Null, with what went wrong in `error`, when the run fails or the picture is
+// missing or of another size. Two tests that start xvfb-run at the same
+// moment may both pick one free display and one of them fails to start its
+// server, so a failed run is tried once more.
+inline engine::SpritePtr ShootUnderXvfb(const std::string& name, const std::string& arguments, int width, int height,
+                                        std::string& error) {
+    const std::string png = testing::TempDir() + name + ".png", log = testing::TempDir() + name + ".log";
+    std::filesystem::remove(png);
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + (BuildDir() / "ostrel").string() + "' " +
+                                arguments + " --window " + std::to_string(width) + "x" + std::to_string(height) +
+                                " --screenshot '" + png + "' >'" + log + "' 2>&1";
+    if (std::system(command.c_str()) != 0 && std::system(command.c_str()) != 0) {
+        error = command + " failed; see " + log;
+        return nullptr;
+    }
+    engine::SpritePtr shot = engine::ReadPng(png, error);
+    if (shot && (shot->width != width || shot->height != height)) {
+        error = png + " is " + std::to_string(shot->width) + "x" + std::to_string(shot->height);
+        return nullptr;
+    }
+    return shot;
+}
+
+// The pixel at screen point `p` (origin bottom left, as the camera projects), clamped to the image.
+inline glm::ivec3 PixelAt(const engine::Sprite& s, glm::vec2 p) {
+    const int x = std::clamp(int(p.x), 0, s.width - 1), y = std::clamp(int(p.y), 0, s.height - 1);
+    const uint8_t* px = &s.pixels[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
+    return {px[0], px[1], px[2]};
+}
+
+}  // namespace testing_support
