@@ -3,8 +3,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/app/GameModule.h"
 #include "support/ContentErrors.h"
+#include "support/GameContent.h"
 
 namespace {
 
@@ -12,9 +12,8 @@ namespace {
 // either does nothing useful or does harm (the object caller unloading the
 // player, a mouth biting the ground).
 TEST(LayerMatrix, EachTriggerOfTheGameMeetsOnlyWhatItActsOn) {
-    Ostrel::RegisterGame();
-    engine::Assets assets(engine::Assets::DefaultContentRoot());
-    ASSERT_TRUE(assets.LoadContent()) << testing_support::ErrorsOf(assets);
+    engine::Assets& assets = testing_support::GameContent();
+    ASSERT_TRUE(assets.Errors().empty()) << testing_support::ErrorsOf(assets);
     auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId);
     ASSERT_NE(settings, nullptr);
     engine::PhysicsWorld world;
