@@ -1,14 +1,13 @@
 #pragma once
 #include "engine/assets/Reflection.h"
-#include "engine/scene/Component.h"
+#include "game/creatures/BodyComponent.h"
 #include "game/data/EPointType.h"
 
 namespace Ostrel {
 
 // A spawn point inside a chunk: turns into food or a creature of the stage
 // the first time the point caller touches its volume.
-// (A plain component: the creatures' BodyComponent base lands with them.)
-class PointComponent : public engine::Component {
+class PointComponent : public BodyComponent {
 public:
     EPointType pointType = EPointType::Food;
 
