@@ -63,8 +63,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     // show nothing; a window there would play on unseen.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!ShowsWindows(driver)) {
-        error = Format("the video driver \"{0}\" shows nothing (is there a display? "
-                       "DISPLAY and WAYLAND_DISPLAY name it)",
+        error = Format("the video driver \"{0}\" shows nothing; is there a display? DISPLAY or WAYLAND_DISPLAY "
+                       "names one",
                        driver ? driver : "none");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
