@@ -95,6 +95,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_GL_SetSwapInterval(0);
     current = w.get();
     Screen::SetSize(w->DrawableWidth(), w->DrawableHeight());
+    Log::Debug(Format("Window: {0}x{1} (drawable {2}x{3}), video driver \"{4}\"", width, height, w->DrawableWidth(),
+                      w->DrawableHeight(), driver));
     return w;
 }
 
