@@ -63,35 +63,52 @@ TEST_F(Installer, AuthoringMistakesStopInstallation) {
     struct Case {
         const char* name;
         std::function<void(FrameworkScene&)> author;
+        const char* says;  // in the refusal
     };
     std::vector<Case> cases{
         {"one system class twice",
          [](FrameworkScene& f) {
              f.AddSystem<RecorderN<1>>(f.AddSetup(EGamestate::Menu, {}), "a");
              f.AddSystem<RecorderN<1>>(f.AddSetup(EGamestate::Loading, {}), "b");
-         }},
+         },
+         "A second system of class "},
         {"one state key twice",
          [](FrameworkScene& f) {
              f.AddSetup(EGamestate::Menu, {});
              f.AddSetup(EGamestate::Menu, {});
-         }},
+         },
+         "State Menu is registered twice"},
         {"substate without a setup",
          [](FrameworkScene& f) {
              GameStateSetuper* s = f.AddSetup(EGamestate::Menu, {});
              s->useAdditionalStates = true;
              s->additionalStatesInTheEnd = {EGamestate::Shared};
-         }},
+         },
+         "names substate Shared, which has no setup"},
         {"empty start-up order",
          [](FrameworkScene& f) {
              f.AddSetup(EGamestate::Menu, {});
              f.installer->useArray = true;
-         }},
+         },
+         "GameStateInstaller uses a start-up order, but gameStatesOrder is empty"},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
         FrameworkScene f;
         c.author(f);
         f.scene.EndBuild();
-        EXPECT_ANY_THROW(f.host.Step()) << c.name;
+        // The refusal ends the call chain: thrown here, or caught and logged
+        // where the engine dispatches the start step.
+        engine::LogCapture log;
+        std::string refusal;
+        try {
+            f.host.Step();
+        } catch (const std::exception& e) {
+            refusal = e.what();
+        }
+        for (const auto& line : log.Lines())
+            if (line.level == engine::LogLevel::Error) refusal += line.text + "\n";
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << "refusal: " << refusal;
     }
 }
 
