@@ -14,21 +14,26 @@
 
 namespace {
 
-engine::Assets& Content() {
-    static engine::Assets* assets = [] {
+// The game's content, loaded by each benchmark for itself and current only
+// while that benchmark runs, so nothing of one benchmark reaches the next.
+struct GameContent {
+    engine::Assets* previous = engine::Assets::Current();
+    engine::Assets assets{engine::Assets::DefaultContentRoot()};
+    bool loaded = false;
+    GameContent() {
         engine::Log::SetQuiet(true);
         Ostrel::RegisterGame();
-        auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
-        a->LoadContent();
-        return a;
-    }();
-    return *assets;
-}
+        loaded = assets.LoadContent();
+        engine::Assets::SetCurrent(&assets);
+    }
+    ~GameContent() { engine::Assets::SetCurrent(previous); }
+};
 
 void BM_GameSceneLayoutCheck(benchmark::State& st) {
-    const engine::Template* layout = Content().Find<engine::Template>(Ostrel::kGameSceneLayout);
-    if (!layout) {
-        st.SkipWithError("no game scene layout in the content");
+    GameContent content;
+    const engine::Template* layout = content.assets.Find<engine::Template>(Ostrel::kGameSceneLayout);
+    if (!content.loaded || !layout) {
+        st.SkipWithError("the game content did not load, or has no game scene layout");
         return;
     }
     for (auto _ : st) benchmark::DoNotOptimize(Ostrel::FindLayoutProblems(*layout));
@@ -36,7 +41,11 @@ void BM_GameSceneLayoutCheck(benchmark::State& st) {
 BENCHMARK(BM_GameSceneLayoutCheck)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneStart(benchmark::State& st) {
-    engine::Assets::SetCurrent(&Content());
+    GameContent content;
+    if (!content.loaded) {
+        st.SkipWithError("the game content did not load");
+        return;
+    }
     engine::MemoryPrefStore prefs;
     engine::PrefStore::SetCurrent(&prefs);
     engine::AppOptions options;
