@@ -12,6 +12,7 @@
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
+#include "game/shared/SharedTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace Ostrel {
@@ -28,6 +29,7 @@ void RegisterGame() {
     engine::UiModule::RegisterContentTypes();
     RegisterFrameworkTypes();
     RegisterDataTypes();
+    RegisterSharedTypes();
     RegisterCreatureTypes();
     RegisterInteractionTypes();
     RegisterWorldTypes();

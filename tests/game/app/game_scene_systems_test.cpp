@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/storage/MemoryPrefStore.h"
-#include "game/interactions/VibrationsSystem.h"
-#include "game/world/ResetSystem.h"
+#include "game/shared/VibrationsSystem.h"
+#include "game/shared/ResetSystem.h"
 #include "support/GameSceneRun.h"
 
 using namespace Ostrel;
