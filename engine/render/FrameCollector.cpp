@@ -267,9 +267,39 @@ void FrameCollector::PushUiImage(const UiDrawItem& item) {
         if (item.fillFromEnd) mn.y = mx.y - size.y * f;
         else mx.y = mn.y + size.y * f;
     }
+    if (item.slice > 0.0f && item.sprite) {
+        PushSlicedUiImage(item, mn, mx);
+        return;
+    }
     QuadVertex q[4] = {vertex(mn), vertex({mx.x, mn.y}), vertex(mx), vertex({mn.x, mx.y})};
     PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[1], q[2]);
     PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[2], q[3]);
+}
+
+void FrameCollector::PushSlicedUiImage(const UiDrawItem& item, glm::vec2 shownMin, glm::vec2 shownMax) {
+    // Three columns and rows: corners at the slice size (halved when the
+    // rect is too small for two), the middle taking the sprite's centre line.
+    const glm::vec2 size = item.max - item.min;
+    const glm::vec2 corner = glm::min(glm::vec2(item.slice), size * 0.5f);
+    const float xs[4] = {item.min.x, item.min.x + corner.x, item.max.x - corner.x, item.max.x};
+    const float ys[4] = {item.min.y, item.min.y + corner.y, item.max.y - corner.y, item.max.y};
+    const float uvs[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    for (int cx = 0; cx < 3; ++cx)
+        for (int cy = 0; cy < 3; ++cy) {
+            // The cell cut to the shown (filled) part, its UVs following linearly.
+            glm::vec2 a{std::max(xs[cx], shownMin.x), std::max(ys[cy], shownMin.y)};
+            glm::vec2 b{std::min(xs[cx + 1], shownMax.x), std::min(ys[cy + 1], shownMax.y)};
+            if (b.x <= a.x || b.y <= a.y) continue;
+            auto uv = [&](glm::vec2 p) {
+                float wx = xs[cx + 1] - xs[cx], wy = ys[cy + 1] - ys[cy];
+                float tx = wx > 0 ? (p.x - xs[cx]) / wx : 0.0f, ty = wy > 0 ? (p.y - ys[cy]) / wy : 0.0f;
+                return glm::vec2(uvs[cx] + (uvs[cx + 1] - uvs[cx]) * tx, uvs[cy] + (uvs[cy + 1] - uvs[cy]) * ty);
+            };
+            auto vertex = [&](glm::vec2 p) { return QuadVertex{glm::vec3(p, 0.0f), uv(p), item.color}; };
+            QuadVertex q[4] = {vertex(a), vertex({b.x, a.y}), vertex(b), vertex({a.x, b.y})};
+            PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[1], q[2]);
+            PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[2], q[3]);
+        }
 }
 
 void FrameCollector::CollectUi(const UiDrawList& ui) {

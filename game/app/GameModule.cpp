@@ -11,6 +11,7 @@
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
+#include "game/screens/ScreenTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace Ostrel {
@@ -29,6 +30,7 @@ void RegisterGame() {
     RegisterDataTypes();
     RegisterInteractionTypes();
     RegisterWorldTypes();
+    RegisterScreenTypes();
     // The game scene (build index 0); game/app/README.md describes it.
     RegisterGameScene();
 }

@@ -196,3 +196,38 @@ TEST(Font, AMissingFileIsReportedAndDrawsNothing) {
     EXPECT_TRUE(quads.empty());
     EXPECT_EQ(font.Measure("hi", 20), 0.0f);
 }
+
+// A sliced sprite keeps its corners at the slice size on any rect and maps
+// the sprite's quarters onto them; a fill cuts the cells, not the sprite.
+TEST_F(UiGeometry, SlicedImagesKeepTheirCornersAndCutTheFill) {
+    UiDrawItem item = Image(UiFill::None, 1.0f);  // 200 x 100 at (100, 200)
+    item.sprite = Sprites::RoundedRect(64, 64, 24.0f);
+    item.slice = 30.0f;
+    const RenderFrame& whole = Draw({item});
+    EXPECT_EQ(whole.uiVertices.size(), 9u * 6u);
+    EXPECT_FLOAT_EQ(Area(whole), 200.0f * 100.0f);
+    // The bottom-left corner cell spans 30 x 30 pixels and the sprite's quarter.
+    bool cornerFound = false;
+    for (const QuadVertex& v : whole.uiVertices)
+        if (v.position.x == 130.0f && v.position.y == 230.0f) {
+            cornerFound = true;
+            EXPECT_FLOAT_EQ(v.uv.x, 0.5f);
+            EXPECT_FLOAT_EQ(v.uv.y, 0.5f);
+        }
+    EXPECT_TRUE(cornerFound);
+
+    item.slice = 80.0f;  // more than half the height: corners shrink to fit
+    const RenderFrame& tight = Draw({item});
+    EXPECT_FLOAT_EQ(Area(tight), 200.0f * 100.0f);
+    EXPECT_EQ(tight.uiVertices.size(), 6u * 6u);  // the middle row has no height
+
+    item.slice = 30.0f;
+    item.fill = UiFill::Horizontal;
+    item.fillAmount = 0.1f;  // 20 pixels: inside the left corner column
+    const RenderFrame& cut = Draw({item});
+    EXPECT_FLOAT_EQ(Area(cut), 20.0f * 100.0f);
+    EXPECT_EQ(Hi(cut).x, 120.0f);
+    float maxU = 0.0f;
+    for (const QuadVertex& v : cut.uiVertices) maxU = std::max(maxU, v.uv.x);
+    EXPECT_NEAR(maxU, 0.5f * 20.0f / 30.0f, 1e-5f);  // the corner's art is cut, not squeezed
+}
