@@ -277,10 +277,10 @@ void FrameCollector::PushUiImage(const UiDrawItem& item) {
 }
 
 void FrameCollector::PushSlicedUiImage(const UiDrawItem& item, glm::vec2 shownMin, glm::vec2 shownMax) {
-    // Three columns and rows: corners at the slice size (halved when the
-    // rect is too small for two), the middle taking the sprite's centre line.
+    // Three columns and rows: square corners at the slice size (at most half
+    // the rect's shorter side), the middle taking the sprite's centre line.
     const glm::vec2 size = item.max - item.min;
-    const glm::vec2 corner = glm::min(glm::vec2(item.slice), size * 0.5f);
+    const glm::vec2 corner(std::min(item.slice, std::min(size.x, size.y) * 0.5f));
     const float xs[4] = {item.min.x, item.min.x + corner.x, item.max.x - corner.x, item.max.x};
     const float ys[4] = {item.min.y, item.min.y + corner.y, item.max.y - corner.y, item.max.y};
     const float uvs[4] = {0.0f, 0.5f, 0.5f, 1.0f};

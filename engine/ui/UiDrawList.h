@@ -25,7 +25,8 @@ struct UiDrawItem {
     float fillAmount = 1.0f;  // 0..1
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top; radial: counter-clockwise
     // Sliced images: the sprite's four quarters are its corners, drawn this
-    // many pixels wide and high (less when the rect is smaller); the middle
+    // many pixels wide and high (at most half the rect's shorter side, so a
+    // large slice makes a pill); the middle
     // row and column of the sprite stretch between them, so rounded corners
     // keep their shape on any rect. 0: the sprite stretches as a whole.
     float slice = 0.0f;

@@ -20,6 +20,7 @@ void ProgressScreenUI::Fields(engine::FieldVisitor& v) {
     v.Field("orangeFiller", orangeFiller);
     v.Field("fillStartValue", fillStartValue);
     v.Field("defaultNextSprite", defaultNextSprite);
+    v.Field("progressText", progressText);
 }
 
 void EvolutionCardUI::Fields(engine::FieldVisitor& v) {
@@ -54,8 +55,21 @@ float ProgressScreenUI::FillTarget(float newFillAmount) const {
     return fillStartValue + (1.0f - fillStartValue) * f;
 }
 
+int ProgressScreenUI::PercentShown(float fraction) {
+    if (std::isnan(fraction) || fraction <= 0.0f) return 0;
+    if (fraction >= 1.0f) return 100;
+    return std::clamp(int(std::lround(fraction * 100.0f)), 1, 99);
+}
+
 void ProgressScreenUI::UpdateProgressBar(float newFillAmount, bool isForced) {
     const float target = FillTarget(newFillAmount);
+    if (engine::Text* text = progressText.Get()) {
+        int percent = PercentShown(newFillAmount);
+        if (percent != shownPercent) {
+            shownPercent = percent;
+            text->SetText(std::to_string(percent) + "%");
+        }
+    }
     engine::Image* filler = mainFiller.Get();
     if (isForced) {
         if (filler) filler->SetFillAmount(target);

@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/data/EEvolutionType.h"
 #include "game/data/ImageAsset.h"
 #include "game/framework/UIScreen.h"
@@ -29,6 +30,8 @@ public:
     // The fill that stands for no progress (where the filler visibly starts).
     float fillStartValue = 0.0f;
     const ImageAsset* defaultNextSprite = nullptr;
+    // Optional: the share done as a whole percentage.
+    engine::Ref<engine::Text> progressText;
 
     void Fields(engine::FieldVisitor& v);
 
@@ -43,9 +46,13 @@ public:
     // "Herbivore" (case-sensitive), else green.
     engine::Image* FillerFor(std::string_view templateName) const;
     float FillTarget(float newFillAmount) const;
+    // The percentage a player reads: nearest whole number, but 100% only when
+    // the stage is done and never 0% once something was gathered.
+    static int PercentShown(float fraction);
 
 private:
     engine::Ref<engine::Image> mainFiller;
+    int shownPercent = -1;
 };
 
 // Authored data of an evolution card: its diet and the form it leads to.

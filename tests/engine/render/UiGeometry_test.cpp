@@ -216,10 +216,14 @@ TEST_F(UiGeometry, SlicedImagesKeepTheirCornersAndCutTheFill) {
         }
     EXPECT_TRUE(cornerFound);
 
-    item.slice = 80.0f;  // more than half the height: corners shrink to fit
+    item.slice = 80.0f;  // more than half the height: a pill, with round (square) corners
     const RenderFrame& tight = Draw({item});
     EXPECT_FLOAT_EQ(Area(tight), 200.0f * 100.0f);
     EXPECT_EQ(tight.uiVertices.size(), 6u * 6u);  // the middle row has no height
+    for (const QuadVertex& v : tight.uiVertices)
+        if (v.uv.x == 0.5f && v.position.y == 200.0f) {
+            EXPECT_TRUE(v.position.x == 150.0f || v.position.x == 250.0f);
+        }
 
     item.slice = 30.0f;
     item.fill = UiFill::Horizontal;
