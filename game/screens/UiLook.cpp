@@ -19,8 +19,12 @@ void UiLook::OnCreate() { Apply(); }
 void UiLook::Apply() {
     const UiStyle& s = style ? *style : UiStyle::Current();
     if (auto* image = GetComponent<engine::Image>()) {
-        if (icon) image->SetSprite(icon->Sprite());
-        else if (shape != EUiShape::Keep) image->SetSprite(s.ShapeSprite(shape));
+        // A picture code gave the image before this look was applied (on an
+        // inactive node creation waits for the first activation) stays.
+        if (!image->GetSprite()) {
+            if (icon) image->SetSprite(icon->Sprite());
+            else if (shape != EUiShape::Keep) image->SetSprite(s.ShapeSprite(shape));
+        }
         // A pill's corners are as large as the slicing allows: half its height.
         if (shape == EUiShape::Rounded) image->slice = s.CornerRadius;
         else if (shape == EUiShape::Pill) image->slice = 1000.0f;

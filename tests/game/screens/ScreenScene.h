@@ -15,6 +15,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 #include "game/framework/UIManager.h"
+#include "game/screens/UiStyle.h"
 #include "support/GameSceneRun.h"
 
 namespace screens_test {
