@@ -268,6 +268,8 @@ void FrameCollector::PushUiImage(const UiDrawItem& item) {
         else mx.y = mn.y + size.y * f;
     }
     if (item.slice > 0.0f && item.sprite) {
+        // A sliced shape is filled by shortening it, so its leading end
+        // stays round (progress bars).
         PushSlicedUiImage(item, mn, mx);
         return;
     }
@@ -276,27 +278,21 @@ void FrameCollector::PushUiImage(const UiDrawItem& item) {
     PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[2], q[3]);
 }
 
-void FrameCollector::PushSlicedUiImage(const UiDrawItem& item, glm::vec2 shownMin, glm::vec2 shownMax) {
+void FrameCollector::PushSlicedUiImage(const UiDrawItem& item, glm::vec2 mn, glm::vec2 mx) {
     // Three columns and rows: square corners at the slice size (at most half
     // the rect's shorter side), the middle taking the sprite's centre line.
-    const glm::vec2 size = item.max - item.min;
-    const glm::vec2 corner(std::min(item.slice, std::min(size.x, size.y) * 0.5f));
-    const float xs[4] = {item.min.x, item.min.x + corner.x, item.max.x - corner.x, item.max.x};
-    const float ys[4] = {item.min.y, item.min.y + corner.y, item.max.y - corner.y, item.max.y};
+    const glm::vec2 size = mx - mn;
+    const float corner = std::min(item.slice, std::min(size.x, size.y) * 0.5f);
+    const float xs[4] = {mn.x, mn.x + corner, mx.x - corner, mx.x};
+    const float ys[4] = {mn.y, mn.y + corner, mx.y - corner, mx.y};
     const float uvs[4] = {0.0f, 0.5f, 0.5f, 1.0f};
     for (int cx = 0; cx < 3; ++cx)
         for (int cy = 0; cy < 3; ++cy) {
-            // The cell cut to the shown (filled) part, its UVs following linearly.
-            glm::vec2 a{std::max(xs[cx], shownMin.x), std::max(ys[cy], shownMin.y)};
-            glm::vec2 b{std::min(xs[cx + 1], shownMax.x), std::min(ys[cy + 1], shownMax.y)};
-            if (b.x <= a.x || b.y <= a.y) continue;
-            auto uv = [&](glm::vec2 p) {
-                float wx = xs[cx + 1] - xs[cx], wy = ys[cy + 1] - ys[cy];
-                float tx = wx > 0 ? (p.x - xs[cx]) / wx : 0.0f, ty = wy > 0 ? (p.y - ys[cy]) / wy : 0.0f;
-                return glm::vec2(uvs[cx] + (uvs[cx + 1] - uvs[cx]) * tx, uvs[cy] + (uvs[cy + 1] - uvs[cy]) * ty);
+            if (xs[cx + 1] <= xs[cx] || ys[cy + 1] <= ys[cy]) continue;
+            auto vertex = [&](int i, int j) {
+                return QuadVertex{glm::vec3(xs[i], ys[j], 0.0f), glm::vec2(uvs[i], uvs[j]), item.color};
             };
-            auto vertex = [&](glm::vec2 p) { return QuadVertex{glm::vec3(p, 0.0f), uv(p), item.color}; };
-            QuadVertex q[4] = {vertex(a), vertex({b.x, a.y}), vertex(b), vertex({a.x, b.y})};
+            QuadVertex q[4] = {vertex(cx, cy), vertex(cx + 1, cy), vertex(cx + 1, cy + 1), vertex(cx, cy + 1)};
             PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[1], q[2]);
             PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[2], q[3]);
         }

@@ -28,7 +28,9 @@ struct UiDrawItem {
     // many pixels wide and high (at most half the rect's shorter side, so a
     // large slice makes a pill); the middle
     // row and column of the sprite stretch between them, so rounded corners
-    // keep their shape on any rect. 0: the sprite stretches as a whole.
+    // keep their shape on any rect. A horizontal or vertical fill shortens
+    // the sliced shape rather than cutting it, so its end stays round. 0: the
+    // sprite stretches as a whole.
     float slice = 0.0f;
     // Text items: a non-empty text is drawn in the rect with this size and alignment.
     std::string text;

@@ -13,8 +13,13 @@ void CompletedScreenUI::Fields(engine::FieldVisitor& v) {
     v.Field("nextlevelSprite", nextlevelSprite);
 }
 
-void CompletedScreenUI::OnStart() {
-    if (engine::Button* b = restartButton.Get()) buttonImage = b->GetComponent<engine::Image>();
+void CompletedScreenUI::OnStart() { buttonImage = ImageOf(restartButton.Get()); }
+
+engine::Image* CompletedScreenUI::ImageOf(engine::Button* button) {
+    if (!button) return nullptr;
+    // The button's graphic (its picture may sit on a child over a backing disc).
+    if (auto* image = dynamic_cast<engine::Image*>(button->targetGraphic.Get())) return image;
+    return button->GetComponent<engine::Image>();
 }
 
 void CompletedScreenUI::ActivateRestartButton(bool isRestarting) { engine::StartRoutine(this, ActivateRoutine(isRestarting)); }
@@ -23,7 +28,7 @@ engine::Routine CompletedScreenUI::ActivateRoutine(bool isRestarting) {
     co_await engine::WaitSeconds(kButtonDelaySeconds);
     engine::Button* button = restartButton.Get();
     if (!button) co_return;
-    if (!buttonImage) buttonImage = button->GetComponent<engine::Image>();
+    if (!buttonImage) buttonImage = ImageOf(button);
     if (engine::Image* image = buttonImage.Get()) {
         const ImageAsset* picture = isRestarting ? playagainSprite : nextlevelSprite;
         if (picture) image->SetSprite(picture->Sprite());

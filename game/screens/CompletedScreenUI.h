@@ -23,6 +23,9 @@ public:
     void OnStart() override;
 
     engine::Button* RestartButton() const { return restartButton.Get(); }
+    // The picture the button shows: its target graphic when that is an
+    // image, else the image on its node.
+    static engine::Image* ImageOf(engine::Button* button);
     void ActivateRestartButton(bool isRestarting);
 
 private:

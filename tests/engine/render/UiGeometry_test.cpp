@@ -198,8 +198,9 @@ TEST(Font, AMissingFileIsReportedAndDrawsNothing) {
 }
 
 // A sliced sprite keeps its corners at the slice size on any rect and maps
-// the sprite's quarters onto them; a fill cuts the cells, not the sprite.
-TEST_F(UiGeometry, SlicedImagesKeepTheirCornersAndCutTheFill) {
+// the sprite's quarters onto them; a fill shortens the shape, keeping its
+// end round.
+TEST_F(UiGeometry, SlicedImagesKeepTheirCornersAndAFillShortensTheShape) {
     UiDrawItem item = Image(UiFill::None, 1.0f);  // 200 x 100 at (100, 200)
     item.sprite = Sprites::RoundedRect(64, 64, 24.0f);
     item.slice = 30.0f;
@@ -217,21 +218,23 @@ TEST_F(UiGeometry, SlicedImagesKeepTheirCornersAndCutTheFill) {
     EXPECT_TRUE(cornerFound);
 
     item.slice = 80.0f;  // more than half the height: a pill, with round (square) corners
-    const RenderFrame& tight = Draw({item});
-    EXPECT_FLOAT_EQ(Area(tight), 200.0f * 100.0f);
-    EXPECT_EQ(tight.uiVertices.size(), 6u * 6u);  // the middle row has no height
-    for (const QuadVertex& v : tight.uiVertices)
+    const RenderFrame& pill = Draw({item});
+    EXPECT_FLOAT_EQ(Area(pill), 200.0f * 100.0f);
+    EXPECT_EQ(pill.uiVertices.size(), 6u * 6u);  // the middle row has no height
+    for (const QuadVertex& v : pill.uiVertices) {
         if (v.uv.x == 0.5f && v.position.y == 200.0f) {
             EXPECT_TRUE(v.position.x == 150.0f || v.position.x == 250.0f);
         }
+    }
 
-    item.slice = 30.0f;
     item.fill = UiFill::Horizontal;
-    item.fillAmount = 0.1f;  // 20 pixels: inside the left corner column
-    const RenderFrame& cut = Draw({item});
-    EXPECT_FLOAT_EQ(Area(cut), 20.0f * 100.0f);
-    EXPECT_EQ(Hi(cut).x, 120.0f);
-    float maxU = 0.0f;
-    for (const QuadVertex& v : cut.uiVertices) maxU = std::max(maxU, v.uv.x);
-    EXPECT_NEAR(maxU, 0.5f * 20.0f / 30.0f, 1e-5f);  // the corner's art is cut, not squeezed
+    item.fillAmount = 0.6f;  // 120 pixels long, still ending in the sprite's right edge
+    const RenderFrame& filled = Draw({item});
+    EXPECT_FLOAT_EQ(Area(filled), 120.0f * 100.0f);
+    EXPECT_EQ(Hi(filled).x, 220.0f);
+    for (const QuadVertex& v : filled.uiVertices) {
+        if (v.position.x == 220.0f) {
+            EXPECT_FLOAT_EQ(v.uv.x, 1.0f);
+        }
+    }
 }

@@ -64,7 +64,7 @@ TEST_F(EndOfStage, TheCompletedButtonAppearsLateScalesInAndShowsTheRightPicture)
         game.host.Step(8);
         ASSERT_TRUE(node->ActiveSelf());
         EXPECT_LT(node->LocalScale().x, 0.9f);  // growing in
-        EXPECT_EQ(screen->RestartButton()->GetComponent<engine::Image>()->GetSprite(),
+        EXPECT_EQ(CompletedScreenUI::ImageOf(screen->RestartButton())->GetSprite(),
                   game.Asset<ImageAsset>(c.picture)->Sprite());
         game.host.Step(90);  // scale-in and punch are over
         EXPECT_NEAR(node->LocalScale().x, 1.0f, 1e-4f);

@@ -64,9 +64,9 @@ TEST_F(ProgressScreen, RapidUpdatesRestartThePunchButEveryFillArrives) {
     bar->UpdateProgressBar(0.6f, false);
     EXPECT_EQ(engine::Tween::CountOn(bar->mainPanel.Get()), 1);  // one punch, not two
     game.host.Step(4);
-    EXPECT_GT(bar->MainFiller()->FillAmount(), 0.0f);  // the fill kept moving
+    EXPECT_GT(bar->MainFiller()->FillAmount(), bar->FillTarget(0.0f));  // the fill kept moving
     game.host.Step(60);
-    EXPECT_NEAR(bar->MainFiller()->FillAmount(), 0.6f, 1e-4f);
+    EXPECT_NEAR(bar->MainFiller()->FillAmount(), bar->FillTarget(0.6f), 1e-4f);
     EXPECT_NEAR(bar->mainPanel->LocalScale().x, 1.0f, 1e-4f);
 }
 

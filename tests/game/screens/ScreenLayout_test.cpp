@@ -5,12 +5,7 @@
 
 #include "ScreenScene.h"
 #include "engine/render/Font.h"
-#include "game/data/ScriptableCreature.h"
-#include "game/data/ScriptableTheme.h"
-#include "game/screens/CompletedScreenUI.h"
-#include "game/screens/MenuScreenUI.h"
-#include "game/screens/ProgressScreenUI.h"
-#include "game/world/ResetSystem.h"
+#include "support/ScreenShowcase.h"
 
 using namespace Ostrel;
 
@@ -27,25 +22,10 @@ struct ScreenShape {
 struct ScreenLayout : screens_test::ScreenScene, ::testing::WithParamInterface<ScreenShape> {
     ScreenLayout() : ScreenScene(GetParam().width, GetParam().height) {}
 
-    void Show(const std::string& screen) {
-        if (screen == "menu") {
-            UIManager::OpenScreen(EGamestate::Menu);
-            UIManager::OpenScreenAdditionaly(EGamestate::Settings);
-            UIManager::OpenScreenAdditionaly(EGamestate::FrameRate);
-            UIManager::GetUIScreen<MenuScreenUI>()->Initialize(
-                {game.Asset<ScriptableTheme>("worlds/meadow"), game.Asset<ScriptableTheme>("worlds/tundra")}, 0, 1, 2);
-        } else if (screen == "gameplay") {
-            auto* bar = UIManager::GetUIScreen<ProgressScreenUI>();
-            bar->InitializeProgressBar(game.Asset<ScriptableCreature>("creatures/fox"));
-            bar->UpdateProgressBar(0.62f, true);
-        } else if (screen == "defeated") {
-            ResetSystem::i->ResetDeath();
-        } else if (screen == "completed") {
-            UIManager::OpenScreen(EGamestate::Completed);
-            UIManager::GetUIScreen<CompletedScreenUI>()->ActivateRestartButton(false);
-            game.host.Step(4 * 60);
-        }
-        game.host.Step();
+    void Show(const char* screen) {
+        float settle = testing_support::ShowcaseScreen(screen, game.content.assets);
+        ASSERT_GE(settle, 0.0f) << screen;
+        game.host.Step(int(settle * 60.0f) + 1);
     }
 };
 
