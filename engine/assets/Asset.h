@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/assets/ContentName.h"
 #include "engine/assets/FieldJson.h"
 #include "engine/assets/Reflection.h"
 
@@ -41,11 +42,17 @@ struct AssetType {
 };
 
 // Asset classes by the "type" name their files give. The code that defines a
-// class registers it once per process, before content loads:
+// class registers it once per process, before content loads, by the name the
+// class gives (ContentName.h):
 //
-//     engine::AssetTypes::Register<ScriptableStage>("ScriptableStage");
+//     engine::RegisterContent<ScriptableStage>();   // ContentTypes.h
 class AssetTypes {
 public:
+    template <class T>
+    static void Register() {
+        Register<T>(std::string(ContentNameOf<T>()));
+    }
+    // Under a name of the caller's choice.
     template <class T>
     static void Register(std::string name) {
         static_assert(std::is_base_of_v<Asset, T>);

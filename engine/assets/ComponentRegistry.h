@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/assets/ContentName.h"
 #include "engine/assets/Reflection.h"
 
 namespace engine {
@@ -28,11 +29,17 @@ struct ComponentType {
 
 // Component classes by the name content uses for them ("HealthComponent").
 // The code that defines a class registers it once per process, before content
-// loads (the game does it in RegisterGame):
+// loads (the game does it in RegisterGame), by the name the class gives
+// (ContentName.h):
 //
-//     engine::ComponentRegistry::Register<HealthComponent>("HealthComponent");
+//     engine::RegisterContent<HealthComponent>();   // ContentTypes.h
 class ComponentRegistry {
 public:
+    template <class T>
+    static void Register() {
+        Register<T>(std::string(ContentNameOf<T>()));
+    }
+    // Under a name of the caller's choice (for classes whose name is not theirs to give).
     template <class T>
     static void Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -51,6 +58,9 @@ public:
     static const ComponentType* Find(std::type_index cls);
     // The registered type of a component's run-time class, or nullptr.
     static const ComponentType* Of(const Component& c) { return Find(std::type_index(typeid(c))); }
+    // For messages: the content name of a component's class, or its C++ name
+    // when the class is not registered.
+    static std::string NameOf(const Component& c);
     // Visits the reflected fields of a component of a registered class.
     static bool VisitFields(Component& c, FieldVisitor& v);
     // Injection (Reflection.h) into a component of a registered class; -1 when

@@ -42,6 +42,11 @@
 //         return entries;
 //     }
 //
+// or, so that each name is written once, from one list of X(name, value):
+//
+//     #define OSTREL_POINT_TYPES(X) X(Food, 0) X(Npcs, 1)
+//     ENGINE_REFLECTED_ENUM(EPointType, int, OSTREL_POINT_TYPES)
+//
 // Where the consumers live:
 //   ComponentRegistry.h  component classes by content name (+ Inject for components)
 //   Asset.h, Assets.h    asset classes by type name; the loaded content by id
@@ -161,6 +166,17 @@ concept ReflectedEnum = std::is_enum_v<E> && requires(E e) {
 // Name of an enum value, or nullptr; value of a name, or false.
 const char* EnumName(std::span<const EnumEntry> entries, int value);
 bool EnumValue(std::span<const EnumEntry> entries, std::string_view name, int& value);
+
+// The enum `Enum` over `Underlying` and its EnumEntries, both from one list
+// macro `LIST(X)` of X(name, value) entries (see the head of this file).
+#define ENGINE_ENUM_VALUE_(name, value) name = value,
+#define ENGINE_ENUM_ENTRY_(name, value) ::engine::EnumEntry{#name, value},
+#define ENGINE_REFLECTED_ENUM(Enum, Underlying, LIST)                                \
+    enum class Enum : Underlying { LIST(ENGINE_ENUM_VALUE_) };                        \
+    inline std::span<const ::engine::EnumEntry> EnumEntries(Enum) {                   \
+        static constexpr ::engine::EnumEntry entries[] = {LIST(ENGINE_ENUM_ENTRY_)}; \
+        return entries;                                                               \
+    }
 
 // Injection: for every top-level pointer field of `target`, for each object
 // in order, writes the object into the field when the field accepts its

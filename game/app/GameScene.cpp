@@ -1,7 +1,7 @@
 #include "game/app/GameScene.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypes.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "game/app/StartUpWalkSystem.h"
@@ -38,10 +38,9 @@ void BuildGameScene(engine::Scene& scene) {
 }
 
 void RegisterGameScene() {
-    using engine::ComponentRegistry;
     // The engine parts the layout places (camera, canvas, images) come with
     // their modules' content types, registered before this.
-    ComponentRegistry::Register<StartUpWalkSystem>("StartUpWalkSystem");
+    engine::RegisterContent<StartUpWalkSystem>();
     engine::Scene::RegisterBuilder(0, BuildGameScene);
 }
 

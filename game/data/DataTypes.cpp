@@ -1,9 +1,7 @@
 #include "game/data/DataTypes.h"
 
-#include "engine/assets/Asset.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "game/data/GameConfig.h"
-#include "game/data/ImageAsset.h"
+#include "engine/assets/ContentTypes.h"
+#include "engine/assets/ResourcePaths.h"
 #include "game/data/PlayerDataInstaller.h"
 #include "game/data/ScriptableEvolutionChart.h"
 #include "game/data/ScriptableStage.h"
@@ -15,13 +13,12 @@ void RegisterDataTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::AssetTypes::Register<ScriptableTheme>("ScriptableTheme");
-    engine::AssetTypes::Register<ScriptableStage>("ScriptableStage");
-    engine::AssetTypes::Register<ScriptableCreature>("ScriptableCreature");
-    engine::AssetTypes::Register<ScriptableEvolutionChart>("ScriptableEvolutionChart");
-    engine::AssetTypes::Register<GameConfig>("GameConfig");
-    engine::AssetTypes::Register<ImageAsset>("Image");
-    engine::ComponentRegistry::Register<PlayerDataInstaller>("PlayerDataInstaller");
+    engine::RegisterContent<ScriptableTheme>();
+    engine::RegisterContent<ScriptableStage>();
+    engine::RegisterContent<ScriptableCreature>();
+    engine::RegisterContent<ScriptableEvolutionChart>();
+    engine::RegisterContent<PlayerDataInstaller>();
+    engine::MapResourcePath("Stages", "stages");
 }
 
 }  // namespace Ostrel

@@ -6,15 +6,7 @@
 namespace Ostrel {
 
 // A creature form's diet.
-enum class EEvolutionType : int {
-    Omnivore = 0,
-    Herbivorous = 1,
-    Carnivorous = 2,
-};
-
-inline std::span<const engine::EnumEntry> EnumEntries(EEvolutionType) {
-    static constexpr engine::EnumEntry entries[] = {{"Omnivore", 0}, {"Herbivorous", 1}, {"Carnivorous", 2}};
-    return entries;
-}
+#define OSTREL_EVOLUTION_TYPES(X) X(Omnivore, 0) X(Herbivorous, 1) X(Carnivorous, 2)
+ENGINE_REFLECTED_ENUM(EEvolutionType, int, OSTREL_EVOLUTION_TYPES)
 
 }  // namespace Ostrel

@@ -6,14 +6,7 @@
 namespace Ostrel {
 
 // What a spawn point of a chunk spawns.
-enum class EPointType : int {
-    Food = 0,
-    Npcs = 1,
-};
-
-inline std::span<const engine::EnumEntry> EnumEntries(EPointType) {
-    static constexpr engine::EnumEntry entries[] = {{"Food", 0}, {"Npcs", 1}};
-    return entries;
-}
+#define OSTREL_POINT_TYPES(X) X(Food, 0) X(Npcs, 1)
+ENGINE_REFLECTED_ENUM(EPointType, int, OSTREL_POINT_TYPES)
 
 }  // namespace Ostrel

@@ -3,7 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 
 namespace Ostrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/assets/Asset.h"
 #include "engine/assets/Template.h"
-#include "game/data/ImageAsset.h"
+#include "game/framework/ImageAsset.h"
 
 namespace Ostrel {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "game/data/ImageAsset.h"
+#include "game/framework/ImageAsset.h"
 
 namespace Ostrel {
 

@@ -4,8 +4,8 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/signals/Signals.h"
-#include "game/data/GameConfig.h"
-#include "game/data/GameData.h"
+#include "game/framework/GameConfig.h"
+#include "game/framework/GameData.h"
 #include "game/framework/PoolingSystem.h"
 
 namespace Ostrel {

@@ -6,8 +6,13 @@
 namespace Ostrel {
 namespace {
 
-const std::vector<IUpdating*> kNoUpdates;
-const std::vector<IFixedUpdating*> kNoFixedUpdates;
+const std::vector<SystemSlot<IUpdating>> kNoUpdates;
+const std::vector<SystemSlot<IFixedUpdating>> kNoFixedUpdates;
+
+template <class Capability>
+void AddIfCapable(std::vector<SystemSlot<Capability>>& list, GameSystem* system) {
+    if (auto* c = dynamic_cast<Capability*>(system)) list.push_back({engine::Ref<GameSystem>(system), c});
+}
 
 engine::Routine RestoreAfterYield(GameState* state, void (*restore)(GameState*)) {
     co_await engine::Yield();
@@ -20,7 +25,7 @@ GameState::GameState(EGamestate type, bool isRestarting, std::vector<EGamestate>
                      std::vector<GameSystem*> systemComponents, engine::Component* owner)
     : type(type), isRestarting(isRestarting), additionalScreens(std::move(additionalScreens)), routineOwner(owner) {
     systems.reserve(systemComponents.size());
-    for (GameSystem* s : systemComponents) systems.push_back(s ? dynamic_cast<IGameSystem*>(s) : nullptr);
+    for (GameSystem* s : systemComponents) systems.emplace_back(s);
     statesIncludingSubstates.push_back(this);
     Setup();
 }
@@ -30,22 +35,24 @@ void GameState::Setup() {
     disposingSystem.clear();
     setupedUpdateSystems.clear();
     setupedFixedUpdateSystem.clear();
-    for (IGameSystem* s : systems) {
+    for (const engine::Ref<GameSystem>& ref : systems) {
+        GameSystem* s = ref.Get();
         if (!s) continue;
-        if (auto* i = dynamic_cast<IIniting*>(s)) initingSystem.push_back(i);
-        if (auto* d = dynamic_cast<IDisposing*>(s)) disposingSystem.push_back(d);
-        if (auto* u = dynamic_cast<IUpdating*>(s)) setupedUpdateSystems.push_back(u);
-        if (auto* f = dynamic_cast<IFixedUpdating*>(s)) setupedFixedUpdateSystem.push_back(f);
+        AddIfCapable(initingSystem, s);
+        AddIfCapable(disposingSystem, s);
+        AddIfCapable(setupedUpdateSystems, s);
+        AddIfCapable(setupedFixedUpdateSystem, s);
     }
 }
 
-std::span<IUpdating* const> GameState::UpdateSystems() const {
-    return updateSystems ? std::span<IUpdating* const>(*updateSystems) : std::span<IUpdating* const>();
+std::span<const SystemSlot<IUpdating>> GameState::UpdateSystems() const {
+    if (!updateSystems) return {};
+    return *updateSystems;
 }
 
-std::span<IFixedUpdating* const> GameState::FixedUpdateSystems() const {
-    return fixedUpdateSystems ? std::span<IFixedUpdating* const>(*fixedUpdateSystems)
-                              : std::span<IFixedUpdating* const>();
+std::span<const SystemSlot<IFixedUpdating>> GameState::FixedUpdateSystems() const {
+    if (!fixedUpdateSystems) return {};
+    return *fixedUpdateSystems;
 }
 
 void GameState::ContactStates(const std::vector<GameState*>& before, const std::vector<GameState*>& after) {
@@ -89,36 +96,41 @@ void GameState::RestoreLists() {
 
 void GameState::HandleInit(GameState* s) {
     if (!s->isRestarting && s->isInited) return;
-    for (size_t i = 0; i < s->initingSystem.size(); ++i) s->initingSystem[i]->OnInit();
+    for (size_t i = 0; i < s->initingSystem.size(); ++i)
+        if (IIniting* system = s->initingSystem[i].Get()) system->OnInit();
     s->isInited = true;
 }
 
 void GameState::Deactivate(bool ignoreCheck) {
     if (ignoreCheck) {
-        for (size_t i = 0; i < disposingSystem.size(); ++i) disposingSystem[i]->OnDispose();
+        for (size_t i = 0; i < disposingSystem.size(); ++i)
+            if (IDisposing* system = disposingSystem[i].Get()) system->OnDispose();
         return;
     }
     for (size_t k = 0; k < statesIncludingSubstates.size(); ++k) {
         GameState* s = statesIncludingSubstates[k];
         if (!(s->isRestarting && s->isInited)) continue;
-        for (size_t i = 0; i < s->disposingSystem.size(); ++i) s->disposingSystem[i]->OnDispose();
+        for (size_t i = 0; i < s->disposingSystem.size(); ++i)
+            if (IDisposing* system = s->disposingSystem[i].Get()) system->OnDispose();
         s->isInited = false;
     }
 }
 
 void GameState::RunUpdate() {
     for (size_t k = 0; k < statesIncludingSubstates.size(); ++k) {
-        const std::vector<IUpdating*>* list = statesIncludingSubstates[k]->updateSystems;
+        const std::vector<SystemSlot<IUpdating>>* list = statesIncludingSubstates[k]->updateSystems;
         if (!list) continue;
-        for (size_t i = 0; i < list->size(); ++i) (*list)[i]->OnUpdate();
+        for (size_t i = 0; i < list->size(); ++i)
+            if (IUpdating* system = (*list)[i].Get()) system->OnUpdate();
     }
 }
 
 void GameState::RunFixedUpdate() {
     for (size_t k = 0; k < statesIncludingSubstates.size(); ++k) {
-        const std::vector<IFixedUpdating*>* list = statesIncludingSubstates[k]->fixedUpdateSystems;
+        const std::vector<SystemSlot<IFixedUpdating>>* list = statesIncludingSubstates[k]->fixedUpdateSystems;
         if (!list) continue;
-        for (size_t i = 0; i < list->size(); ++i) (*list)[i]->OnFixedUpdate();
+        for (size_t i = 0; i < list->size(); ++i)
+            if (IFixedUpdating* system = (*list)[i].Get()) system->OnFixedUpdate();
     }
 }
 

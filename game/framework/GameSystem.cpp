@@ -1,8 +1,8 @@
 #include "game/framework/GameSystem.h"
 
-#include "game/data/GameConfig.h"
-#include "game/data/GameData.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/GameConfig.h"
+#include "game/framework/GameData.h"
+#include "game/framework/PlayerData.h"
 
 namespace Ostrel {
 

@@ -7,8 +7,7 @@
 
 namespace Ostrel {
 
-// The shared records every system receives; defined with the game's data
-// (game/data), the only records the framework names.
+// The shared records every system receives (their headers sit beside this one).
 class PlayerData;
 class GameConfig;
 class GameData;

@@ -5,9 +5,9 @@
 
 namespace Ostrel {
 
-// A system that owns one screen. Its start step (order 0, so before
-// Bootstrap's) takes the screen of class TScreen from the screen manager and
-// throws when the scene has none. A derived class that needs its own OnStart
+// A system that owns one screen. Its start step (order 0: after the screen
+// manager's, before Bootstrap's) takes the screen of class TScreen from the
+// screen manager and throws when the scene has none. A derived class that needs its own OnStart
 // calls this one first.
 template <class TScreen>
 class GameSystemWithScreen : public GameSystem {

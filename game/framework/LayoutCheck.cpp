@@ -3,12 +3,14 @@
 #include <typeindex>
 #include <utility>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/CameraInstaller.h"
 #include "game/framework/GameStateInstaller.h"
 #include "game/framework/GameStateSetuper.h"
+#include "game/framework/SystemTable.h"
 #include "game/framework/UIManager.h"
 #include "game/framework/UIScreen.h"
 
@@ -21,11 +23,7 @@ std::string PathOf(const engine::Node* node) {
     return path;
 }
 
-// The class name content uses for a component, or the C++ name.
-std::string ClassOf(const engine::Component& c) {
-    if (const engine::ComponentType* t = engine::ComponentRegistry::Of(c)) return t->name;
-    return typeid(c).name();
-}
+std::string ClassOf(const engine::Component& c) { return engine::ComponentRegistry::NameOf(c); }
 
 struct Walk {
     std::vector<UIScreen*> screens;  // on nodes active in the scene, as the screen manager finds them
@@ -113,6 +111,8 @@ public:
                         Problem(child, engine::Format("a second system of class {0} (the first is under \"{1}\")",
                                                       ClassOf(*system), PathOf(other->GetNode())));
                 systems.emplace_back(cls, system);
+                if (std::string refusal = SystemTable::EngineHookRefusal(*system); !refusal.empty())
+                    Problem(child, refusal);
                 if (const std::type_info* screen = system->ScreenClass()) {
                     bool found = false;
                     for (auto& [c, s] : screenClasses) found = found || c == std::type_index(*screen);

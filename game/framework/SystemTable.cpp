@@ -3,13 +3,28 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+
 namespace Ostrel {
+
+std::string SystemTable::EngineHookRefusal(const GameSystem& system) {
+    const char* hook = nullptr;
+    if (system.Hooks() & engine::HookFrame) hook = "OnFrame";
+    else if (system.Hooks() & engine::HookLateFrame) hook = "OnLateFrame";
+    else if (system.Hooks() & engine::HookPhysicsStep) hook = "OnPhysicsStep";
+    if (!hook) return {};
+    return engine::Format("system {0} overrides the engine's {1}, which would run in every state; a system runs "
+                          "only through its state: implement IUpdating (OnUpdate) or IFixedUpdating (OnFixedUpdate)",
+                          engine::ComponentRegistry::NameOf(system), hook);
+}
 
 void SystemTable::Add(GameSystem* system) {
     std::type_index cls(typeid(*system));
     if (Has(cls))
-        throw std::logic_error(std::string("A second system of class ") + cls.name() +
+        throw std::logic_error("A second system of class " + engine::ComponentRegistry::NameOf(*system) +
                                " was found under the state setups; each system class may appear once");
+    if (std::string refusal = EngineHookRefusal(*system); !refusal.empty()) throw std::logic_error(refusal);
     entries.emplace_back(cls, engine::Ref<GameSystem>(system));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -12,8 +13,13 @@ namespace Ostrel {
 // appears at most once.
 class SystemTable {
 public:
-    // Throws when a system of the same class is already registered.
+    // Throws when a system of the same class is already registered, or when
+    // the system also takes one of the engine's per-frame hooks (Refusal).
     void Add(GameSystem* system);
+    // Why a system may not be registered beside others already there, or "".
+    // A system that overrides OnFrame, OnLateFrame or OnPhysicsStep would run
+    // in every state: the state calls it, through IUpdating and IFixedUpdating.
+    static std::string EngineHookRefusal(const GameSystem& system);
     // The system of exactly this class; throws when there is none (or it is gone).
     GameSystem* Get(std::type_index cls) const;
     bool Has(std::type_index cls) const;

@@ -22,7 +22,7 @@ UIScreen* Require(EGamestate type) {
 
 }  // namespace
 
-void UIManager::OnCreate() {
+void UIManager::OnStart() {
     std::vector<UIScreen*> found = GetScene().FindAll<UIScreen>();
     stateScreens.clear();
     uiScreens.clear();

@@ -9,14 +9,16 @@
 
 namespace Ostrel {
 
-// The screen manager. On creation it collects every active screen of the
-// scene, keyed by state and by screen class, and calls each screen's
+// The screen manager. In its start step it collects every active screen of
+// the scene, keyed by state and by screen class, and calls each screen's
 // Subscribe. State activation opens screens through it; screen-owning systems
 // fetch their screen by class. The maps are process-wide and refer to the
 // current scene's screens only (each scene's manager rebuilds them).
 //
-// Screens are found among nodes that are active when the manager is created:
-// author them in the manager's own subtree (or in an earlier root).
+// Collecting in the start step, after every creation callback of the scene,
+// finds a screen under any root, whatever the order the roots are created in.
+// The start step runs before every start step of the default order (0), so
+// a system finds its screen in its own start step.
 class UIManager : public engine::Component {
 public:
     engine::Ref<engine::Image> backgroundScreen;
@@ -26,8 +28,10 @@ public:
         v.Field("backgroundScreen", backgroundScreen);
         v.Field("previewScreen", previewScreen);
     }
+    static constexpr int kExecutionOrder = -100;
+    int ExecutionOrder() const override { return kExecutionOrder; }
     // Throws on two screens with one key, or two screens of one class.
-    void OnCreate() override;
+    void OnStart() override;
 
     // Closes every screen in discovery order, then opens the screen keyed
     // `type`, shows the background exactly when that screen uses it and sets

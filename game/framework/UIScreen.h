@@ -6,7 +6,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
-#include "game/data/ImageAsset.h"
+#include "game/framework/ImageAsset.h"
 #include "game/framework/IUIScreen.h"
 
 namespace Ostrel {
@@ -61,7 +61,7 @@ public:
     void Close() override;
     void Refresh() override {}
     // Connects the screen's controls and events; called once by the screen
-    // manager at creation, which may come before this screen's own OnCreate.
+    // manager in its start step, after this screen's OnCreate.
     virtual void Subscribe() {}
 };
 

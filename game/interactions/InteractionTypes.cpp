@@ -1,6 +1,6 @@
 #include "game/interactions/InteractionTypes.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypes.h"
 #include "game/interactions/VibrationsSystem.h"
 
 namespace Ostrel {
@@ -9,7 +9,7 @@ void RegisterInteractionTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::ComponentRegistry::Register<VibrationsSystem>("VibrationsSystem");
+    engine::RegisterContent<VibrationsSystem>();
 }
 
 }  // namespace Ostrel

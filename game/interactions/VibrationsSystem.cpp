@@ -1,7 +1,7 @@
 #include "game/interactions/VibrationsSystem.h"
 
 #include "engine/platform/Haptics.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 
 namespace Ostrel {
 

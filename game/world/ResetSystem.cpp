@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 #include "game/framework/Bootstrap.h"
 #include "game/interactions/VibrationsSystem.h"
 

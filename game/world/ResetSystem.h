@@ -3,7 +3,7 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Object.h"
-#include "game/data/EvolutionSaveData.h"
+#include "game/framework/EvolutionSaveData.h"
 #include "game/framework/GameSystem.h"
 #include "game/framework/GameSystemCapabilities.h"
 

@@ -1,6 +1,6 @@
 #include "game/world/WorldTypes.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypes.h"
 #include "game/world/ResetSystem.h"
 
 namespace Ostrel {
@@ -9,7 +9,7 @@ void RegisterWorldTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::ComponentRegistry::Register<ResetSystem>("ResetSystem");
+    engine::RegisterContent<ResetSystem>();
 }
 
 }  // namespace Ostrel

@@ -3,7 +3,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/storage/PrefStore.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 #include "game/data/PlayerDataInstaller.h"
 #include "game/framework/Bootstrap.h"
 #include "support/HeadlessApp.h"

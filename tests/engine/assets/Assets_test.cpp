@@ -190,6 +190,7 @@ TEST(Assets, DeeplyNestedTextIsRefusedWithoutACrash) {
 }
 
 TEST(Assets, ResourcePathsMapToContentFolders) {
+    RegisterTypes();
     struct Case {
         const char* path;
         const char* id;
@@ -204,4 +205,13 @@ TEST(Assets, ResourcePathsMapToContentFolders) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::ResourceId(c.path), c.id) << c.path;
+
+    // A prefix keeps its first folder.
+    engine::LogCapture log;
+    engine::MapResourcePath("Stages", "stages");
+    EXPECT_TRUE(log.Texts().empty());
+    engine::MapResourcePath("Stages", "levels");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{
+                               "Resource path 'Stages' already maps to folder 'stages'; it cannot also map to 'levels'"});
+    EXPECT_EQ(engine::ResourceId("Stages/meadow_0"), "stages/meadow_0");
 }

@@ -2,6 +2,7 @@
 // Small asset and component classes the asset tests author content against.
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ResourcePaths.h"
 #include "engine/assets/Template.h"
 
 namespace assets_test {
@@ -85,6 +86,10 @@ inline void RegisterTypes() {
     engine::AssetTypes::Register<Creature>("Creature");
     engine::ComponentRegistry::Register<Health>("Health");
     engine::ComponentRegistry::Register<Follower>("Follower");
+    // The resource paths these tests load by, mapped as a game maps its own.
+    engine::MapResourcePath("Stages", "stages");
+    engine::MapResourcePath("Pooling", "pools");
+    engine::MapResourcePath("Prefabs", "templates");
 }
 
 }  // namespace assets_test

@@ -5,7 +5,7 @@
 #include "engine/storage/MemoryPrefStore.h"
 #include "game/app/GameModule.h"
 #include "game/app/GameScene.h"
-#include "game/data/GameConfig.h"
+#include "game/framework/GameConfig.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/GameStateInstaller.h"
 #include "game/framework/UIManager.h"

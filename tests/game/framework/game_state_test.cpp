@@ -219,10 +219,29 @@ TEST_F(StateFlags, CapabilitiesAreSplitOncePreservingChildOrder) {
     Recorder* r = Make("r");
     GameState s(EGamestate::Menu, false, {}, {bare, r});
     ASSERT_EQ(s.Systems().size(), 2u);
-    EXPECT_EQ(s.Systems()[0], nullptr);  // no capability: an empty entry
-    EXPECT_EQ(s.InitingSystem().size(), 1u);
+    EXPECT_EQ(s.Systems()[0].Get(), bare);  // kept, on no list
+    ASSERT_EQ(s.InitingSystem().size(), 1u);
+    EXPECT_EQ(s.InitingSystem()[0].system.Get(), r);
     EXPECT_EQ(s.DisposingSystem().size(), 1u);
     EXPECT_TRUE(s.UpdateSystems().empty());  // unset until the first activation
     s.Activate();
     EXPECT_EQ(s.UpdateSystems().size(), 1u);  // no routine owner: restored at once
+}
+
+TEST_F(StateFlags, ASystemWhoseNodeIsDestroyedIsNeverCalledAgain) {
+    Recorder* gone = Make("gone");
+    Recorder* kept = Make("kept");
+    GameState s(EGamestate::Loading, true, {}, {gone, kept});
+    s.Activate();
+    host.Scene().Destroy(gone->GetNode());
+    host.Step();  // the node goes at the end of the frame
+    Journal().clear();
+
+    s.RunUpdate();
+    s.RunFixedUpdate();
+    s.Deactivate(false);
+    s.Activate();
+    s.Deactivate(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"kept.update", "kept.fixed", "kept.dispose", "kept.init",
+                                                   "kept.dispose"}));
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkScene.h"
-#include "game/data/GameConfig.h"
-#include "game/data/GameData.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/GameConfig.h"
+#include "game/framework/GameData.h"
+#include "game/framework/PlayerData.h"
 #include "game/framework/InjectionsInstaller.h"
 
 using namespace framework_test;

@@ -4,6 +4,7 @@
 
 #include "FrameworkScene.h"
 #include "engine/core/Log.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Assets.h"
 #include "engine/signals/Signals.h"
 #include "game/framework/GameSystemWithScreen.h"
@@ -157,4 +158,42 @@ TEST_F(Installer, ScreenOwningSystemWithoutItsScreenFailsInItsStartStep) {
     AddSystem<MenuSystem>(AddSetup(EGamestate::Menu, {}), "menu");
     scene.EndBuild();
     EXPECT_THROW(host.Step(), std::out_of_range);
+}
+
+namespace {
+struct FrameSystem : Recorder {
+    void OnFrame() override {}
+};
+struct LateSystem : Recorder {
+    void OnLateFrame() override {}
+};
+struct StepSystem : Recorder {
+    void OnPhysicsStep() override {}
+};
+}  // namespace
+
+TEST_F(Installer, ASystemTakingAnEnginePerFrameHookIsRefusedAtRegistrationByClassAndHook) {
+    engine::ComponentRegistry::Register<FrameSystem>("FrameSystem");
+    struct Case {
+        GameSystem* system;
+        const char* text;
+    };
+    engine::Node* n = scene.CreateNode("systems");
+    const Case cases[] = {
+        {n->AddComponent<FrameSystem>(), "system FrameSystem overrides the engine's OnFrame"},
+        {n->AddComponent<LateSystem>(), "LateSystem overrides the engine's OnLateFrame"},  // unregistered: C++ name
+        {n->AddComponent<StepSystem>(), "StepSystem overrides the engine's OnPhysicsStep"},
+    };
+    SystemTable table;
+    for (const Case& c : cases) {
+        try {
+            table.Add(c.system);
+            ADD_FAILURE() << c.text;
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(table.Size(), 0u);
+    table.Add(n->AddComponent<RecorderN<1>>());  // the state's own capabilities are the way
+    EXPECT_EQ(table.Size(), 1u);
 }

@@ -20,6 +20,9 @@ struct SysA : GameSystem {
 struct SysB : GameSystem {};
 struct MenuScreenUI : UIScreen {};
 struct MenuSys : GameSystemWithScreen<MenuScreenUI> {};
+struct FrameSys : GameSystem {
+    void OnFrame() override {}
+};
 
 // A sound layout; each case is a variant of it with one mistake.
 constexpr const char* kSound = R"({"type": "Template", "children": [
@@ -42,6 +45,7 @@ struct LayoutChecks : ::testing::Test {
         engine::ComponentRegistry::Register<SysB>("SysB");
         engine::ComponentRegistry::Register<MenuScreenUI>("MenuScreenUI");
         engine::ComponentRegistry::Register<MenuSys>("MenuSys");
+        engine::ComponentRegistry::Register<FrameSys>("FrameSys");
         engine::ComponentRegistry::Register<engine::Camera>("Camera");
         assets.AddText("layouts/sound", kSound);
     }
@@ -94,6 +98,9 @@ TEST_F(LayoutChecks, EachWiringMistakeIsOneLineNamingTheFileAndNode) {
          "node \"Installers\": the installer uses a start-up order, but gameStatesOrder is empty"},
         {R"({"name": "States", "children": [{"name": "Loading", "children": [{"name": "M", "components": [{"type": "MenuSys"}]}]}]})",
          "node \"States/Loading/M\": system MenuSys needs a screen of its class, and no screen has it"},
+        {R"({"name": "States", "children": [{"name": "Loading", "children": [{"name": "F", "components": [{"type": "FrameSys"}]}]}]})",
+         "node \"States/Loading/F\": system FrameSys overrides the engine's OnFrame, which would run in every state; a "
+         "system runs only through its state: implement IUpdating (OnUpdate) or IFixedUpdating (OnFixedUpdate)"},
         {R"({"name": "Installers", "components": [{"type": "CameraInstaller", "cameras": [{"path": "Camera"}, {"path": "Camera"}]}]})",
          "node \"Installers\": camera \"Camera\" is listed twice"},
         {R"({"name": "Bootstrap", "active": false})", "the scene needs exactly one Bootstrap, and the layout has 0"},
@@ -116,4 +123,25 @@ TEST_F(LayoutChecks, WhatTheFrameworkDoesNotFindIsNoMistake) {
         {"name": "States", "children": [{"name": "Loading", "children": [
            {"name": "A2", "active": false, "components": [{"type": "SysA"}]}]}]})")
                     .empty());
+}
+
+TEST_F(LayoutChecks, ScreenUnderALaterRootPassesAndTheLiveSceneFindsIt) {
+    // The screen's root comes after every other root, so it is created last.
+    const char* variant = R"(
+        {"name": "States", "children": [{"name": "Menu", "children": [{"name": "M", "components": [{"type": "MenuSys"}]}]}]},
+        {"name": "Popups", "children": [{"name": "Settings", "components": [{"type": "MenuScreenUI", "Type": "Settings"}],
+           "children": [{"name": "Root", "active": false}]}]})";
+    ASSERT_TRUE(Problems("layouts/late_screen", variant).empty());
+
+    engine::Scene& scene = host.Scene();
+    scene.BeginBuild();
+    assets.Find<engine::Template>("layouts/late_screen")->InstantiateRoots(scene);
+    scene.EndBuild();
+    host.Step();
+    ASSERT_EQ(scene.Roots().back()->Name(), "Popups");
+    auto* screen = UIManager::GetUIScreen<MenuScreenUI>();
+    EXPECT_EQ(screen->GetNode()->Name(), "Settings");
+    EXPECT_EQ(UIManager::GetUIScreen(EGamestate::Settings), screen);
+    UIManager::OpenScreenAdditionaly(EGamestate::Settings);
+    EXPECT_TRUE(screen->IsOpen());
 }

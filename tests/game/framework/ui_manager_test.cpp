@@ -4,7 +4,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "game/data/DataTypes.h"
-#include "game/data/ImageAsset.h"
+#include "game/framework/ImageAsset.h"
 #include "game/framework/FrameworkTypes.h"
 
 using namespace framework_test;
@@ -17,6 +17,7 @@ struct ScreenManager : ::testing::Test, FrameworkScene {
     void SetUp() override {
         background = scene.CreateNode("Background", ui)->AddComponent<engine::Image>();
         manager->backgroundScreen = background;
+        AddSetup(EGamestate::Menu, {});  // the installer needs its first state
     }
 };
 
@@ -34,7 +35,7 @@ TEST_F(ScreenManager, OpeningAStateShowsOnlyItsScreenAndItsBackground) {
     menu->backgroundSprite = Image("sky");
     menu->backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
     UIScreen* play = AddScreen(EGamestate::Gameplay);
-    scene.EndBuild();
+    Start();
 
     UIManager::OpenScreenAdditionaly(EGamestate::Gameplay);
     UIManager::OpenScreen(EGamestate::Menu);
@@ -63,7 +64,7 @@ TEST_F(ScreenManager, ElementListsActOnEveryOpenAndClose) {
     UIScreen* play = AddScreen(EGamestate::Gameplay);
     menu->elementsToHideOnOpen = {hud};
     play->elementsToShowOnHide = {hud};
-    scene.EndBuild();
+    Start();
 
     UIManager::OpenScreen(EGamestate::Menu);  // play closes (shows hud), then menu opens (hides it)
     EXPECT_FALSE(hud->ActiveSelf());
@@ -80,7 +81,7 @@ TEST_F(ScreenManager, LookupsFailOnMissingKeysAndClassesAndScreensSubscribeOnce)
     };
     auto* counting = AddScreen<Counting>(EGamestate::Settings);
     UIScreen* plain = AddScreen(EGamestate::Menu);
-    scene.EndBuild();
+    Start();
 
     EXPECT_EQ(counting->subscribed, 1);
     EXPECT_EQ(UIManager::GetUIScreen(EGamestate::Menu), plain);
@@ -91,16 +92,16 @@ TEST_F(ScreenManager, LookupsFailOnMissingKeysAndClassesAndScreensSubscribeOnce)
     EXPECT_THROW(UIManager::CloseScreen(EGamestate::Loading), std::out_of_range);
 }
 
-TEST_F(ScreenManager, TwoScreensWithOneKeyFailAtCreation) {
+TEST_F(ScreenManager, TwoScreensWithOneKeyFailWhenTheManagerStarts) {
     AddScreen(EGamestate::Menu);
     AddScreen(EGamestate::Menu);
-    EXPECT_THROW(scene.EndBuild(), std::logic_error);
+    EXPECT_THROW(Start(), std::logic_error);
 }
 
 TEST_F(ScreenManager, PreviewOpensOnlyTheChosenScreen) {
     UIScreen* menu = AddScreen(EGamestate::Menu);
     UIScreen* play = AddScreen(EGamestate::Gameplay);
-    scene.EndBuild();
+    Start();
     UIManager::OpenScreen(EGamestate::Menu);
     manager->previewScreen = EGamestate::Gameplay;
     manager->ShowPreview();

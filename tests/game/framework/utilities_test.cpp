@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "game/framework/CameraInstaller.h"
 #include "game/framework/CollectionExtensions.h"
+#include "game/framework/EGamestate.h"
 #include "game/framework/Singleton.h"
 #include "game/framework/TypeRepository.h"
 #include "support/HeadlessApp.h"
@@ -159,4 +160,19 @@ TEST(Singletons, FirstStaysAndADontDestroyDuplicateGoes) {
     host.Step();
     EXPECT_EQ(Survivor::Instance(), kept);  // survived the reload
     EXPECT_EQ(Keeper::Instance(), nullptr);  // went with the scene
+}
+
+TEST(StateKeys, LogsAndContentUseTheSameNameForEveryKeyAndAGapPrintsAsItsNumber) {
+    std::set<int> values;
+    for (const engine::EnumEntry& e : EnumEntries(EGamestate{})) {
+        EXPECT_EQ(ToString(EGamestate(e.value)), e.name);
+        EXPECT_EQ(engine::Format("{0}", EGamestate(e.value)), e.name);
+        values.insert(e.value);
+    }
+    EXPECT_EQ(values.size(), 13u);
+    EXPECT_EQ(values.count(105), 0u);
+    EXPECT_EQ(engine::Format("{0}", EGamestate(105)), "105");
+    int menu = 0;
+    ASSERT_TRUE(engine::EnumValue(EnumEntries(EGamestate{}), "Menu", menu));
+    EXPECT_EQ(EGamestate(menu), EGamestate::Menu);
 }

@@ -23,7 +23,7 @@ struct EvolutionSaveData {
     ScriptableCreature* Creature = nullptr;
     CreatureListPtr UsedCreatures = std::make_shared<CreatureList>();
 
-    // Members in stored order.
+    // Members in stored order (game/data/SaveRecordFields.cpp).
     void Fields(engine::FieldVisitor& v);
 };
 

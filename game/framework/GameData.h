@@ -6,11 +6,12 @@
 #include "engine/assets/Template.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
-#include "game/data/EPointType.h"
 
 namespace Ostrel {
 
 class EvolutionStage;
+// What a spawn point spawns; its values and names are in game/data/EPointType.h.
+enum class EPointType : int;
 
 // What the systems of one run share: filled while a stage loads, read during
 // play. Not stored; each scene load starts from a fresh one (Bootstrap).

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/Asset.h"
 #include "engine/render/Sprite.h"
@@ -12,6 +13,8 @@ namespace Ostrel {
 // first time it is asked for.
 class ImageAsset : public engine::Asset {
 public:
+    static constexpr std::string_view ContentName = "Image";  // content files say "type": "Image"
+
     std::string Icon = "circle";  // "circle" or an engine icon name ("star", "lock", ...)
     glm::vec4 Colour{1.0f};
     int Size = 128;

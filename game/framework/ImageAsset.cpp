@@ -1,4 +1,4 @@
-#include "game/data/ImageAsset.h"
+#include "game/framework/ImageAsset.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"

@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
-#include "game/data/EvolutionSaveData.h"
+#include "game/framework/EvolutionSaveData.h"
 
 namespace Ostrel {
 
+// Content classes of game/data, known here by name only.
 class ScriptableTheme;
 class ScriptableStage;
 class ScriptableCreature;
@@ -34,7 +35,8 @@ public:
     std::shared_ptr<std::vector<EvolutionSaveData>> EvolutionSaveFiles;
     CreatureListPtr EvolutionProgress = std::make_shared<CreatureList>();
 
-    // Members in stored order.
+    // Members in stored order; written beside the content classes it names
+    // (game/data/SaveRecordFields.cpp).
     void Fields(engine::FieldVisitor& v) override;
 };
 
