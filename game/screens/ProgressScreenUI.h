@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/EEvolutionType.h"
-#include "game/data/ImageAsset.h"
+#include "game/framework/ImageAsset.h"
 #include "game/framework/UIScreen.h"
 
 namespace Ostrel {

@@ -1,7 +1,6 @@
 #include "game/screens/ScreenTypes.h"
 
-#include "engine/assets/Asset.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentTypes.h"
 #include "game/overlays/WorldButtonUI.h"
 #include "game/screens/CompletedScreenUI.h"
 #include "game/screens/DefeatedScreenUI.h"
@@ -20,20 +19,9 @@ void RegisterScreenTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    using engine::ComponentRegistry;
-    engine::AssetTypes::Register<UiStyle>("UiStyle");
-    ComponentRegistry::Register<UiLook>("UiLook");
-    ComponentRegistry::Register<UiAlphaChannel>("UiAlphaChannel");
-    ComponentRegistry::Register<Fading>("Fading");
-    ComponentRegistry::Register<WorldButtonUI>("WorldButtonUI");
-    ComponentRegistry::Register<MenuScreenUI>("MenuScreenUI");
-    ComponentRegistry::Register<FramerateScreenUI>("FramerateScreenUI");
-    ComponentRegistry::Register<DefeatedScreenUI>("DefeatedScreenUI");
-    ComponentRegistry::Register<CompletedScreenUI>("CompletedScreenUI");
-    ComponentRegistry::Register<ProgressScreenUI>("ProgressScreenUI");
-    ComponentRegistry::Register<EvolutionCardUI>("EvolutionCardUI");
-    ComponentRegistry::Register<SettingsScreenUI>("SettingsScreenUI");
-    ComponentRegistry::Register<SettingsSystem>("SettingsSystem");
+    engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, Fading, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
+                            DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI,
+                            SettingsSystem>();
 }
 
 }  // namespace Ostrel

@@ -1,6 +1,6 @@
 #include "game/screens/SettingsSystem.h"
 
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 #include "game/framework/Bootstrap.h"
 #include "game/interactions/VibrationsSystem.h"
 

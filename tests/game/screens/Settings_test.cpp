@@ -2,7 +2,7 @@
 
 #include "ScreenScene.h"
 #include "engine/platform/Haptics.h"
-#include "game/data/PlayerData.h"
+#include "game/framework/PlayerData.h"
 #include "game/screens/SettingsSystem.h"
 
 using namespace Ostrel;
