@@ -86,6 +86,25 @@ TEST_F(MenuScreen, ATapOnTheCentredCardReportsItsButtonAndSelectingReportsThePan
     EXPECT_EQ(centred.size(), 1u);
 }
 
+TEST_F(MenuScreen, ASwipeOverACardMovesTheListToTheNextWorld) {
+    menu->Initialize({meadow, tundra}, 0, 1, 2);
+    std::vector<int> centred;
+    auto a = menu->OnPanelCentered.Subscribe([&](int i) { centred.push_back(i); });
+    Draw();
+    glm::vec2 at = engine::UiRect::PlacementOf(menu->scrollSnap->Panel(0)).Center();
+    std::string error;
+    auto script = engine::InputScript::Parse(
+        "{\"events\": [{\"time\": 0.0, \"type\": \"drag\", \"from\": [" + std::to_string(at.x) + ", " +
+            std::to_string(at.y) + "], \"to\": [" + std::to_string(at.x - 500.0f) + ", " + std::to_string(at.y) +
+            "], \"duration\": 0.3}]}",
+        "swipe", error);
+    ASSERT_TRUE(script) << error;
+    input.Play(std::move(*script));
+    game.host.Step(40);
+    EXPECT_EQ(centred, std::vector<int>{1});
+    EXPECT_EQ(menu->scrollSnap->CenteredPanel(), 1);
+}
+
 TEST(FrameRate, TheReadoutIsTheRoundedRateAndAFrameOfNoTimeKeepsTheLastOne) {
     struct Case {
         float delta;
