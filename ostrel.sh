@@ -4,6 +4,7 @@
 #   ./ostrel.sh test [--debug|--sanitize]
 #   ./ostrel.sh build [--debug|--sanitize]
 #   ./ostrel.sh bench [-- benchmark flags...]
+#   ./ostrel.sh --help
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,7 +25,21 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 }
 
+usage() {
+  cat <<EOF
+usage: $0 play|test|build|bench [--debug|--sanitize] [-- flags]
+  play   set up, build and run the game; flags after -- go to the game (-- --help lists them)
+  test   set up, build and run the tests; flags go to ctest (e.g. -R Window); fails when none match
+  build  set up and build
+  bench  build and run the benchmarks; flags go to the benchmark runner
+  --debug / --sanitize   the debug or the address+undefined sanitizer build (default: release)
+EOF
+}
+
 cmd="${1:-play}"; shift || true
+case "$cmd" in
+  -h|--help|help) usage; exit 0 ;;
+esac
 variant=release
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -56,9 +71,9 @@ case "$cmd" in
   test)
     configure_and_build
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "$@" ;;
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)" "$@" ;;
   bench)
     configure_and_build
     exec "$build_dir/bench_engine" "$@" ;;
-  *) echo "usage: $0 play|test|build|bench [--debug|--sanitize] [-- flags]" >&2; exit 2 ;;
+  *) usage >&2; exit 2 ;;
 esac

@@ -11,11 +11,6 @@
 namespace engine {
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;
-
-double SteadySeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 }  // namespace
 
 App::App(AppOptions opts) : options(std::move(opts)) {
@@ -25,7 +20,7 @@ App::App(AppOptions opts) : options(std::move(opts)) {
     if (!options.seedGiven) options.seed = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     Random::Seed(options.seed);
     Log::SetVerbose(options.verbose);
-    startReal = SteadySeconds();
+    startReal = Time::ReadRealClock();
 }
 
 App::~App() {
@@ -39,7 +34,7 @@ Subscription App::OnPhase(FramePhase phase, std::function<void()> work) {
 
 void App::RunPhase(FramePhase phase) { phases[int(phase)].Raise(); }
 
-double App::RealNow() const { return SteadySeconds() - startReal; }
+double App::RealNow() const { return Time::ReadRealClock() - startReal; }
 
 void App::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta, RealNow());

@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,19 +20,42 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
-// A number above zero; whole when asked. Says what it got, unlike the
-// library's range check, whose message spells out the largest double.
-CLI::Validator Positive(bool whole) {
+// A number above zero. Says what it got, unlike the library's range check,
+// whose message spells out the largest double.
+CLI::Validator Positive() {
     return CLI::Validator(
-        [whole](std::string& text) -> std::string {
+        [](std::string& text) -> std::string {
             char* end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
             const bool number = !text.empty() && end && *end == '\0' && std::isfinite(v);
-            if (number && v > 0 && (!whole || v == std::floor(v))) return {};
-            return std::string(whole ? "expected a whole number above 0" : "expected a number above 0") + ", got '" +
-                   text + "'";
+            if (number && v > 0) return {};
+            return "expected a number above 0, got '" + text + "'";
         },
-        whole ? "INT > 0" : "NUMBER > 0");
+        "NUMBER > 0");
+}
+
+// A whole number in [low, high], which also keeps the library from wrapping a
+// negative or too large number into the option's type. Says what it got and
+// the range.
+template <class T>
+CLI::Validator Whole(T low, T high) {
+    const std::string range = "from " + std::to_string(low) + " to " + std::to_string(high);
+    return CLI::Validator(
+        [low, high, range](std::string& text) -> std::string {
+            T v{};
+            const char* last = text.data() + text.size();
+            auto [end, ec] = std::from_chars(text.data(), last, v);
+            if (ec == std::errc() && end == last && v >= low && v <= high) return {};
+            if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == last))
+                return "expected a whole number " + range + ", got '" + text + "', which is out of that range";
+            return "expected a whole number " + range + ", got '" + text + "'";
+        },
+        "INT " + range);
+}
+
+// A flag the chosen mode does not use is said once, not silently dropped.
+void NoteUnused(const CLI::Option* option, const char* why) {
+    if (option->count() > 0) std::fprintf(stderr, "%s: %s\n", option->get_name().c_str(), why);
 }
 
 }  // namespace
@@ -39,19 +64,22 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Ostrel: steer a creature, eat, grow and evolve."};
     std::string screen, window;
     cli.add_flag("--headless", o.headless, "Run without a window (null renderer, scripted input)");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(Positive(true));
-    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(Positive(false));
-    auto* seedOpt = cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
-    cli.add_option("--frame-delta", o.frameDelta, "Fixed frame step of headless runs in seconds")
-        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(Whole<long>(1, std::numeric_limits<long>::max()));
+    cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(Positive());
+    auto* seedOpt = cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)")
+                        ->check(Whole<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
+    auto* deltaOpt = cli.add_option("--frame-delta", o.frameDelta, "Fixed frame step of headless runs in seconds")
+                         ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/ostrel)");
     cli.add_option("--content", o.contentDir, "Content folder (default: content/)");
     cli.add_option("--input", o.inputScript, "Play an input script (JSON) instead of live input");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE and exit");
-    cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
-    cli.add_option("--window", window, "Window size, WxH (default 540x1170)");
+    auto* screenOpt = cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
+    auto* windowOpt = cli.add_option("--window", window, "Window size, WxH (default 540x1170)");
     cli.add_flag("--validate", o.validate, "Load all content, report every error, exit 0 only when clean");
-    cli.add_flag("--verbose", o.verbose, "Also print debug lines");
+    cli.add_flag("--verbose", o.verbose,
+                 "Also print debug lines: the folders and sizes in use, what content loaded, the window's driver, "
+                 "haptic feedback");
     cli.add_flag("--mobile", o.mobile, "Behave as on a phone (for tests)");
     cli.add_option("--demo", o.demo, "Show a demo scene instead of the game: render (the default), creatures")
         ->expected(0, 1)
@@ -73,6 +101,13 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     if (!window.empty() && !ParseSize(window, o.windowWidth, o.windowHeight)) {
         std::fprintf(stderr, "--window: expected WxH such as 540x1170, got '%s'\n\n%s", window.c_str(), cli.help().c_str());
         return 2;
+    }
+    if (o.headless) {
+        NoteUnused(windowOpt, "a headless run has no window; --screen sets its size (ignored)");
+    } else {
+        NoteUnused(deltaOpt, "a window run steps by the measured frame time; this sets headless runs only (ignored)");
+        NoteUnused(screenOpt, "a window run takes its size from the window (--window); this sets headless runs only "
+                              "(ignored)");
     }
     return -1;
 }

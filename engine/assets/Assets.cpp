@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/ContentFiles.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 
@@ -115,16 +116,13 @@ bool Assets::LoadContent() {
     size_t before = errors.size();
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
-        errors.push_back({root, "", "the content folder does not exist (set it with --content DIR)"});
+        errors.push_back({root, "",
+                          fs::exists(root, ec)
+                              ? "this is a file, not a folder; the content is a folder of JSON files (set it with --content DIR)"
+                              : "the content folder does not exist (set it with --content DIR)"});
         return false;
     }
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
-    if (ec) errors.push_back({root, "", "cannot list the content folder: " + ec.message()});
-    std::sort(files.begin(), files.end());
-    for (const fs::path& path : files) {
+    for (const fs::path& path : ListContentFiles(root, errors)) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -153,6 +151,9 @@ void Assets::AddText(std::string id, std::string_view text, std::string file) {
         json = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         errors.push_back({file, LineColumn(text, e.byte), "malformed JSON: " + ParseMessage(e.what())});
+        return;
+    } catch (const Json::exception& e) {  // a number too large for a double
+        errors.push_back({file, "", "malformed JSON: " + ParseMessage(e.what())});
         return;
     }
     if (std::string deep; TooDeep(json, kMaxNesting, deep)) {

@@ -59,6 +59,11 @@ public:
     ReadRefs(const Template& t, const std::vector<ResolvedRef>& replay, Node* const* built)
         : owner(t), node(0), scopeUp(0), replay(&replay), built(built) {}
 
+    // Asset ids name assets of the template's own registry, whichever is current.
+    Asset* FindAsset(std::string_view id) override {
+        return owner.source ? owner.source->Find(id) : FieldReadContext::FindAsset(id);
+    }
+
     bool ReadNodeRef(const Json& value, Ref<Node>& out, const std::string& location) override {
         if (value.is_null()) return out.Reset(), true;
         if (replay) {
@@ -190,6 +195,7 @@ Template::~Template() = default;
 size_t Template::NodeCount() const { return nodes.size(); }
 
 void Template::Load(const Json& json, AssetLoader& loader) {
+    source = &loader.GetAssets();
     desc = NodeDesc{};
     ApplyNodeJson(desc, json, "", loader, 0);
     if (!json.contains("name")) {

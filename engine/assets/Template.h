@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Assets;
 class Scene;
 
 // An object template: a node tree (name, tag, layer, active flag, local
@@ -62,6 +63,7 @@ private:
                 std::vector<Node*>* roots) const;
 
     NodeDesc desc;
+    const Assets* source = nullptr;  // the registry it loaded from: its asset ids name assets there
     std::vector<NodePlan> nodes;  // pre-order; nodes[0] is the root
     std::vector<std::string> paths;  // path of each node from the root ("" for the root)
 };

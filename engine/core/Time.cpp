@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <chrono>
+
 namespace engine {
 
 void Time::BeginFrame(float unscaledDelta, double realNow) {
@@ -18,6 +20,14 @@ void Time::Reset() {
     timeScale = 1.0f;
     frameCount = 0;
     inPhysicsStep = false;
+}
+
+void Time::SetRealClock(std::function<double()> source) { realClock = std::move(source); }
+
+double Time::ReadRealClock() {
+    if (realClock) return realClock();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace engine

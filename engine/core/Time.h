@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace engine {
 
@@ -12,6 +13,7 @@ public:
     static float DeltaTime() { return inPhysicsStep ? physicsDelta : frameDelta * timeScale; }
     static float UnscaledDeltaTime() { return frameDelta; }
     static float PhysicsDelta() { return physicsDelta; }
+    // Unscaled seconds at the start of this frame, read from the real clock.
     static double RealTime() { return realTime; }
     static float TimeScale() { return timeScale; }
     static long FrameCount() { return frameCount; }
@@ -25,7 +27,14 @@ public:
     static double PhysicsTime() { return physicsTime; }
     static void AdvancePhysicsTime() { physicsTime += physicsDelta; }
     // Back to the start of a run: clock at zero, scale 1 (tests, fresh runs).
+    // The real clock's source stays.
     static void Reset();
+
+    // Where real time comes from: seconds of the system's steady clock,
+    // unless a test sets its own source (a clock it moves by hand, so that no
+    // test waits on the wall clock). An empty source restores the steady clock.
+    static void SetRealClock(std::function<double()> source);
+    static double ReadRealClock();
 
 private:
     static inline double gameTime = 0.0;
@@ -36,6 +45,7 @@ private:
     static inline float timeScale = 1.0f;
     static inline long frameCount = 0;
     static inline bool inPhysicsStep = false;
+    static inline std::function<double()> realClock;
 };
 
 }  // namespace engine

@@ -32,6 +32,11 @@ public:
     void Play(InputScript script);
     // The script player, when a script plays.
     ScriptedInput* Script() const { return script.get(); }
+    // Escape going down ends the run (exit code 0), from the keyboard or a
+    // script. A screen that gives the key its own meaning (a pause screen)
+    // turns this off while it shows.
+    void SetEscapeQuits(bool on) { escapeQuits = on; }
+    bool EscapeQuits() const { return escapeQuits; }
 
 private:
     void Poll();
@@ -40,6 +45,7 @@ private:
     std::unique_ptr<ScriptedInput> script;
     std::unique_ptr<InputBackend> live;
     Subscription phase;
+    bool escapeQuits = true;
 };
 
 }  // namespace engine

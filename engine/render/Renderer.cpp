@@ -34,7 +34,9 @@ Renderer::Renderer(App& owner)
         if (!backend) {
             // A run that asked for a window and cannot have one ends at once
             // rather than playing on unseen.
-            Log::Error(Format("Renderer: {0}; the game cannot show (use --headless to run without a window)", error));
+            Log::Error(Format("Renderer: no window could be opened ({0}). To run without a window, add --headless "
+                              "(for example: ostrel --headless --frames 600)",
+                              error));
             window.reset();
             app.RequestQuit(2);
         }

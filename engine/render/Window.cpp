@@ -5,6 +5,7 @@
 #include <link.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,13 @@ void KeepLoadedLibraries() {
             return 0;
         },
         nullptr);
+}
+
+// SDL's drivers that render into memory only.
+bool ShowsWindows(const char* driver) {
+    if (!driver) return false;
+    const std::string name(driver);
+    return name != "offscreen" && name != "dummy";
 }
 }  // namespace
 
@@ -49,6 +57,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = Format("cannot start the video system: {0}", SDL_GetError());
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that draw into memory and
+    // show nothing; a window there would play on unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!ShowsWindows(driver)) {
+        error = Format("the video driver \"{0}\" shows nothing; is there a display? DISPLAY or WAYLAND_DISPLAY "
+                       "names one",
+                       driver ? driver : "none");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -77,6 +95,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_GL_SetSwapInterval(0);
     current = w.get();
     Screen::SetSize(w->DrawableWidth(), w->DrawableHeight());
+    Log::Debug(Format("Window: {0}x{1} (drawable {2}x{3}), video driver \"{4}\"", width, height, w->DrawableWidth(),
+                      w->DrawableHeight(), driver));
     return w;
 }
 

@@ -26,9 +26,21 @@ FilePrefStore::FilePrefStore(const std::string& dataDirectory) : path((fs::path(
     Read();
 }
 
+namespace {
+// Preferences are a few kilobytes; a file far larger is not ours, or is
+// damaged, and is not read into memory.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(4) << 20;
+}  // namespace
+
 void FilePrefStore::Read() {
     std::error_code ec;
-    if (!fs::exists(path, ec)) return;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return;
+    if (fs::is_directory(status)) return MoveAside("it is a folder, not a file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes)
+        return MoveAside(Format("it is {0} bytes, more than the {1} MiB a preference file may hold; it was not read",
+                                size, kMaxFileBytes >> 20));
     std::ifstream in(path, std::ios::binary);
     if (!in) return MoveAside("it cannot be opened");
     std::stringstream text;
@@ -39,6 +51,8 @@ void FilePrefStore::Read() {
         json = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error&) {
         return MoveAside("it is not valid JSON");
+    } catch (const nlohmann::json::out_of_range&) {
+        return MoveAside("it holds a number out of the range JSON numbers can be read in");
     }
     if (!json.is_object()) return MoveAside("it is not a JSON object");
     for (auto it = json.begin(); it != json.end(); ++it)

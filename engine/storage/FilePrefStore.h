@@ -15,7 +15,8 @@ namespace engine {
 //   next SetString writes again, even of an unchanged value.
 // * The file holds UTF-8 text; bytes of a value that are not UTF-8 are
 //   stored as replacement characters (and an error line says so).
-// * A file that cannot be read or parsed is moved aside as
+// * A file that cannot be read or parsed, a folder in its place and a file
+//   larger than 4 MiB (not read at all) are moved aside as
 //   "prefs.json.broken-YYYYMMDD-HHMMSS", an error line names both files, and
 //   the store starts empty: the game stays playable and the old bytes stay on
 //   disk. If it cannot even be moved, the store never writes over it and

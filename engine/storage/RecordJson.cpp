@@ -23,6 +23,9 @@ bool OverwriteRecordFromJson(std::string_view text, const std::function<void(Fie
     } catch (const Json::parse_error& e) {
         context.Error("byte " + std::to_string(e.byte), "malformed JSON; nothing was read");
         return false;
+    } catch (const Json::out_of_range&) {
+        context.Error("", "a number out of the range JSON numbers can be read in; nothing was read");
+        return false;
     }
     if (!json.is_object()) {
         context.Error("", "expected a JSON object; nothing was read");

@@ -12,6 +12,8 @@
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/shared/SharedTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace Ostrel {
@@ -28,9 +30,11 @@ void RegisterGame() {
     engine::UiModule::RegisterContentTypes();
     RegisterFrameworkTypes();
     RegisterDataTypes();
+    RegisterSharedTypes();
     RegisterCreatureTypes();
     RegisterInteractionTypes();
     RegisterWorldTypes();
+    RegisterScreenTypes();
     // The game scene (build index 0); game/app/README.md describes it.
     RegisterGameScene();
 }

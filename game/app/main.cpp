@@ -4,6 +4,7 @@
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     engine::AppOptions options;
     int code = engine::ParseCommandLine(argc, argv, options);
     if (code >= 0) return code;
+    engine::Log::SetVerbose(options.verbose);  // debug lines of the start too, not only of the frames
     // The scene to build: the game's, or a demo's by name.
     int scene = 0;
     if (options.demo == "render") {
@@ -39,10 +41,15 @@ int main(int argc, char** argv) {
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
     if (!assets.LoadContent()) return engine::ReportContent(assets);
+    engine::Log::Debug(engine::Format("Content: {0} assets loaded from {1}", assets.Count(), assets.Root()));
     // The game scene is content too: its layout must be there and soundly wired.
     if (options.demo.empty() && !Ostrel::CheckGameScene(assets)) return 1;
     if (options.validate) return engine::ReportContent(assets);
     engine::FilePrefStore prefs(engine::ResolveDataDirectory(options.dataDir));
+    engine::Log::Debug(engine::Format("Saved game: {0}", prefs.Path()));
+    if (options.headless)
+        engine::Log::Debug(engine::Format("Headless: screen {0}x{1}, frame step {2} s", options.screenWidth,
+                                          options.screenHeight, options.frameDelta));
     engine::App app(options);
     engine::Renderer renderer(app);  // window and GL, or the null backend when headless
     engine::InputModule input(app);  // before the UI: both act in the input phase

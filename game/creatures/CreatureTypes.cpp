@@ -4,6 +4,7 @@
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/DamageListener.h"
 #include "game/creatures/DeathComponent.h"
+#include "game/creatures/DemolishComponent.h"
 #include "game/creatures/DisablerComponent.h"
 #include "game/creatures/FloatingJoystickEvolution.h"
 #include "game/creatures/FoodComponent.h"
@@ -30,6 +31,7 @@ void RegisterCreatureTypes() {
                             LevelComponent,
                             HealthComponent,
                             DeathComponent,
+                            DemolishComponent,
                             DisablerComponent,
                             PoisonComponent,
                             DamageListener,

@@ -10,7 +10,7 @@
 #include "game/creatures/HealthComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/TargetComponent.h"
-#include "game/world/ResetSystem.h"
+#include "game/shared/ResetSystem.h"
 
 namespace Ostrel {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/creatures/MoveComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/framework/Bootstrap.h"
-#include "game/interactions/DemolishComponent.h"
+#include "game/creatures/DemolishComponent.h"
 
 namespace Ostrel {
 

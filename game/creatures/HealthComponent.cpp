@@ -11,8 +11,8 @@
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/DeathComponent.h"
 #include "game/creatures/PlayerComponent.h"
-#include "game/interactions/VibrationsSystem.h"
-#include "game/world/CallersComponent.h"
+#include "game/shared/VibrationsSystem.h"
+#include "game/shared/CallersComponent.h"
 
 namespace Ostrel {
 namespace {

@@ -7,7 +7,7 @@
 #include "game/creatures/CreatureQueries.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/PlayerComponent.h"
-#include "game/interactions/AttackTrigger.h"
+#include "game/creatures/CreatureAttack.h"
 
 namespace Ostrel {
 
@@ -42,7 +42,7 @@ engine::Routine LevelComponent::AddEvolution() {
     EvolutionComponent* evolution = root->GetComponent<EvolutionComponent>();
     if (!evolution) {
         evolution = root->AddComponent<EvolutionComponent>();
-        if (AttackTrigger* attack = root->GetComponentInChildren<AttackTrigger>(true)) attack->RefreshLinks();
+        if (CreatureAttack* attack = root->GetComponentInChildren<CreatureAttack>(true)) attack->RefreshLinks();
         if (!IsPlayerOwner() && IsGameState(EGamestate::Gameplay)) {
             evolution->InitializeSize();
             evolution->SetupPoints(0.0f, 45.0f);

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "game/interactions/DemolishComponent.h"
+#include "game/creatures/DemolishComponent.h"
 
 namespace Ostrel {
 

@@ -11,7 +11,7 @@
 #include "game/creatures/HealthComponent.h"
 #include "game/creatures/MoveComponent.h"
 #include "game/creatures/PlayerComponent.h"
-#include "game/interactions/AttackTrigger.h"
+#include "game/creatures/CreatureAttack.h"
 
 namespace Ostrel {
 namespace {
@@ -31,7 +31,7 @@ void UnitComponent::OnCreate() {
     engine::Node* n = GetNode();
     foodComponent = n->GetComponentInChildren<FoodComponent>(true);
     moveComponent = n->GetComponent<MoveComponent>();
-    attackComponent = n->GetComponentInChildren<AttackTrigger>(true);
+    attackComponent = n->GetComponentInChildren<CreatureAttack>(true);
     brainComponent = n->GetComponent<BrainComponent>();
     healthComponent = n->GetComponentInChildren<HealthComponent>(true);
     if (engine::Node* model = modelTransform.Get()) skinnedMeshRenderer = engine::MeshRenderer::FindBody(model);
@@ -51,7 +51,7 @@ void UnitComponent::OnDisable() { OnUnitDisabled.Raise(this); }
 void UnitComponent::MakeInactive() {
     SetPlayback(modelTransform.Get(), 0.2f);
     if (BrainComponent* brain = brainComponent.Get()) brain->SetEnabled(false);
-    if (AttackTrigger* attack = attackComponent.Get()) attack->GetNode()->SetActive(false);
+    if (CreatureAttack* attack = attackComponent.Get()) attack->GetNode()->SetActive(false);
     SetSkin(inactiveMaterial);
     SetFoodBox(false);
 }
@@ -60,7 +60,7 @@ void UnitComponent::HireUnit() {
     if (isHired) return;
     isHired = true;
     if (BrainComponent* brain = brainComponent.Get()) brain->SetEnabled(true);
-    if (AttackTrigger* attack = attackComponent.Get()) attack->GetNode()->SetActive(true);
+    if (CreatureAttack* attack = attackComponent.Get()) attack->GetNode()->SetActive(true);
     SetPlayback(modelTransform.Get(), 1.0f);
     SetSkin(activeMaterial);
     SetFoodBox(true);

@@ -13,7 +13,7 @@ namespace Ostrel {
 
 class FoodComponent;
 class MoveComponent;
-class AttackTrigger;
+class CreatureAttack;
 class BrainComponent;
 class HealthComponent;
 
@@ -53,7 +53,7 @@ private:
 
     engine::Ref<FoodComponent> foodComponent;
     engine::Ref<MoveComponent> moveComponent;
-    engine::Ref<AttackTrigger> attackComponent;
+    engine::Ref<CreatureAttack> attackComponent;
     engine::Ref<BrainComponent> brainComponent;
     engine::Ref<HealthComponent> healthComponent;
     engine::Ref<engine::MeshRenderer> skinnedMeshRenderer;

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "game/data/SaveExtension.h"
+#include "game/data/ScriptableTheme.h"
 #include "game/framework/Bootstrap.h"
 
 namespace Ostrel {
@@ -21,11 +23,20 @@ void DropAbsent(const CreatureListPtr& list) {
     if (list) std::erase(*list, nullptr);
 }
 
+// The worlds the content holds (0 without content).
+int WorldCount() {
+    const engine::Assets* assets = engine::Assets::Current();
+    if (!assets) return 0;
+    int count = 0;
+    for (const std::string& id : assets->Ids()) count += assets->Find<ScriptableTheme>(id) != nullptr;
+    return count;
+}
+
 }  // namespace
 
 std::shared_ptr<PlayerData> PlayerDataInstaller::HandlePlayerData() {
     auto record = std::make_shared<PlayerData>();
-    SaveExtension::Override(saveKey, *record);
+    SaveExtension::Override(saveKey, *record, [&] { return record->ResetOutOfRange(WorldCount()); });
     // A text from an older build may hold null lists; the record always has them.
     if (!record->EvolutionProgress) record->EvolutionProgress = std::make_shared<CreatureList>();
     DropAbsent(record->EvolutionProgress);

@@ -36,28 +36,50 @@ std::string SaveExtension::UnreadableKey(const engine::PrefStore& store, std::st
     return key;
 }
 
+namespace {
+
+// Why a stored text is not a record at all, or empty when it is a JSON object.
+std::string WhyNotARecord(const std::string& text) {
+    try {
+        return nlohmann::json::parse(text, nullptr, true, true).is_object() ? "" : "is not a JSON object";
+    } catch (const nlohmann::json::parse_error&) {
+        return "is not valid JSON";
+    } catch (const nlohmann::json::out_of_range&) {
+        return "holds a number out of the range JSON numbers can be read in";
+    }
+}
+
+}  // namespace
+
 SaveExtension::ReadResult SaveExtension::ReadFields(std::string_view id,
-                                                    const std::function<void(engine::FieldVisitor&)>& fields) {
+                                                    const std::function<void(engine::FieldVisitor&)>& fields,
+                                                    const RangeCheck& check) {
     engine::PrefStore* store = Store(id);
     if (!store || !store->HasKey(id)) return ReadResult::NoText;
     std::string text = store->GetString(id);
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false, true);
-    bool isObject = !parsed.is_discarded() && parsed.is_object();
+    const std::string notARecord = WhyNotARecord(text);
     std::string source = engine::Format("stored text \"{0}\"", id);
     ReadResult result = ReadResult::Unreadable;
-    if (isObject) result = engine::OverwriteRecordFromJson(text, fields, source) ? ReadResult::Read : ReadResult::Partly;
+    if (notARecord.empty()) {
+        result = engine::OverwriteRecordFromJson(text, fields, source) ? ReadResult::Read : ReadResult::Partly;
+        for (const std::string& reset : check ? check() : std::vector<std::string>{}) {
+            engine::Log::Error(engine::Format("{0} in {1}: {2}; it reads as its default", source, Where(*store), reset));
+            result = ReadResult::Partly;
+        }
+    }
     if (result == ReadResult::Read) return result;
 
     // Keep the player's bytes before the next save writes over them.
     std::string keep = UnreadableKey(*store, id, text);
     store->SetString(keep, text);
-    engine::Log::Error(engine::Format(
-        result == ReadResult::Unreadable
-            ? "The stored text \"{0}\" is not a JSON object and was not read; the game starts from new data. "
-              "The text is kept under \"{1}\" in {2}"
-            : "The stored text \"{0}\" could not be read in full; members that could not be read keep their "
-              "defaults. The text is kept under \"{1}\" in {2}",
-        id, keep, Where(*store)));
+    if (result == ReadResult::Unreadable)
+        engine::Log::Error(engine::Format("The stored text \"{0}\" {1} and was not read; the game starts from new data. "
+                                          "The text is kept under \"{2}\" in {3}",
+                                          id, notARecord, keep, Where(*store)));
+    else
+        engine::Log::Error(engine::Format("The stored text \"{0}\" could not be read in full; members that could not be "
+                                          "read keep their defaults. The text is kept under \"{1}\" in {2}",
+                                          id, keep, Where(*store)));
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 
@@ -23,6 +24,8 @@ namespace Ostrel {
 // of a new record).
 class SaveExtension {
 public:
+    using RangeCheck = std::function<std::vector<std::string>()>;
+
     // Writes `value` under `id`.
     template <engine::HasFields T>
     static void Save(const T& value, std::string_view id) {
@@ -30,9 +33,12 @@ public:
     }
     // Reads the text under `id` into `value`: members in the text replace the
     // object's, members absent from it keep theirs. No text: unchanged.
+    // `check`, when given, runs after a read and puts members out of their
+    // range back to their defaults, returning one line per member it reset
+    // (each becomes an error line, and the text is kept aside as above).
     template <engine::HasFields T>
-    static T& Override(std::string_view id, T& value) {
-        ReadFields(id, [&](engine::FieldVisitor& v) { value.Fields(v); });
+    static T& Override(std::string_view id, T& value, const RangeCheck& check = {}) {
+        ReadFields(id, [&](engine::FieldVisitor& v) { value.Fields(v); }, check);
         return value;
     }
     // A new object read from the text under `id`; `defaultValue` when there is
@@ -48,7 +54,8 @@ public:
     // Unreadable: the text is not a JSON object; nothing was read (kept aside).
     enum class ReadResult { NoText, Read, Partly, Unreadable };
     static void SaveFields(const std::function<void(engine::FieldVisitor&)>& fields, std::string_view id);
-    static ReadResult ReadFields(std::string_view id, const std::function<void(engine::FieldVisitor&)>& fields);
+    static ReadResult ReadFields(std::string_view id, const std::function<void(engine::FieldVisitor&)>& fields,
+                                 const RangeCheck& check = {});
     // The key the unreadable `text` under `id` is kept under in `store`: the
     // first free one, or the one that already holds this very text.
     static std::string UnreadableKey(const engine::PrefStore& store, std::string_view id, std::string_view text);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -38,6 +39,11 @@ public:
     // Members in stored order; written beside the content classes it names
     // (game/data/SaveRecordFields.cpp).
     void Fields(engine::FieldVisitor& v) override;
+    // Members holding a value outside their range go back to their defaults:
+    // world numbers below 0 or past the last of `worldCount` worlds (0: the
+    // count is not known, only the lower end is checked), negative counts and
+    // progress. Returns one line per member reset, naming it and its value.
+    std::vector<std::string> ResetOutOfRange(int worldCount);
 };
 
 }  // namespace Ostrel

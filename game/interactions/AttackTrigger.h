@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Object.h"
-#include "game/creatures/BodyComponent.h"
+#include "game/creatures/CreatureAttack.h"
 
 namespace Ostrel {
 
@@ -11,11 +11,10 @@ class EvolutionComponent;
 
 // The creature's attack volume, two levels below the root. For now it holds
 // only its links to the creature's parts; the attack itself builds on it.
-class AttackTrigger : public BodyComponent {
+class AttackTrigger : public CreatureAttack {
 public:
     void OnCreate() override { RefreshLinks(); }
-    // Links again: the food node is the parent; the parts are on its parent.
-    void RefreshLinks();
+    void RefreshLinks() override;
 
     engine::Ref<engine::Node> foodTransform;
     engine::Ref<UnitComponent> unitComponent;

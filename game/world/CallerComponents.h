@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/world/CallersComponent.h"
+#include "game/shared/CallersComponent.h"
 
 namespace engine {
 class Collider;

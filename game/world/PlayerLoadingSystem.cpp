@@ -17,7 +17,7 @@
 #include "game/data/ScriptableCreature.h"
 #include "game/data/ScriptableStage.h"
 #include "game/interactions/AttackTrigger.h"
-#include "game/world/CallersComponent.h"
+#include "game/shared/CallersComponent.h"
 
 namespace Ostrel {
 

@@ -1,12 +1,12 @@
 #include "game/world/WorldTypes.h"
 
 #include "engine/assets/ContentTypes.h"
+#include "game/shared/CallersComponent.h"
 #include "game/world/CallerComponents.h"
 #include "game/world/ChunkSystem.h"
 #include "game/world/PlayerLoadingSystem.h"
 #include "game/world/PointComponent.h"
 #include "game/world/PointSystem.h"
-#include "game/world/ResetSystem.h"
 #include "game/world/StageLoadingSystem.h"
 #include "game/world/UnloadComponent.h"
 #include "game/world/UnloadingSystem.h"
@@ -18,19 +18,9 @@ void RegisterWorldTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::RegisterContent<ResetSystem>();
-    engine::RegisterContent<CallersComponent>();
-    engine::RegisterContent<ChunkCallerComponent>();
-    engine::RegisterContent<PointCallerComponent>();
-    engine::RegisterContent<ObjectCallerComponent>();
-    engine::RegisterContent<ChunkSystem>();
-    engine::RegisterContent<PointComponent>();
-    engine::RegisterContent<PointSystem>();
-    engine::RegisterContent<UnloadComponent>();
-    engine::RegisterContent<UnloadingSystem>();
-    engine::RegisterContent<WorldLoadingSystem>();
-    engine::RegisterContent<StageLoadingSystem>();
-    engine::RegisterContent<PlayerLoadingSystem>();
+    engine::RegisterContent<CallersComponent, ChunkCallerComponent, PointCallerComponent, ObjectCallerComponent>();
+    engine::RegisterContent<ChunkSystem, PointComponent, PointSystem, UnloadComponent, UnloadingSystem>();
+    engine::RegisterContent<WorldLoadingSystem, StageLoadingSystem, PlayerLoadingSystem>();
 }
 
 }  // namespace Ostrel

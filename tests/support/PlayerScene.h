@@ -14,8 +14,8 @@
 #include "game/framework/GameStateInstaller.h"
 #include "game/framework/GameStateSetuper.h"
 #include "game/framework/InjectionsInstaller.h"
-#include "game/interactions/VibrationsSystem.h"
-#include "game/world/ResetSystem.h"
+#include "game/shared/VibrationsSystem.h"
+#include "game/shared/ResetSystem.h"
 #include "support/HeadlessApp.h"
 #include "support/TestContent.h"
 

@@ -5,18 +5,19 @@
 
 namespace bench {
 
-// The game's content folder, loaded once with the game's classes and kept
-// like the game's own registry (Bootstrap's injection list keeps pointing at
-// its configuration asset across scenes).
-inline engine::Assets& GameContent() {
-    static engine::Assets* assets = [] {
+// The game's content, loaded by each benchmark for itself and current only
+// while that benchmark runs, so nothing of one benchmark reaches the next.
+struct GameContent {
+    engine::Assets* previous = engine::Assets::Current();
+    engine::Assets assets{engine::Assets::DefaultContentRoot()};
+    bool loaded = false;
+    GameContent() {
         engine::Log::SetQuiet(true);
         Ostrel::RegisterGame();
-        auto* a = new engine::Assets(engine::Assets::DefaultContentRoot());
-        a->LoadContent();
-        return a;
-    }();
-    return *assets;
-}
+        loaded = assets.LoadContent();
+        engine::Assets::SetCurrent(&assets);
+    }
+    ~GameContent() { engine::Assets::SetCurrent(previous); }
+};
 
 }  // namespace bench

@@ -3,6 +3,8 @@
 // generous ceiling.
 #include <benchmark/benchmark.h>
 
+#include "BenchCounters.h"
+
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerJson.h"
@@ -62,9 +64,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
         app.Frame(1.0f / 60.0f);
         ++frame;
     }
-    // Seconds per animator per frame (printed with an SI prefix: "160n" is 160 ns).
-    state.counters["per_animator"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_animator"] = bench::TimePerItem(double(count));  // per animator per frame
 }
 
 // A brain choosing among cameras, half of them following moving targets.

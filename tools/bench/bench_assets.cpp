@@ -1,6 +1,8 @@
 // Content costs: building copies of a template (per node, creation callbacks
 // included) and loading a whole content folder.
 #include <benchmark/benchmark.h>
+
+#include "BenchCounters.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,9 +147,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
         }
     }
     state.counters["nodes"] = double(t->NodeCount());
-    // Seconds per node, printed with an SI prefix ("700n" is 700 ns).
-    state.counters["per_node"] = benchmark::Counter(double(t->NodeCount()) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_node"] = bench::TimePerItem(double(t->NodeCount()));
 }
 
 // Reading and compiling one template of state.range(0) nodes (parse once).

@@ -19,9 +19,10 @@ namespace {
 using bench::GameContent;
 
 void BM_GameSceneLayoutCheck(benchmark::State& st) {
-    const engine::Template* layout = GameContent().Find<engine::Template>(Ostrel::kGameSceneLayout);
-    if (!layout) {
-        st.SkipWithError("no game scene layout in the content");
+    GameContent content;
+    const engine::Template* layout = content.assets.Find<engine::Template>(Ostrel::kGameSceneLayout);
+    if (!content.loaded || !layout) {
+        st.SkipWithError("the game content did not load, or has no game scene layout");
         return;
     }
     for (auto _ : st) benchmark::DoNotOptimize(Ostrel::FindLayoutProblems(*layout));
@@ -29,7 +30,11 @@ void BM_GameSceneLayoutCheck(benchmark::State& st) {
 BENCHMARK(BM_GameSceneLayoutCheck)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneStart(benchmark::State& st) {
-    engine::Assets::SetCurrent(&GameContent());
+    GameContent content;
+    if (!content.loaded) {
+        st.SkipWithError("the game content did not load");
+        return;
+    }
     engine::MemoryPrefStore prefs;
     engine::PrefStore::SetCurrent(&prefs);
     engine::AppOptions options;

@@ -3,6 +3,8 @@
 // backend batches and counts exactly as the window backend does.
 #include <benchmark/benchmark.h>
 
+#include "BenchCounters.h"
+
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -40,9 +42,7 @@ struct CrowdStage {
         for (auto _ : state) renderer.RenderNow();
         state.counters["draw_calls"] = renderer.Stats().drawCalls;
         state.counters["instances"] = renderer.Stats().meshInstances;
-        // Seconds per creature, printed with an SI prefix (e.g. 450n).
-        state.counters["per_creature"] = benchmark::Counter(
-            double(creatures), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["per_creature"] = bench::TimePerItem(double(creatures));
     }
 };
 
@@ -92,7 +92,7 @@ void BM_RenderCollectCreatures(benchmark::State& state) {
 void BM_RenderCollectTemplateCreatures(benchmark::State& state) {
     Log::SetQuiet(true);
     Renderer::RegisterContentTypes();
-    Assets assets("unused");
+    Assets assets("unused");  // its templates read their own assets, whichever registry is current
     assets.AddText("meshes/eye", R"({"type": "Mesh", "Parts": [{"shape": "Sphere"}]})");
     assets.AddText("materials/eye", R"({"type": "Material", "Colour": "#000000"})");
     const int kinds = 10;
@@ -112,7 +112,7 @@ void BM_RenderCollectTemplateCreatures(benchmark::State& state) {
                  "components": [{"type": "MeshRenderer", "mesh": "meshes/eye", "material": "materials/eye"}]}]}]})");
     }
     if (!assets.Resolve()) {
-        state.SkipWithError("the benchmark's content did not load");
+        state.SkipWithError(("the benchmark's content did not load: " + assets.Errors().front().Text()).c_str());
         return;
     }
     CrowdStage stage;

@@ -2,6 +2,8 @@
 // that override nothing (which must cost nothing per frame).
 #include <benchmark/benchmark.h>
 
+#include "BenchCounters.h"
+
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 
@@ -30,9 +32,7 @@ void FrameWith(benchmark::State& state) {
     }
     app.Frame(1.0f / 60.0f);  // start steps
     for (auto _ : state) app.Frame(1.0f / 60.0f);
-    // Time per component per frame, printed with its unit (for example "1.5ns").
-    state.counters["per_component"] = benchmark::Counter(
-        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] = bench::TimePerItem(double(count));  // per component per frame
 }
 
 void BM_FrameOnFrameComponents(benchmark::State& state) { FrameWith<Ticker>(state); }
@@ -42,4 +42,3 @@ void BM_FrameIdleComponents(benchmark::State& state) { FrameWith<Idle>(state); }
 
 BENCHMARK(BM_FrameOnFrameComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameIdleComponents)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

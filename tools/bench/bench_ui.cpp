@@ -4,6 +4,8 @@
 // (the joystick's touch area and a few buttons).
 #include <benchmark/benchmark.h>
 
+#include "BenchCounters.h"
+
 #include <string>
 
 #include "engine/app/App.h"
@@ -75,11 +77,7 @@ struct UiBench {
     }
 };
 
-void PerCreature(benchmark::State& state) {
-    // Inverted rate of (creatures x 1e-9) per second: nanoseconds per creature.
-    state.counters["ns_per_creature"] = benchmark::Counter(
-        double(state.range(0)) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+void PerCreature(benchmark::State& state) { state.counters["per_creature"] = bench::TimePerItem(double(state.range(0))); }
 
 void BM_UiFrame(benchmark::State& state) {
     UiBench bench(int(state.range(0)), false);

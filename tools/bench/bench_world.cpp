@@ -30,7 +30,6 @@
 
 namespace {
 
-using bench::GameContent;
 
 // The streaming half of the game scene over the first stage of the first world.
 struct Stage {
@@ -50,9 +49,8 @@ struct Stage {
     Ostrel::ChunkSystem* chunkSystem = nullptr;
     Ostrel::UnloadingSystem* unloading = nullptr;
 
-    explicit Stage(const char* stageId) {
-        engine::Assets& assets = GameContent();
-        engine::Assets::SetCurrent(&assets);
+    explicit Stage(bench::GameContent& content, const char* stageId) {
+        engine::Assets& assets = content.assets;
         physics.Install(app);
         if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(physics);
         stage = assets.Find<Ostrel::ScriptableStage>(stageId);
@@ -77,11 +75,11 @@ struct Stage {
             engine::ComponentRegistry::Inject(*c, shared);
         unloading->OnInit();
     }
-    ~Stage() { engine::Assets::SetCurrent(nullptr); }
 };
 
 void BM_StreamOneChunkInAndOut(benchmark::State& st) {
-    Stage s("stages/meadow_0");
+    bench::GameContent content;
+    Stage s(content, "stages/meadow_0");
     const engine::Template* chunk = s.stage->ChunksList.front();
     engine::Scene& scene = s.app.GetScene();
     for (auto _ : st) {
@@ -96,7 +94,8 @@ BENCHMARK(BM_StreamOneChunkInAndOut)->Unit(benchmark::kMicrosecond);
 // Filling the eight missing neighbours of a reached chunk (eight rays, eight
 // chunks streamed in), then clearing them again outside the timing.
 void BM_FillARing(benchmark::State& st) {
-    Stage s("stages/meadow_0");
+    bench::GameContent content;
+    Stage s(content, "stages/meadow_0");
     engine::Scene& scene = s.app.GetScene();
     engine::Node* start = s.stage->StartingChunk->Instantiate(scene, s.chunks, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     for (auto _ : st) {
@@ -113,11 +112,12 @@ BENCHMARK(BM_FillARing)->Unit(benchmark::kMicrosecond);
 // Five minutes of game time at 60 frames a second, the callers walking east
 // at 6 units a second from the starting chunk.
 void BM_FiveMinuteWalk(benchmark::State& st) {
+    bench::GameContent content;
     for (auto _ : st) {
-        Stage s("stages/meadow_0");
+        Stage s(content, "stages/meadow_0");
         engine::Scene& scene = s.app.GetScene();
         s.stage->StartingChunk->Instantiate(scene, s.chunks, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-        engine::Node* callers = GameContent().Find<engine::Template>("templates/world/callers")->Instantiate(scene);
+        engine::Node* callers = content.assets.Find<engine::Template>("templates/world/callers")->Instantiate(scene);
         double slowest = 0.0, total = 0.0;
         const int frames = 5 * 60 * 60;
         for (int f = 1; f <= frames; ++f) {

@@ -39,6 +39,37 @@ TEST(CommandLine, GoodFlagsFillTheOptions) {
     EXPECT_EQ(p.options.screenWidth, 720);
     EXPECT_EQ(p.options.screenHeight, 1280);
     EXPECT_FALSE(Parse({}).options.seedGiven);
+    // The ends of the ranges are taken.
+    Parsed ends = Parse({"--seed", "18446744073709551615", "--frames", "9223372036854775807"});
+    ASSERT_EQ(ends.code, -1) << ends.errors;
+    EXPECT_EQ(ends.options.seed, 18446744073709551615u);
+    EXPECT_EQ(ends.options.frames, 9223372036854775807L);
+    EXPECT_EQ(Parse({"--seed", "0"}).options.seed, 0u);
+}
+
+TEST(CommandLine, AFlagTheModeDoesNotUseIsSaidOnceAndTheRunGoesOn) {
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> said;  // the flags named as unused
+    };
+    const Case cases[] = {
+        {{"--frame-delta", "0.02"}, {"--frame-delta"}},
+        {{"--screen", "720x1280", "--window", "300x600"}, {"--screen"}},
+        {{"--frame-delta", "0.02", "--screen", "720x1280"}, {"--frame-delta", "--screen"}},
+        {{"--headless", "--window", "300x600"}, {"--window"}},
+        {{"--headless", "--frame-delta", "0.02", "--screen", "720x1280"}, {}},
+        {{"--window", "300x600"}, {}},
+    };
+    for (const Case& c : cases) {
+        Parsed p = Parse(c.words);
+        EXPECT_EQ(p.code, -1) << p.errors;
+        int lines = 0;
+        for (char ch : p.errors) lines += ch == '\n';
+        EXPECT_EQ(lines, int(c.said.size())) << p.errors;
+        for (const std::string& flag : c.said)
+            EXPECT_NE(p.errors.find(flag + ": "), std::string::npos) << c.words[0] << ":\n" << p.errors;
+        EXPECT_EQ(p.errors.find("Usage:"), std::string::npos);
+    }
 }
 
 TEST(CommandLine, DemoTakesAnOptionalSceneName) {
@@ -62,9 +93,14 @@ TEST(CommandLine, BadFlagsPrintTheUsageAndExitTwo) {
         std::string says;
     };
     const Case cases[] = {
-        {{"--frames", "x"}, "--frames: expected a whole number above 0, got 'x'"},
+        {{"--frames", "x"}, "--frames: expected a whole number from 1 to 9223372036854775807, got 'x'"},
         {{"--frames", "1.5"}, "got '1.5'"},
-        {{"--frames", "0"}, "above 0"},
+        {{"--frames", "1e5"}, "got '1e5'"},
+        {{"--frames", "0"}, "from 1 to 9223372036854775807, got '0', which is out of that range"},
+        {{"--frames", "9223372036854775808"}, "got '9223372036854775808', which is out of that range"},
+        {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 18446744073709551615, got '-1'"},
+        {{"--seed", "18446744073709551616"}, "got '18446744073709551616', which is out of that range"},
+        {{"--seed", "4x"}, "got '4x'"},
         {{"--seconds", "-1"}, "--seconds: expected a number above 0, got '-1'"},
         {{"--seconds", "nan"}, "got 'nan'"},
         {{"--frame-delta", "5"}, "--frame-delta"},

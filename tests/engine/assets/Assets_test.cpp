@@ -78,6 +78,56 @@ TEST(Assets, ContentFolderLoadsByIdAndByResourcePath) {
     EXPECT_NE(missing.Errors()[0].Text().find("does not exist"), std::string::npos);
 }
 
+// What looks like content but cannot be read as it is named with its path,
+// and the good files around it still load.
+TEST(Assets, ContentFolderProblemsAreReportedWithTheirPaths) {
+    RegisterTypes();
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("ostrel_assets_odd_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "stages" / "meadow.json");
+    fs::create_directories(root / "creatures");
+    fs::create_directories(root / "more");
+    std::ofstream(root / "creatures" / "fox.json") << R"({"type": "Creature"})";
+    std::ofstream(root / "more" / "bear.json") << R"({"type": "Creature"})";
+    fs::create_symlink(root / "creatures" / "gone.json", root / "creatures" / "dangling.json");
+    fs::create_symlink("b.json", root / "creatures" / "a.json");
+    fs::create_symlink("a.json", root / "creatures" / "b.json");
+    fs::create_symlink(root, root / "creatures" / "back");  // a folder link into its own walk
+    fs::create_symlink(root / "more", root / "linked");     // a folder link elsewhere is followed
+
+    engine::Assets assets(root.string());
+    EXPECT_FALSE(assets.LoadContent());
+    struct Case {
+        fs::path path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {root / "creatures" / "a.json", "the link loops"},
+        {root / "creatures" / "b.json", "the link loops"},
+        {root / "creatures" / "back", "a link loop"},
+        {root / "creatures" / "dangling.json", "the link leads nowhere (its target "},
+        {root / "stages" / "meadow.json", "a folder named like a content file"},
+    };
+    ASSERT_EQ(assets.Errors().size(), std::size(cases)) << ErrorsOf(assets);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(assets.Errors()[i].file, cases[i].path.string()) << ErrorsOf(assets);
+        EXPECT_NE(assets.Errors()[i].message.find(cases[i].message), std::string::npos) << ErrorsOf(assets);
+    }
+    EXPECT_NE(assets.Errors()[3].message.find((root / "creatures" / "gone.json").string()), std::string::npos);
+    EXPECT_NE(assets.Find<Creature>("creatures/fox"), nullptr);
+    EXPECT_NE(assets.Find<Creature>("linked/bear"), nullptr);
+    EXPECT_NE(assets.Find<Creature>("more/bear"), nullptr);
+
+    // A file named as the content folder.
+    engine::Assets file((root / "creatures" / "fox.json").string());
+    EXPECT_FALSE(file.LoadContent());
+    ASSERT_EQ(file.Errors().size(), 1u);
+    EXPECT_NE(file.Errors()[0].Text().find("fox.json: this is a file, not a folder"), std::string::npos)
+        << file.Errors()[0].Text();
+    fs::remove_all(root);
+}
+
 // Each broken snippet gives one error naming the file, the place and what was expected.
 TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
     RegisterTypes();
@@ -110,6 +160,7 @@ TEST(Assets, ContentErrorsNameFileLocationAndExpectation) {
         {R"({"type": "Template", "position": [1, 2]})", "/position", "expected an array of 3 numbers"},
         {R"({"type": "Template", "scale": [1e300, 1, 1]})", "/scale", "expected a number or an array of 3 numbers"},
         {R"({"type": "Creature", "Speed": 1e39})", "/Speed", "expected a number, got the number 1e+39"},
+        {R"({"type": "Creature", "Speed": 1e400})", "", "malformed JSON: number overflow parsing '1e400'"},
         {R"({"type": "Template", "colour": 1})", "/colour", "unknown member \"colour\" of a node"},
         {R"({"type": "Template", "base": "creatures/ok"})", "/base", "is a Creature, expected a Template"},
         {R"({"type": "Stage", "PointsData": [{"Typ": "Food"}]})", "/PointsData/0/Typ",

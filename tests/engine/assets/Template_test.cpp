@@ -158,3 +158,33 @@ TEST_F(TemplateTest, ASceneLayoutBuildsItsChildrenAsSceneRoots) {
     EXPECT_EQ(f->health.Get(), roots[1]->Find("Wolf/Food")->GetComponent<Health>());
     EXPECT_EQ(roots[1]->Find("Wolf/Food")->GetComponent<Health>()->maxAtCreate, 20);
 }
+
+namespace {
+struct Rider : engine::Component {
+    Creature* mount = nullptr;
+    void Fields(engine::FieldVisitor& v) { v.Field("mount", mount); }
+};
+}  // namespace
+
+// Two registries alive at once (a tool's own content beside the game's): a
+// template's asset ids name assets of the registry it loaded from, not of
+// whichever registry is current.
+TEST(TemplateRegistry, AssetIdsNameAssetsOfTheTemplatesOwnRegistry) {
+    RegisterTypes();
+    engine::ComponentRegistry::Register<Rider>("Rider");
+    engine::Assets current("unused");
+    current.AddText("creatures/fox", R"({"type": "Creature", "Speed": 1})");
+    ASSERT_TRUE(current.Resolve());
+    engine::Assets* previous = engine::Assets::Current();
+    engine::Assets::SetCurrent(&current);
+    engine::Assets own("unused");
+    own.AddText("creatures/fox", R"({"type": "Creature", "Speed": 2})");
+    own.AddText("templates/rider", R"({"type": "Template", "components": [{"type": "Rider", "mount": "creatures/fox"}]})");
+    const bool resolved = own.Resolve();
+    engine::Scene scene;
+    engine::Node* rider = resolved ? own.Find<engine::Template>("templates/rider")->Instantiate(scene) : nullptr;
+    engine::Assets::SetCurrent(previous);
+    ASSERT_TRUE(resolved) << testing_support::ErrorsOf(own);
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(rider->GetComponent<Rider>()->mount, own.Find<Creature>("creatures/fox"));
+}

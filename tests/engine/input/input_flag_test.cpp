@@ -1,43 +1,20 @@
 // The game's --input flag, run as a process: a script it cannot play stops the
 // start with exit code 2 and a message that places the mistake.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int code = -1;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& script) {
-    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "ostrel";
-    const fs::path dir = fs::path(::testing::TempDir()) / "ostrel_input_flag";
-    fs::create_directories(dir);
-    const std::string log = (dir / "run.log").string();
-    std::ostringstream command;
-    command << '\'' << exe.string() << "' --headless --frames 3 --seed 1 --data-dir '" << (dir / "data").string()
-            << "' --input '" << script << "' >'" << log << "' 2>&1";
-    RunResult r;
-    int status = std::system(command.str().c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ostringstream text;
-    text << std::ifstream(log).rdbuf();
-    r.output = text.str();
-    return r;
-}
+using testing_support::RunGameProcess;
 
 TEST(InputFlag, TheGameRefusesAScriptItCannotPlayAndPlaysAGoodOne) {
-    if (!fs::exists(fs::read_symlink("/proc/self/exe").parent_path() / "ostrel"))
-        GTEST_SKIP() << "no ostrel binary beside the test";
+    if (!fs::exists(testing_support::GameBinary())) GTEST_SKIP() << "no ostrel binary beside the test";
     const std::string dir = ::testing::TempDir() + "ostrel_input_flag_scripts/";
     fs::create_directories(dir);
     struct Case {
@@ -61,7 +38,7 @@ TEST(InputFlag, TheGameRefusesAScriptItCannotPlayAndPlaysAGoodOne) {
         const std::string path = dir + c.file;
         fs::remove(path);
         if (c.text) std::ofstream(path) << c.text;
-        RunResult r = RunGame(path);
+        auto r = RunGameProcess("--headless --frames 3 --seed 1 --input '" + path + "'", "ostrel_input_flag");
         EXPECT_EQ(r.code, c.code) << r.output;
         if (*c.message) {
             EXPECT_NE(r.output.find(path + c.message), std::string::npos) << r.output;

@@ -104,6 +104,36 @@ TEST_F(ScriptPlayback, KeysHaveEdgesAndHolds) {
     EXPECT_EQ(space, "DHHU.");
 }
 
+TEST_F(ScriptPlayback, EscapeEndsTheRunUnlessAScreenHasTakenItOver) {
+    for (bool quits : {true, false}) {
+        testing_support::HeadlessApp host{0.1f};
+        InputModule module{host.app};
+        module.SetEscapeQuits(quits);
+        std::string error;
+        auto script = InputScript::Parse(R"({"events": [{"time": 0.2, "type": "keyDown", "key": "Escape"}]})",
+                                         "test.json", error);
+        ASSERT_TRUE(script) << error;
+        module.Play(std::move(*script));
+        host.Step();
+        EXPECT_FALSE(host.app.QuitRequested());
+        host.Step();
+        EXPECT_EQ(host.app.QuitRequested(), quits) << "escape quits: " << quits;
+    }
+    // A whole run ends in the frame of the press, with code 0.
+    AppOptions o = testing_support::HeadlessApp::Options(0.1f);
+    o.frames = 50;
+    App app(o);
+    InputModule module{app};
+    std::string error;
+    auto script = InputScript::Parse(R"({"events": [{"time": 0.3, "type": "keyDown", "key": "Escape"}]})", "test.json",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    module.Play(std::move(*script));
+    Scene::RegisterBuilder(97, [](Scene&) {});
+    EXPECT_EQ(app.Run(97), 0);
+    EXPECT_EQ(app.FramesRun(), 3);
+}
+
 TEST_F(ScriptPlayback, AxesAreHeldForTheirDurationAndALaterHoldReplacesThem) {
     Play(R"({"events": [
         {"time": 0.1, "type": "axes", "x": 1, "y": 0, "duration": 0.2},

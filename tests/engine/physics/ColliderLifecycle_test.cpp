@@ -6,48 +6,50 @@
 
 using namespace engine;
 
-// A collider that leaves the world while overlapping ends its contacts at
-// once: the exit is delivered right then, to both sides, with the leaving
-// collider still alive; components that are no longer enabled hear nothing.
-TEST_F(PhysicsTest, DisablingAColliderDeliversExitAtOnce) {
-    Node* a = Ball("a", {0, 0, 0});
-    Ball("b", {0.5f, 0, 0});
-    world.Step(0.02f);
-    Take();
-    a->GetComponent<SphereCollider>()->SetEnabled(false);
-    EXPECT_EQ(Take(), (Lines{"a exit b", "b exit a"}));
-    EXPECT_EQ(StepAndTake(), Lines{});
-    a->GetComponent<SphereCollider>()->SetEnabled(true);
-    EXPECT_EQ(Take(), Lines{});  // joins now, reports from the next step
-    EXPECT_EQ(StepAndTake(), (Lines{"a enter b", "b enter a"}));
-}
-
-TEST_F(PhysicsTest, DeactivatingTheNodeTellsOnlyTheOtherSide) {
-    Node* a = Ball("a", {0, 0, 0});
-    Ball("b", {0.5f, 0, 0});
-    world.Step(0.02f);
-    Take();
-    a->SetActive(false);
-    EXPECT_EQ(Take(), (Lines{"b exit a"}));
-    EXPECT_EQ(world.ColliderCount(), 1u);
-    EXPECT_EQ(StepAndTake(), Lines{});
-    a->SetActive(true);
-    EXPECT_EQ(StepAndTake(), (Lines{"a enter b", "b enter a"}));
-}
-
-// Destruction takes effect at the end of the frame; the other side gets its
-// exit then and can still read the destroyed collider's node in the call.
-TEST_F(PhysicsTest, DestroyedColliderExitsAtFlushWithItsNodeReadable) {
-    Node* a = Ball("a", {0, 0, 0});
-    Ball("b", {0.5f, 0, 0});
-    world.Step(0.02f);
-    Take();
-    scene.Destroy(a);
-    EXPECT_EQ(StepAndTake(), (Lines{"a stay b", "b stay a"}));  // still there until the flush
-    scene.FlushDestroyed();
-    EXPECT_EQ(Take(), (Lines{"b exit a"}));
-    EXPECT_EQ(world.ColliderCount(), 1u);
-    EXPECT_EQ(StepAndTake(), Lines{});
+// A collider that leaves the world while overlapping ends its contacts. A
+// disabled collider or a deactivated node leaves at once: the exit is
+// delivered right then, with the leaving collider still alive, to the sides
+// whose components are still enabled. A destroyed one stays until the end of
+// the frame; the other side gets its exit then and can still read the
+// destroyed collider's node in the call. Coming back joins from the next step.
+TEST(ColliderLeaving, EndsItsContactsOnceAndComingBackStartsThemAgain) {
+    using engine::Node;
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsStage&, Node*)> leave;
+        Lines atOnce;       // delivered by the leaving itself
+        Lines nextStep;     // the step after, before the frame's flush
+        Lines atFlush;      // at the end of the frame
+        std::function<void(Node*)> comeBack;  // null: gone for good
+    };
+    const Case cases[] = {
+        {"collider disabled", [](PhysicsStage&, Node* a) { a->GetComponent<engine::SphereCollider>()->SetEnabled(false); },
+         {"a exit b", "b exit a"}, {}, {},
+         [](Node* a) { a->GetComponent<engine::SphereCollider>()->SetEnabled(true); }},
+        {"node deactivated", [](PhysicsStage&, Node* a) { a->SetActive(false); }, {"b exit a"}, {}, {},
+         [](Node* a) { a->SetActive(true); }},
+        {"node destroyed", [](PhysicsStage& s, Node* a) { s.scene.Destroy(a); }, {}, {"a stay b", "b stay a"},
+         {"b exit a"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsStage s;
+        Node* a = s.Ball("a", {0, 0, 0});
+        s.Ball("b", {0.5f, 0, 0});
+        s.world.Step(0.02f);
+        EXPECT_EQ(s.Take(), (Lines{"a enter b", "b enter a"}));
+        c.leave(s, a);
+        EXPECT_EQ(s.Take(), c.atOnce);
+        EXPECT_EQ(s.StepAndTake(), c.nextStep);
+        s.scene.FlushDestroyed();
+        EXPECT_EQ(s.Take(), c.atFlush);
+        EXPECT_EQ(s.world.ColliderCount(), 1u);
+        EXPECT_EQ(s.StepAndTake(), Lines{});
+        if (!c.comeBack) continue;
+        c.comeBack(a);
+        EXPECT_EQ(s.Take(), Lines{});  // joins now, reports from the next step
+        EXPECT_EQ(s.StepAndTake(), (Lines{"a enter b", "b enter a"}));
+    }
 }
 
 TEST_F(PhysicsTest, OverlapThatNeverReportedEndsSilently) {

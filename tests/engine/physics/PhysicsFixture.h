@@ -27,13 +27,12 @@ struct ContactLog : engine::Component {
 
 // A scene without an app and a physics world stepped by hand. The world goes
 // before the scene, as in the game, where it is made after the app.
-class PhysicsTest : public ::testing::Test {
-protected:
+struct PhysicsStage {
     engine::Scene scene;
     engine::PhysicsWorld world;
     std::vector<std::string> lines;
 
-    PhysicsTest() {
+    PhysicsStage() {
         engine::Scene::SetCurrent(&scene);
         engine::Time::Reset();
     }
@@ -65,5 +64,7 @@ protected:
         return Take();
     }
 };
+
+class PhysicsTest : public ::testing::Test, public PhysicsStage {};
 
 using Lines = std::vector<std::string>;

@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "support/GameProcess.h"
 
 using namespace engine;
 
@@ -89,17 +90,21 @@ TEST(Window, OpensPortraitFollowsResizesTakesTheVSyncSettingAndQuitsOnClose) {
     EXPECT_TRUE(app.QuitRequested());
 }
 
+// Whatever SDL ends up with (no driver, or one that draws into memory only
+// because there is no display), the run says so and ends before its first frame.
 TEST(Window, ARunThatCannotOpenItsWindowSaysWhyAndEndsWithCode2) {
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ostrel";
-    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "no ostrel binary beside the test";
-    const std::string log = testing::TempDir() + "ostrel_no_window.log", data = testing::TempDir() + "ostrel_no_window";
-    const std::string command = "SDL_VIDEODRIVER=no-such-driver '" + exe.string() + "' --frames 3 --data-dir '" + data + "' >'" +
-                                log + "' 2>&1";
-    const int code = std::system(command.c_str());
-    std::stringstream text;
-    text << std::ifstream(log).rdbuf();
-    EXPECT_TRUE(WIFEXITED(code) && WEXITSTATUS(code) == 2) << command << "\n" << text.str();
-    EXPECT_NE(text.str().find("cannot start the video system"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("--headless"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("Ran 0 frames"), std::string::npos) << "it ends before its first frame";
+    if (!std::filesystem::exists(testing_support::GameBinary())) GTEST_SKIP() << "no ostrel binary beside the test";
+    struct Case {
+        const char* environment;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"SDL_VIDEODRIVER=no-such-driver", "cannot start the video system"},
+                          Case{"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "shows nothing"},
+                          Case{"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen", "\"offscreen\" shows nothing"},
+                          Case{"SDL_VIDEODRIVER=dummy", "\"dummy\" shows nothing"}}) {
+        auto r = testing_support::RunGameProcess("--frames 3", "ostrel_no_window", c.environment);
+        EXPECT_EQ(r.code, 2) << r.output;
+        for (const char* said : {"no window could be opened", c.reason, "--headless", "Ran 0 frames"})
+            EXPECT_NE(r.output.find(said), std::string::npos) << "expected \"" << said << "\" in\n" << r.output;
+    }
 }

@@ -16,6 +16,11 @@ struct Waiter : Component {
         co_await WaitSeconds(seconds);
         resumedAt.push_back(Time::FrameCount());
     }
+    Routine WaitRealThenNote(float seconds) {
+        co_await WaitRealSeconds(seconds);
+        realResumedAt.push_back(Time::FrameCount());
+    }
+    std::vector<long> realResumedAt;
     Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
             co_await NextFrame();
@@ -43,12 +48,25 @@ TEST_F(Routines_, WaitResumesOnTheFirstFrameWhoseClockHasReachedIt) {
 }
 
 TEST_F(Routines_, ScaledClockStretchesWaitsButRealWaitsIgnoreScale) {
-    Time::SetTimeScale(0.5f);
-    StartRoutine(waiter, waiter->WaitThenNote(0.5f));  // 0.5 game seconds = 10 frames at half speed
-    host.Step(9);
-    EXPECT_TRUE(waiter->resumedAt.empty());
-    host.Step();
-    EXPECT_EQ(waiter->resumedAt.size(), 1u);
+    struct Case {
+        float scale;
+        std::vector<long> gameWaitEnds;  // frames after the start; 0.5 game seconds
+    };
+    for (const Case& c : {Case{0.5f, {10}}, Case{2.0f, {3}}, Case{0.0f, {}}}) {
+        SCOPED_TRACE(c.scale);
+        waiter->resumedAt.clear();
+        waiter->realResumedAt.clear();
+        Time::SetTimeScale(c.scale);
+        const long start = Time::FrameCount();
+        StartRoutine(waiter, waiter->WaitThenNote(0.5f));
+        StartRoutine(waiter, waiter->WaitRealThenNote(0.5f));  // 0.5 real seconds: 5 frames at any scale
+        host.Step(12);
+        for (long& frame : waiter->resumedAt) frame -= start;
+        for (long& frame : waiter->realResumedAt) frame -= start;
+        EXPECT_EQ(waiter->resumedAt, c.gameWaitEnds);
+        EXPECT_EQ(waiter->realResumedAt, std::vector<long>{5});
+        Routines::Clear();
+    }
 }
 
 TEST_F(Routines_, NextFrameResumesOncePerFrameStartingWithTheNext) {

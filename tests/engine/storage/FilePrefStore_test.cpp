@@ -92,31 +92,52 @@ TEST_F(FilePrefStoreTest, WritesReplaceTheFileByRenameAndIgnoreAnUnfinishedWrite
 }
 
 TEST_F(FilePrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
-    const std::string broken[] = {
-        "{\"saveKey\": \"{\\\"World\\\": 3",  // torn
-        "\x89PNG garbage \x01\x02",            // not text
-        "",                                    // empty
-        "[\"saveKey\"]",                       // not an object
-        "{\"saveKey\": 5}",                    // not a string value
+    struct Case {
+        std::string bytes;
+        const char* reason;
     };
-    for (const std::string& bytes : broken) {
+    const Case cases[] = {
+        {"{\"saveKey\": \"{\\\"World\\\": 3", "it is not valid JSON"},  // torn
+        {"\x89PNG garbage \x01\x02", "it is not valid JSON"},
+        {"", "it is not valid JSON"},
+        {"[\"saveKey\"]", "it is not a JSON object"},
+        {"{\"saveKey\": 5}", "the value of \"saveKey\" is not a string"},
+        {"{\"saveKey\": \"x\", \"n\": 1e400}", "it holds a number out of the range"},
+        // Well-formed, but larger than preferences ever are: not read at all.
+        {"{\"saveKey\": \"" + std::string((4u << 20) + 1, 'a') + "\"}", "more than the 4 MiB"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.bytes.substr(0, 40);
         fs::remove_all(dir);
-        WriteRaw(bytes);
+        WriteRaw(c.bytes);
         engine::LogCapture log;
         engine::FilePrefStore store(dir.string());
-        EXPECT_FALSE(store.HasKey("saveKey")) << bytes;
+        EXPECT_FALSE(store.HasKey("saveKey")) << shown;
         auto aside = Aside();
-        ASSERT_EQ(aside.size(), 1u) << bytes;
-        EXPECT_EQ(Read(aside[0]), bytes);  // the player's bytes are kept
+        ASSERT_EQ(aside.size(), 1u) << shown;
+        EXPECT_TRUE(Read(aside[0]) == c.bytes) << shown;  // the player's bytes are kept
         EXPECT_EQ(store.MovedAside(), aside[0].string());
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
-        EXPECT_NE(log.Lines()[0].text.find(prefs), std::string::npos);
-        EXPECT_NE(log.Lines()[0].text.find(aside[0].string()), std::string::npos);
+        for (const std::string& said : {prefs, aside[0].string(), std::string(c.reason)})
+            EXPECT_NE(log.Lines()[0].text.find(said), std::string::npos) << log.Lines()[0].text;
         // And the game goes on saving.
         store.SetString("saveKey", "fresh");
         EXPECT_EQ(engine::FilePrefStore(dir.string()).GetString("saveKey"), "fresh");
     }
+}
+
+TEST_F(FilePrefStoreTest, AFolderInPlaceOfTheFileIsNamedAndKeptAside) {
+    fs::create_directories(fs::path(prefs) / "inside");
+    engine::LogCapture log;
+    engine::FilePrefStore store(dir.string());
+    auto aside = Aside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("it is a folder, not a file"), std::string::npos) << log.Lines()[0].text;
+    store.SetString("saveKey", "fresh");
+    EXPECT_EQ(engine::FilePrefStore(dir.string()).GetString("saveKey"), "fresh");
 }
 
 TEST_F(FilePrefStoreTest, AFileThatCannotBeMovedAsideIsNeverOverwritten) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/storage/MemoryPrefStore.h"
-#include "game/interactions/VibrationsSystem.h"
-#include "game/world/ResetSystem.h"
+#include "game/shared/VibrationsSystem.h"
+#include "game/shared/ResetSystem.h"
 #include "support/GameSceneRun.h"
 
 using namespace Ostrel;
@@ -20,20 +22,36 @@ struct GameSceneSystems : ::testing::Test {
     void SetUp() override { game.Start(); }
 };
 
-// The death reset is there as soon as the scene is made; the haptics gate once
-// its state has initialised it, which is at start-up.
-TEST(GameSceneSystemsStartUp, ResetIsPublishedOnCreationAndTheGateOnTheFirstState) {
-    engine::MemoryPrefStore store;
-    testing_support::GameSceneRun game{store};
-    game.scene.Build(0);
-    EXPECT_TRUE(ResetSystem::i);
-    EXPECT_FALSE(VibrationsSystem::i);
-    game.host.Step();
-    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Menu);
-    EXPECT_TRUE(VibrationsSystem::i);
+// Each system publishes the scene's one instance of itself: the death reset
+// as soon as the scene is made, the haptics gate once its state has
+// initialised it, which is at start-up.
+TEST(GameSceneSystemsStartUp, EachSystemIsPublishedAtItsMomentAsTheScenesOneInstance) {
+    struct Case {
+        const char* name;
+        std::function<engine::Component*()> published;
+        std::function<engine::Component*(engine::Scene&)> inScene;
+        bool onCreation;
+    };
+    const Case cases[] = {
+        {"ResetSystem", [] { return ResetSystem::i.Get(); },
+         [](engine::Scene& s) -> engine::Component* { return s.FindFirst<ResetSystem>(); }, true},
+        {"VibrationsSystem", [] { return VibrationsSystem::i.Get(); },
+         [](engine::Scene& s) -> engine::Component* { return s.FindFirst<VibrationsSystem>(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::MemoryPrefStore store;
+        testing_support::GameSceneRun game{store};
+        game.scene.Build(0);
+        EXPECT_EQ(c.published() != nullptr, c.onCreation);
+        game.host.Step();
+        EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Menu);
+        ASSERT_NE(c.published(), nullptr);
+        EXPECT_EQ(c.published(), c.inScene(game.scene));
+    }
 }
 
-TEST_F(GameSceneSystems, RecordIsInjectedAndTheGateAndResetArePublishedAtStartUp) {
+TEST_F(GameSceneSystems, TheGateReadsTheInstallersRecordAndBothSitInSharedBeforeEveryMainState) {
     ASSERT_TRUE(VibrationsSystem::i);
     ASSERT_TRUE(ResetSystem::i);
     // The gate reads the installer's record.

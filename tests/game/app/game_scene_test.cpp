@@ -9,8 +9,8 @@
 #include "game/framework/Bootstrap.h"
 #include "game/framework/GameStateInstaller.h"
 #include "game/framework/UIManager.h"
-#include "game/interactions/VibrationsSystem.h"
-#include "game/world/ResetSystem.h"
+#include "game/shared/VibrationsSystem.h"
+#include "game/shared/ResetSystem.h"
 #include "support/GameContent.h"
 #include "support/HeadlessApp.h"
 

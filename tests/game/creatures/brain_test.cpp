@@ -8,7 +8,7 @@
 #include "game/creatures/UnitComponent.h"
 #include "game/framework/GameData.h"
 #include "game/interactions/AttackTrigger.h"
-#include "game/interactions/DemolishComponent.h"
+#include "game/creatures/DemolishComponent.h"
 
 using namespace Ostrel;
 using creature_test::Creature;

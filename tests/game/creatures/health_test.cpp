@@ -11,8 +11,8 @@
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/TargetComponent.h"
 #include "game/framework/PlayerData.h"
-#include "game/world/CallersComponent.h"
-#include "game/world/ResetSystem.h"
+#include "game/shared/CallersComponent.h"
+#include "game/shared/ResetSystem.h"
 
 using namespace Ostrel;
 using creature_test::Creature;

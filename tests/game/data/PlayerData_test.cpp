@@ -156,13 +156,22 @@ TEST_F(PlayerSave, AssetsAreStoredByIdAndAVanishedIdReadsAsAbsent) {
 TEST(PlayerSaveDamage, UnreadableTextIsKeptAsideAndTheGameStarts) {
     struct Case {
         const char* text;
-        int world;  // what the record holds after the load
+        int world;         // what the record holds after the load
+        const char* says;  // in an error line
     } cases[] = {
-        {"garbage", 0},
-        {R"({"World": 2, "LastWo)", 0},                         // torn
-        {R"([{"World": 2}])", 0},                               // not an object
-        {R"({"World": 2, "LastWorld": "one"})", 2},              // one member of the wrong kind
-        {R"({"World": 2, "CurrentWorld": "stages/meadow_0"})", 2},  // an id of the wrong kind of asset
+        {"garbage", 0, "is not valid JSON"},
+        {R"({"World": 1, "LastWo)", 0, "is not valid JSON"},  // torn
+        {R"([{"World": 1}])", 0, "is not a JSON object"},
+        {R"({"World": 1, "LevelsTotal": 1e400})", 0, "holds a number out of the range"},
+        {R"({"World": 1, "LastWorld": "one"})", 1, "/LastWorld: expected a 32-bit integer"},  // one member of the wrong kind
+        {R"({"World": 1, "CurrentWorld": "stages/meadow_0"})", 1, "/CurrentWorld"},  // an id of the wrong kind of asset
+        // Values out of their range read as the member's default; the rest is read.
+        {R"({"World": -1, "LastWorld": 1})", 0, "World is -1, outside the worlds 0 to 1; it reads as its default"},
+        {R"({"World": 2})", 0, "World is 2, outside the worlds 0 to 1"},  // the test content has two worlds
+        {R"({"World": 1, "LastWorld": 5})", 1, "LastWorld is 5, outside the worlds 0 to 1"},
+        {R"({"World": 1, "PlaythroughCount": -4})", 1, "PlaythroughCount is -4, below 0"},
+        {R"({"World": 1, "EvolutionSaveFiles": [{}, {"Progress": -2.5}]})", 1,
+         "EvolutionSaveFiles[1].Progress is -2.5, below 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -178,10 +187,12 @@ TEST(PlayerSaveDamage, UnreadableTextIsKeptAsideAndTheGameStarts) {
         EXPECT_TRUE(run.Player().IsFirstLaunch);
         EXPECT_EQ(store.GetString("saveKey.unreadable.2"), c.text);
         EXPECT_EQ(store.GetString("saveKey.unreadable"), "kept from an earlier run");
-        bool said = false;
-        for (const auto& line : log.Lines())
-            said |= line.level == engine::LogLevel::Error && line.text.find("\"saveKey.unreadable.2\"") != std::string::npos;
-        EXPECT_TRUE(said) << ::testing::PrintToString(log.Texts());
+        for (const char* said : {"\"saveKey.unreadable.2\"", c.says}) {
+            bool found = false;
+            for (const auto& line : log.Lines())
+                found |= line.level == engine::LogLevel::Error && line.text.find(said) != std::string::npos;
+            EXPECT_TRUE(found) << said << " in " << ::testing::PrintToString(log.Texts());
+        }
 
         run.Reload();  // a second start before any save meets the same text: no second copy
         EXPECT_FALSE(store.HasKey("saveKey.unreadable.3"));

@@ -94,6 +94,7 @@ TEST_F(Installer, AuthoringMistakesStopInstallation) {
          "GameStateInstaller uses a start-up order, but gameStatesOrder is empty"},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
         FrameworkScene f;
         c.author(f);
         f.scene.EndBuild();

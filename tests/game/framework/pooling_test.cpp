@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -49,15 +47,14 @@ struct Pooling : ::testing::Test {
         installer->baseCapacity = baseCapacity;
         host.Step();
     }
-    // Steps frames until `done` or a wall-clock limit; timed returns run on real time.
+    // Steps frames until `done`, at most ten seconds of them; timed returns
+    // run on real time, which the test's clock moves a frame step per frame.
     template <class F>
     void StepUntil(F done) {
-        auto start = std::chrono::steady_clock::now();
-        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            host.Step();
-        }
+        for (int frame = 0; frame < 600 && !done(); ++frame) host.Step();
     }
+    // True once the frame's real time has reached `due` (to the clock's slack).
+    static bool Reached(double due) { return engine::Time::RealTime() + 1e-6 >= due; }
 };
 
 }  // namespace
@@ -126,12 +123,18 @@ TEST_F(Pooling, ClearKeepsKeptPoolsWithAllTheirObjectsAndForgetsTheRest) {
 
 TEST_F(Pooling, TimedReturnBringsItsOwnHandOutBackOnly) {
     PoolingSystem::InitPool(*bullet, 1, false, 0.05f);
+    const double firstDue = engine::Time::RealTime() + 0.05;
     engine::Node* node = PoolingSystem::GetObject(*bullet);
     PoolingSystem::Pool(node);  // back early, by hand
-    engine::Node* again = PoolingSystem::GetObject(*bullet);
+    host.Step();
+    engine::Node* again = PoolingSystem::GetObject(*bullet);  // its own timer is due a frame later
     ASSERT_EQ(again, node);
     // The first timer fires before the second hand-out's: it must leave the object out.
-    StepUntil([&] { return PoolingSystem::IdleCount("bullet") > 0; });
+    StepUntil([&] { return Reached(firstDue); });
+    ASSERT_TRUE(Reached(firstDue));
+    EXPECT_TRUE(node->ActiveSelf());
+    EXPECT_EQ(PoolingSystem::BusyCount("bullet"), 1u);
+    host.Step();
     EXPECT_EQ(PoolingSystem::IdleCount("bullet"), 1u);
     EXPECT_FALSE(node->ActiveSelf());
     EXPECT_EQ(PoolingSystem::BusyCount("bullet"), 0u);
@@ -140,12 +143,15 @@ TEST_F(Pooling, TimedReturnBringsItsOwnHandOutBackOnly) {
 TEST_F(Pooling, ReturnAfterRealSeconds) {
     PoolingSystem::InitPool(*shell, 1, false, 0.0f);
     engine::Node* node = PoolingSystem::GetObject(*shell);
-    engine::Time::SetTimeScale(0.0f);  // frozen game time: the wait is on the wall clock
+    engine::Time::SetTimeScale(0.0f);  // frozen game time: the wait is on the real clock
+    const double due = engine::Time::RealTime() + 0.03;
     PoolingSystem::Pool(node, 0.03f);
     host.Step();
     EXPECT_TRUE(node->ActiveSelf());
     StepUntil([&] { return !node->ActiveSelf(); });
     EXPECT_FALSE(node->ActiveSelf());
+    EXPECT_TRUE(Reached(due)) << "returned before its real wait was over";
+    EXPECT_LT(engine::Time::RealTime(), due + 1.0 / 60.0) << "returned later than the first frame past its wait";
     engine::Time::SetTimeScale(1.0f);
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -67,17 +65,13 @@ TEST(StateMachine, DelayedChangeWaitsRealTimeOnTheMainLoop) {
     fsm.AddState(EGamestate::Menu, "menu", {EGamestate::Loading});
     fsm.AddState(EGamestate::Loading, "loading", {});
     fsm.SetState(EGamestate::Menu);
-    // Game time is frozen: only the wall clock can bring the change.
+    // Game time is frozen: only real time can bring the change.
     engine::Time::SetTimeScale(0.0f);
     fsm.ChangeState(EGamestate::Loading, 0.05f);
+    host.AdvanceRealTime(0.02);  // a slow frame: 0.02 + 1/60 s in all
     host.Step();
     EXPECT_STREQ(fsm.State(), "menu");
-    auto start = std::chrono::steady_clock::now();
-    while (std::string(fsm.State()) == "menu" && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        host.Step();
-    }
+    host.Step();  // 0.053 s
     EXPECT_STREQ(fsm.State(), "loading");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
     engine::Time::SetTimeScale(1.0f);
 }

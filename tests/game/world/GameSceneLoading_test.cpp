@@ -4,7 +4,7 @@
 #include "engine/storage/MemoryPrefStore.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/framework/GameData.h"
-#include "game/world/CallersComponent.h"
+#include "game/shared/CallersComponent.h"
 #include "game/world/PlayerLoadingSystem.h"
 #include "support/GameSceneRun.h"
 

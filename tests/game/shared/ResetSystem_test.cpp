@@ -9,7 +9,8 @@ using namespace Ostrel;
 
 namespace {
 
-struct Reset : ::testing::Test, testing_support::PlayerScene {
+// The player scene with two world slots, the second one played before.
+struct ResetScene : testing_support::PlayerScene {
     engine::RecordingHaptics haptics;
     int stateRequests = 0;
     engine::Subscription requests;
@@ -18,7 +19,7 @@ struct Reset : ::testing::Test, testing_support::PlayerScene {
     ScriptableCreature* fox = nullptr;
     ScriptableStage* meadow1 = nullptr;
 
-    void SetUp() override {
+    void Begin() {
         Start();
         requests = Bootstrap::OnStateChangedEvent.Subscribe([this](EGamestate) { ++stateRequests; });
         mouse = Asset<ScriptableCreature>("creatures/mouse");
@@ -37,9 +38,13 @@ struct Reset : ::testing::Test, testing_support::PlayerScene {
     bool CameraOn(const char* name) { return static_cast<engine::Component*>(Camera(name))->Enabled(); }
 };
 
-TEST_F(Reset, PublishedOnCreationAndCollectsTheCamerasThatCount) {
+struct Reset : ::testing::Test, ResetScene {
+    void SetUp() override { Begin(); }
+};
+
+// (Its publication is checked with the other systems' in the game scene tests.)
+TEST_F(Reset, CollectsTheCamerasThatCount) {
     ASSERT_TRUE(ResetSystem::i);
-    EXPECT_EQ(ResetSystem::i.Get(), scene.FindFirst<ResetSystem>());
     ASSERT_EQ(System().Cameras().size(), 1u);  // "Map" was off
     EXPECT_EQ(System().Cameras()[0].Get(), Camera("Follow"));
 }
@@ -91,54 +96,56 @@ TEST_F(Reset, AMissingSlotIsRefusedWithItsWorldNumber) {
     }
 }
 
-TEST_F(Reset, TwoDeathsInOneFrameEnterDefeatedOnceAndEachZeroesSavesAndBuzzes) {
-    PlayerData& p = Player();
-    p.CurrentProgress = 40.0f;
-    p.MaximumProgress = 120.0f;
-    p.CurrentStage = meadow1;
-    p.PlayerCreature = fox;
-    int writes = memoryStore.Writes();
+// Every death zeroes the stage's progress, switches the cameras off, saves and
+// buzzes (when haptics are on); only the first one of a run enters Defeated.
+// A retry replays the same stage and form.
+TEST(ResetDeath, ZeroesSwitchesCamerasOffSavesBuzzesAndEntersDefeatedOnce) {
+    struct Case {
+        const char* name;
+        bool alreadyDefeated;
+        bool haptics;
+        int deaths;
+        int stateRequests;
+        std::vector<int> buzzes;
+    };
+    const Case cases[] = {
+        {"two deaths in one frame (a second contact path)", false, true, 2, 1, {3, 3}},
+        {"a death while defeated", true, true, 1, 0, {3}},
+        {"a death with haptics off", false, false, 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetScene run;
+        run.Begin();
+        if (c.alreadyDefeated) {
+            Bootstrap::ChangeGameState(EGamestate::Defeated);
+            run.host.Step();
+            run.stateRequests = 0;
+            run.Camera("Follow")->SetEnabled(true);
+        }
+        PlayerData& p = run.Player();
+        p.IsHapticsEnabled = c.haptics;
+        p.CurrentProgress = 40.0f;
+        p.MaximumProgress = 120.0f;
+        p.CurrentStage = run.meadow1;
+        p.PlayerCreature = run.fox;
+        const int writes = run.memoryStore.Writes();
 
-    System().ResetDeath();
-    System().ResetDeath();  // a second contact path in the same frame
+        for (int i = 0; i < c.deaths; ++i) run.System().ResetDeath();
 
-    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Defeated);
-    EXPECT_EQ(stateRequests, 1);
-    EXPECT_EQ(Bootstrap::GetLastGamestate(), EGamestate::Gameplay);
-    EXPECT_EQ(p.CurrentProgress, 0.0f);
-    EXPECT_EQ(p.MaximumProgress, 0.0f);
-    EXPECT_EQ(p.CurrentStage, meadow1);  // a retry replays the same stage and form
-    EXPECT_EQ(p.PlayerCreature, fox);
-    EXPECT_FALSE(CameraOn("Follow"));
-    EXPECT_EQ(memoryStore.Writes(), writes + 2);
-    EXPECT_EQ(haptics.played, (std::vector<int>{3, 3}));
-    // The save holds the zeroed progress.
-    EXPECT_NE(Store().GetString("saveKey").find(R"("CurrentProgress":0.0)"), std::string::npos);
-}
-
-TEST_F(Reset, DeathWhileDefeatedStillZeroesSwitchesCamerasOffSavesAndBuzzes) {
-    Bootstrap::ChangeGameState(EGamestate::Defeated);
-    host.Step();
-    stateRequests = 0;
-    Camera("Follow")->SetEnabled(true);
-    Player().CurrentProgress = 9.0f;
-    int writes = memoryStore.Writes();
-
-    System().ResetDeath();
-
-    EXPECT_EQ(stateRequests, 0);
-    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Defeated);
-    EXPECT_EQ(Player().CurrentProgress, 0.0f);
-    EXPECT_FALSE(CameraOn("Follow"));
-    EXPECT_EQ(memoryStore.Writes(), writes + 1);
-    EXPECT_EQ(haptics.played, (std::vector<int>{3}));
-}
-
-TEST_F(Reset, DeathWithHapticsOffPlaysNothing) {
-    Player().IsHapticsEnabled = false;
-    System().ResetDeath();
-    EXPECT_TRUE(haptics.played.empty());
-    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Defeated);
+        EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Defeated);
+        EXPECT_EQ(run.stateRequests, c.stateRequests);
+        EXPECT_EQ(Bootstrap::GetLastGamestate(), EGamestate::Gameplay);
+        EXPECT_EQ(p.CurrentProgress, 0.0f);
+        EXPECT_EQ(p.MaximumProgress, 0.0f);
+        EXPECT_EQ(p.CurrentStage, run.meadow1);
+        EXPECT_EQ(p.PlayerCreature, run.fox);
+        EXPECT_FALSE(run.CameraOn("Follow"));
+        EXPECT_EQ(run.memoryStore.Writes(), writes + c.deaths);
+        EXPECT_EQ(run.haptics.played, c.buzzes);
+        // The save holds the zeroed progress.
+        EXPECT_NE(run.Store().GetString("saveKey").find(R"("CurrentProgress":0.0)"), std::string::npos);
+    }
 }
 
 }  // namespace

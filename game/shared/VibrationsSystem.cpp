@@ -1,4 +1,4 @@
-#include "game/interactions/VibrationsSystem.h"
+#include "game/shared/VibrationsSystem.h"
 
 #include "engine/platform/Haptics.h"
 #include "game/framework/PlayerData.h"

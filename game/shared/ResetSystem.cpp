@@ -1,4 +1,4 @@
-#include "game/world/ResetSystem.h"
+#include "game/shared/ResetSystem.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "engine/platform/Haptics.h"
 #include "game/framework/PlayerData.h"
 #include "game/framework/Bootstrap.h"
-#include "game/interactions/VibrationsSystem.h"
+#include "game/shared/VibrationsSystem.h"
 
 namespace Ostrel {
 

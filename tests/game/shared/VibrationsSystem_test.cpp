@@ -12,11 +12,6 @@ struct Vibrations : ::testing::Test, testing_support::PlayerScene {
     void SetUp() override { Start(); }
 };
 
-TEST_F(Vibrations, PublishedByItsStateAtStartUp) {
-    ASSERT_TRUE(VibrationsSystem::i);
-    EXPECT_EQ(VibrationsSystem::i.Get(), scene.FindFirst<VibrationsSystem>());
-}
-
 TEST_F(Vibrations, PlaysEveryKindWhileHapticsAreOnAndNothingWhenOff) {
     for (int kind : {1, 3, 4}) VibrationsSystem::i->Vibrate(kind);
     EXPECT_EQ(haptics.played, (std::vector<int>{1, 3, 4}));

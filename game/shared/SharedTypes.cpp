@@ -1,0 +1,16 @@
+#include "game/shared/SharedTypes.h"
+
+#include "engine/assets/ContentTypes.h"
+#include "game/shared/ResetSystem.h"
+#include "game/shared/VibrationsSystem.h"
+
+namespace Ostrel {
+
+void RegisterSharedTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterContent<ResetSystem, VibrationsSystem>();
+}
+
+}  // namespace Ostrel

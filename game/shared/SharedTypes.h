@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Ostrel {
+
+// Makes the shared systems (death reset, haptics) known to scene content.
+void RegisterSharedTypes();
+
+}  // namespace Ostrel
