@@ -1,4 +1,5 @@
-// The first stage of the first world in a real window, shot under Xvfb.
+// The first stage of the first world in a real window, shot under Xvfb once
+// the fade that covers every scene start has lifted.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,7 +13,7 @@ TEST(StageWindow, TheFirstStageShowsGroundAndSceneryNotOneColour) {
     constexpr int kWidth = 360, kHeight = 640;
     std::string error;
     engine::SpritePtr shot = testing_support::ShootUnderXvfb(
-        "first_stage", "--frames 20 --seed 4 --data-dir '" + testing::TempDir() + "first_stage_data'", kWidth, kHeight,
+        "first_stage", "--frames 90 --seed 4 --data-dir '" + testing::TempDir() + "first_stage_data'", kWidth, kHeight,
         error);
     ASSERT_TRUE(shot) << error;
 
