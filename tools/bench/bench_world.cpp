@@ -2,7 +2,7 @@
 // (instantiated with its creation callbacks, its collider joining physics)
 // and out (unloaded and destroyed), and the five-minute walk in one direction
 // with the callers streaming chunks and filling spawn points, timed frame by
-// frame (counters: the slowest frame and the mean, in milliseconds).
+// frame in processor time (counters: the slowest frame and the mean, in ms).
 #include <benchmark/benchmark.h>
 
 #include "GameContent.h"
