@@ -181,7 +181,7 @@ void HandlersFrom(Node* node, Ref<Component>& press, Ref<Component>& drag) {
 
 }  // namespace
 
-UiModule::UiModule(App& app) {
+UiModule::UiModule(App& app) : worldTaps(app) {
     inputPhase = app.OnPhase(FramePhase::Input, [this] { DispatchPointer(); });
     cameraPhase = app.OnPhase(FramePhase::Camera, [] { BuildDrawList(UiDrawList::Current()); });
 }

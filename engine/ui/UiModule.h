@@ -5,6 +5,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/WorldTaps.h"
 
 namespace engine {
 
@@ -64,6 +65,7 @@ private:
     PointerEvent MakeEvent(glm::vec2 at) const;
 
     Subscription inputPhase, cameraPhase;
+    WorldTaps worldTaps;  // taps on colliders in the world, beside the controls
     Ref<Component> pressTarget, dragTarget;
     bool pressing = false;
     bool dragging = false;

@@ -10,6 +10,7 @@
 #include "game/app/GameScene.h"
 #include "game/creatures/CreatureTypes.h"
 #include "game/data/DataTypes.h"
+#include "game/evolution_map/EvolutionMapTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
 #include "game/screens/ScreenTypes.h"
@@ -35,6 +36,7 @@ void RegisterGame() {
     RegisterInteractionTypes();
     RegisterWorldTypes();
     RegisterScreenTypes();
+    RegisterEvolutionMapTypes();
     // The game scene (build index 0); game/app/README.md describes it.
     RegisterGameScene();
 }
