@@ -14,7 +14,7 @@ void EvolutionIcon::Fields(engine::FieldVisitor& v) {
     v.Field("lockedObj", lockedObj);
     v.Field("selectedObj", selectedObj);
     v.Field("clickedObj", clickedObj);
-    v.Field("type", type);
+    v.Field("Type", type);  // "type" names the class in content
 }
 
 void EvolutionIcon::OnCreate() {

@@ -10,6 +10,7 @@
 #include "game/evolution_map/LineRendererController.h"
 #include "game/evolution_map/MapCutsceneSystem.h"
 #include "game/evolution_map/MapMarkers.h"
+#include "game/evolution_map/MapSprite.h"
 #include "game/evolution_map/TutorMapSystem.h"
 #include "game/evolution_map/WorldCatalog.h"
 
@@ -21,7 +22,7 @@ void RegisterEvolutionMapTypes() {
     done = true;
     engine::RegisterContent<EvolutionIcon, LineRendererController, EvolutionStage, EvolutionMap, EvolutionMapCard,
                             CameraFollowPointComponent, CameraTargetPointComponent, MapHolder, EnvironmentHolder,
-                            MappointComponent, WorldCatalog, CreateEvolutionMapSystem, MapCutsceneSystem,
+                            MappointComponent, MapSprite, WorldCatalog, CreateEvolutionMapSystem, MapCutsceneSystem,
                             CameraScrollSystem, TutorMapSystem>();
 }
 
