@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -202,7 +203,14 @@ engine::Routine MapCutsceneSystem::RestartScene(float time) {
     co_await engine::WaitSeconds(time);
     if (restarting) co_return;
     restarting = true;
-    if (ResetSystem* reset = ResetSystem::i.Get()) reset->SaveToEvolution(player->LastWorld);
+    // A world without a record slot (an old save) still restarts into the new stage.
+    const auto& records = player->EvolutionSaveFiles;
+    bool hasSlot = records && player->LastWorld >= 0 && player->LastWorld < int(records->size());
+    if (ResetSystem* reset = ResetSystem::i.Get(); reset && hasSlot)
+        reset->SaveToEvolution(player->LastWorld);
+    else
+        engine::Log::Error(engine::Format("MapCutsceneSystem: no record of world {0} to save the new form in",
+                                          player->LastWorld));
     player->IsSkippingMenu = true;
     if (Fading* f = Fading::i.Get()) f->GameRestart();
 }

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/Input.h"
+#include "game/data/ScriptableCreature.h"
+#include "game/evolution_map/EvolutionIcon.h"
+#include "game/evolution_map/EvolutionMapCard.h"
+#include "game/framework/Bootstrap.h"
+#include "MapRun.h"
+
+using namespace Ostrel;
+using map_test::MapRun;
+
+namespace {
+
+// The choosable icon of the next column that shows `form`.
+EvolutionIcon* ChoosableIcon(engine::Scene& scene, const std::string& form) {
+    for (EvolutionIcon* icon : scene.FindAll<EvolutionIcon>())
+        if (icon->clickAction.ListenerCount() > 0 && icon->GetCreature() && icon->GetCreature()->Id() == form)
+            return icon;
+    return nullptr;
+}
+
+// Plays the first stage to its end and reaches the map: the player's form
+// fills the stage, the intro zooms and cuts to the map.
+void CompleteFirstStage(MapRun& run) {
+    run.Seconds(1.5f);  // start-up into play, the cover lifts
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    run.FillStage();
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Completed);
+    run.Seconds(2.5f);  // zoom, pause, the cut to the map, the cover lifts
+}
+
+struct Case {
+    const char* name;
+    bool skip;  // Space during the cutscene
+};
+
+class MapEndToEnd : public ::testing::TestWithParam<Case> {};
+
+// A stage completed, a form chosen with two taps (inspect, then the card),
+// the cutscene played or skipped with Space: the next scene runs the next
+// stage with the chosen form, and the saved game says so.
+TEST_P(MapEndToEnd, ChoosingAFormStartsTheNextStageWithIt) {
+    const Case c = GetParam();
+    MapRun run(c.name, map_test::SaveOfFirstStart());
+    CompleteFirstStage(run);
+    EvolutionIcon* rabbit = ChoosableIcon(run.Scene(), "creatures/herbivore_rabbit");
+    ASSERT_NE(rabbit, nullptr) << "the second column offers the rabbit";
+    run.Tap(rabbit->GetNode());
+    ASSERT_TRUE(rabbit->IsClicked()) << "the first tap inspects";
+    auto* card = run.Scene().FindFirst<EvolutionMapCard>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->LastIcon(), rabbit);
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Completed);
+    run.Tap(card->GetNode());
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::MapCutscene) << "the card chooses";
+
+    nlohmann::json chosen = run.Saved();
+    EXPECT_EQ(chosen["CurrentStage"], "stages/meadow_1");
+    EXPECT_EQ(chosen["PlayerCreature"], "creatures/herbivore_rabbit");
+    EXPECT_EQ(chosen["CurrentProgress"], 0.0);
+    EXPECT_EQ(chosen["LevelsTotal"], 1);
+
+    int loads = run.Scene().LoadCount();
+    if (c.skip) {
+        run.Seconds(1.0f);
+        run.Play(R"({"events": [{"time": 0, "type": "keyDown", "key": "Space"}, {"time": 0.05, "type": "keyUp", "key": "Space"}]})");
+    }
+    run.Seconds(14.0f);  // the walk, the transformation, the restart behind the cover
+    ASSERT_GT(run.Scene().LoadCount(), loads) << "the cutscene ends in a reload";
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    engine::Node* player = run.Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Name(), "HerbivoreRabbit");
+
+    nlohmann::json saved = run.Saved();
+    EXPECT_EQ(saved["CurrentStage"], "stages/meadow_1");
+    EXPECT_EQ(saved["PlayerCreature"], "creatures/herbivore_rabbit");
+    EXPECT_EQ(saved["LevelsTotal"], 1);
+    const nlohmann::json& record = saved["EvolutionSaveFiles"][0];
+    if (c.skip) {
+        // Skipped: the world's record keeps what it had.
+        EXPECT_EQ(record["Stage"], "stages/meadow_0");
+        EXPECT_EQ(record["Creature"], "creatures/omnivore_mouse");
+    } else {
+        EXPECT_EQ(record["Stage"], "stages/meadow_1");
+        EXPECT_EQ(record["Creature"], "creatures/herbivore_rabbit");
+        EXPECT_EQ(record["Progress"], 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayedOrSkipped, MapEndToEnd,
+                         ::testing::Values(Case{"played", false}, Case{"skipped", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
