@@ -1,0 +1,115 @@
+// Plays the first stage of the game's own content to its end in a real
+// window and shows the evolution map, for screenshots under a virtual display:
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/map_shot card
+//       --window 540x1170 --seconds 6 --screenshot /tmp/card.png    (one line)
+//
+// SCENE is "map" (the map as it opens), "card" (a form inspected: the card
+// sits on it) or "cutscene" (a form chosen: the map cutscene plays). The rest
+// are the game's own flags; the save goes to a fresh folder under /tmp
+// unless --data-dir names one.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/app/App.h"
+#include "engine/app/AppOptions.h"
+#include "engine/assets/Assets.h"
+#include "engine/camera/VirtualCameraSystem.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FilePrefStore.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiModule.h"
+#include "game/app/GameModule.h"
+#include "game/app/GameScene.h"
+#include "game/creatures/EvolutionComponent.h"
+#include "game/creatures/PlayerComponent.h"
+#include "game/data/ScriptableCreature.h"
+#include "game/evolution_map/EvolutionIcon.h"
+
+namespace {
+
+constexpr int kMapShotScene = 91;
+std::string sceneName;
+
+// Fills the stage as eating would, then inspects or chooses the rabbit.
+class MapShotDriver : public engine::Component {
+public:
+    void OnStart() override { engine::StartRoutine(this, Drive()); }
+    engine::Routine Drive() {
+        co_await engine::WaitSeconds(1.2f);
+        engine::Scene& scene = GetNode()->GetScene();
+        if (auto* player = scene.FindFirst<Ostrel::PlayerComponent>())
+            if (auto* evolution = player->GetComponent<Ostrel::EvolutionComponent>()) evolution->AddProgress(1e5f);
+        if (sceneName == "map") co_return;
+        co_await engine::WaitSeconds(2.6f);
+        for (Ostrel::EvolutionIcon* icon : scene.FindAll<Ostrel::EvolutionIcon>()) {
+            if (icon->clickAction.ListenerCount() == 0 || !icon->GetCreature() ||
+                icon->GetCreature()->Id() != "creatures/herbivore_rabbit")
+                continue;
+            icon->OnTapped();
+            if (sceneName == "cutscene") icon->OnTapped();
+            break;
+        }
+    }
+};
+
+void BuildMapShot(engine::Scene& scene) {
+    Ostrel::BuildGameScene(scene);
+    scene.CreateNode("Map Shot")->AddComponent<MapShotDriver>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: %s map|card|cutscene [game flags]\n", argv[0]);
+        return 2;
+    }
+    sceneName = argv[1];
+    if (sceneName != "map" && sceneName != "card" && sceneName != "cutscene") {
+        std::fprintf(stderr, "%s: unknown scene '%s'; known: map, card, cutscene\n", argv[0], sceneName.c_str());
+        return 2;
+    }
+    std::vector<char*> rest{argv[0]};
+    for (int i = 2; i < argc; ++i) rest.push_back(argv[i]);
+    engine::AppOptions options;
+    int code = engine::ParseCommandLine(int(rest.size()), rest.data(), options);
+    if (code >= 0) return code;
+
+    Ostrel::RegisterGame();
+    engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
+    if (!assets.LoadContent()) return engine::ReportContent(assets);
+    engine::Assets::SetCurrent(&assets);
+    engine::Scene::RegisterBuilder(kMapShotScene, BuildMapShot);
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        char pattern[] = "/tmp/ostrel-map-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        dataDir = pattern;
+    }
+    engine::FilePrefStore prefs(dataDir);
+    engine::App app(options);
+    engine::Renderer renderer(app);
+    engine::InputModule input(app);
+    if (!input.Open()) return 2;
+    engine::UiModule ui(app);
+    engine::TweenManager tweens(app);
+    engine::AnimationSystem animation(app);
+    engine::VirtualCameraSystem cameras(app);
+    engine::PhysicsWorld physics;
+    physics.Install(app);
+    if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(physics);
+    return app.Run(kMapShotScene);
+}
