@@ -23,6 +23,7 @@
 #include "game/framework/Bootstrap.h"
 #include "game/framework/GameData.h"
 #include "game/framework/PlayerData.h"
+#include "game/screens/ResultsScreenUI.h"
 #include "game/shared/WorldList.h"
 #include "game/world/Fading.h"
 
@@ -165,10 +166,19 @@ void CreateEvolutionMapSystem::FinishWorld() {
         engine::Log::Info("Can't add progress for this world!");
         return;
     }
+    int lastIndex = int(worldsArray.size()) - 1;
+    bool everyWorldDone = world >= lastIndex;
+    // After the last world the control first shows every stage of the game
+    // (the results list), whose own button starts the new playthrough.
     if (screen)
         if (engine::Button* restart = screen->RestartButton())
-            listeners.push_back(restart->onClick.Subscribe([] { RestartToMenu(); }));
-    int lastIndex = int(worldsArray.size()) - 1;
+            listeners.push_back(restart->onClick.Subscribe([everyWorldDone] {
+                if (everyWorldDone)
+                    Bootstrap::ChangeGameState(EGamestate::ResultsTree);
+                else
+                    RestartToMenu();
+            }));
+    if (everyWorldDone) listeners.push_back(ResultsScreenUI::OnRestartRequested.Subscribe([] { RestartToMenu(); }));
     if (world < lastIndex) {
         if (screen) screen->ActivateRestartButton(false);
         engine::Log::Info("Have extra world! World: " + std::to_string(world));

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
 #include "game/data/ScriptableStage.h"
 #include "game/screens/StageInfoNode.h"
 
@@ -41,6 +42,8 @@ void ResultsScreenUI::OpenResults() {
         node->SetName("Stage " + std::to_string(stage->Stage));
         node->SetAsFirstSibling();
         if (auto* info = node->GetComponent<StageInfoNode>()) info->LoadStageInfo(stage);
+        if (engine::Node* label = node->Find("Label"))
+            if (auto* text = label->GetComponent<engine::Text>()) text->SetText("STAGE " + std::to_string(stage->Stage + 1));
     }
 }
 

@@ -5,7 +5,8 @@
 //       --window 540x1170 --seconds 6 --screenshot /tmp/card.png    (one line)
 //
 // SCENE is "map" (the map as it opens), "card" (a form inspected: the card
-// sits on it) or "cutscene" (a form chosen: the map cutscene plays). The rest
+// sits on it), "cutscene" (a form chosen: the map cutscene plays) or
+// "results" (the world's last stage played: its control shows every stage). The rest
 // are the game's own flags; the save goes to a fresh folder under /tmp
 // unless --data-dir names one.
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FilePrefStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiModule.h"
 #include "game/app/GameModule.h"
 #include "game/app/GameScene.h"
@@ -51,6 +53,12 @@ public:
             if (auto* evolution = player->GetComponent<Ostrel::EvolutionComponent>()) evolution->AddProgress(1e5f);
         if (sceneName == "map") co_return;
         co_await engine::WaitSeconds(2.6f);
+        if (sceneName == "results") {
+            co_await engine::WaitSeconds(3.2f);
+            if (engine::Node* control = scene.FindNode("RestartButton"))
+                if (auto* button = control->GetComponent<engine::Button>()) button->onClick.Raise();
+            co_return;
+        }
         for (Ostrel::EvolutionIcon* icon : scene.FindAll<Ostrel::EvolutionIcon>()) {
             if (icon->clickAction.ListenerCount() == 0 || !icon->GetCreature() ||
                 icon->GetCreature()->Id() != "creatures/herbivore_rabbit")
@@ -71,12 +79,13 @@ void BuildMapShot(engine::Scene& scene) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: %s map|card|cutscene [game flags]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s map|card|cutscene|results [game flags]\n", argv[0]);
         return 2;
     }
     sceneName = argv[1];
-    if (sceneName != "map" && sceneName != "card" && sceneName != "cutscene") {
-        std::fprintf(stderr, "%s: unknown scene '%s'; known: map, card, cutscene\n", argv[0], sceneName.c_str());
+    if (sceneName != "map" && sceneName != "card" && sceneName != "cutscene" && sceneName != "results") {
+        std::fprintf(stderr, "%s: unknown scene '%s'; known: map, card, cutscene, results\n", argv[0],
+                     sceneName.c_str());
         return 2;
     }
     std::vector<char*> rest{argv[0]};
@@ -100,6 +109,11 @@ int main(int argc, char** argv) {
         dataDir = pattern;
     }
     engine::FilePrefStore prefs(dataDir);
+    if (sceneName == "results")  // the first world's last stage, every stage before it played
+        prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "CurrentWorld": "worlds/meadow",
+            "CurrentStage": "stages/meadow_4", "PlayerCreature": "creatures/herbivore_deer",
+            "EvolutionProgress": ["creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer"],
+            "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_deer"}]})");
     engine::App app(options);
     engine::Renderer renderer(app);
     engine::InputModule input(app);

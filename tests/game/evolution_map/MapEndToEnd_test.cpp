@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ranges>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/evolution_map/EvolutionIcon.h"
@@ -22,9 +24,9 @@ EvolutionIcon* ChoosableIcon(engine::Scene& scene, const std::string& form) {
     return nullptr;
 }
 
-// Plays the first stage to its end and reaches the map: the player's form
+// Plays the stage to its end and reaches the map: the player's form
 // fills the stage, the intro zooms and cuts to the map.
-void CompleteFirstStage(MapRun& run) {
+void CompleteStage(MapRun& run) {
     run.Seconds(1.5f);  // start-up into play, the cover lifts
     ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     run.FillStage();
@@ -45,7 +47,7 @@ class MapEndToEnd : public ::testing::TestWithParam<Case> {};
 TEST_P(MapEndToEnd, ChoosingAFormStartsTheNextStageWithIt) {
     const Case c = GetParam();
     MapRun run(c.name, map_test::SaveOfFirstStart());
-    CompleteFirstStage(run);
+    CompleteStage(run);
     EvolutionIcon* rabbit = ChoosableIcon(run.Scene(), "creatures/herbivore_rabbit");
     ASSERT_NE(rabbit, nullptr) << "the second column offers the rabbit";
     run.Tap(rabbit->GetNode());
@@ -94,5 +96,47 @@ TEST_P(MapEndToEnd, ChoosingAFormStartsTheNextStageWithIt) {
 INSTANTIATE_TEST_SUITE_P(PlayedOrSkipped, MapEndToEnd,
                          ::testing::Values(Case{"played", false}, Case{"skipped", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The world's last stage: nothing to choose; the world's record starts over;
+// the first world is the last one, so its control offers to play again: it
+// shows every stage of the game, newest on top, and a new playthrough
+// starts from there.
+TEST(MapEndOfWorld, TheLastStageOffersTheResultsAndANewPlaythrough) {
+    MapRun run("last_stage", map_test::SaveOfLastStage());
+    engine::LogCapture log;
+    CompleteStage(run);
+    for (EvolutionIcon* icon : run.Scene().FindAll<EvolutionIcon>())
+        EXPECT_EQ(icon->clickAction.ListenerCount(), 0u) << icon->GetNode()->Path() << " is tappable";
+    EXPECT_TRUE(log.Contains("Adding world progress!"));
+    EXPECT_FALSE(log.Contains("Have extra world!"));
+    nlohmann::json saved = run.Saved();
+    EXPECT_EQ(saved["World"], 0);
+    EXPECT_EQ(saved["EvolutionSaveFiles"][0]["Stage"], "stages/meadow_0") << "the world's record starts over";
+
+    run.Seconds(3.5f);  // the control comes in late
+    engine::Node* control = run.Scene().FindNode("RestartButton");
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->ActiveInHierarchy());
+    run.TapControl(control);
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::ResultsTree);
+    run.Seconds(0.1f);
+    engine::Node* list = run.Scene().FindNode("Content");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ChildCount(), 5);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(list->GetChild(k)->Name(), "Stage " + std::to_string(4 - k));
+
+    int loads = run.Scene().LoadCount();
+    engine::Node* playAgain = nullptr;
+    for (engine::Node* n : run.Scene().FindAll<engine::UiRect>() | std::views::transform([](auto* r) { return r->GetNode(); }))
+        if (n->Name() == "RestartButton" && n->Path().find("ResultsTree") != std::string::npos) playAgain = n;
+    ASSERT_NE(playAgain, nullptr);
+    run.TapControl(playAgain);
+    run.Seconds(1.5f);
+    EXPECT_GT(run.Scene().LoadCount(), loads) << "a new playthrough restarts the game";
+}
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/storage/FilePrefStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/UiRect.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/framework/Bootstrap.h"
@@ -86,6 +87,15 @@ struct MapRun {
     void Tap(engine::Node* node) {
         ASSERT_NE(engine::Camera::Main(), nullptr);
         glm::vec3 at = engine::Camera::Main()->WorldToScreenPoint(node->Position());
+        TapAt({at.x, at.y});
+    }
+    // The same on a UI control, at the middle of its rect.
+    void TapControl(engine::Node* node) {
+        auto* rect = node->GetComponent<engine::UiRect>();
+        ASSERT_NE(rect, nullptr) << node->Path();
+        TapAt(rect->ScreenRect().Center());
+    }
+    void TapAt(glm::vec2 at) {
         std::string x = std::to_string(at.x), y = std::to_string(at.y);
         Play(R"({"events": [{"time": 0, "type": "pointerDown", "x": )" + x + R"(, "y": )" + y +
              R"(}, {"time": 0.05, "type": "pointerUp", "x": )" + x + R"(, "y": )" + y + "}]}");
@@ -111,6 +121,16 @@ inline std::string SaveOfFirstStart() {
     return R"({"IsFirstLaunch": false, "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_0",
         "PlayerCreature": "creatures/omnivore_mouse",
         "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": "creatures/omnivore_mouse", "UsedCreatures": []}]})";
+}
+
+// A save in the first world's last stage, every stage before it played.
+inline std::string SaveOfLastStage() {
+    return R"({"IsFirstLaunch": false, "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_4",
+        "PlayerCreature": "creatures/herbivore_deer", "LevelsTotal": 4,
+        "EvolutionProgress": ["creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer",
+                              "creatures/herbivore_rabbit"],
+        "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_deer",
+                                "UsedCreatures": []}]})";
 }
 
 }  // namespace map_test
