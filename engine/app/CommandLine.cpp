@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/app/AppOptions.h"
+#include "engine/app/CommandLine.h"
 
 namespace engine {
 namespace {

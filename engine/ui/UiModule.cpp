@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -181,7 +181,7 @@ void HandlersFrom(Node* node, Ref<Component>& press, Ref<Component>& drag) {
 
 }  // namespace
 
-UiModule::UiModule(App& app) {
+UiModule::UiModule(FrameLoop& app) {
     inputPhase = app.OnPhase(FramePhase::Input, [this] { DispatchPointer(); });
     cameraPhase = app.OnPhase(FramePhase::Camera, [] { BuildDrawList(UiDrawList::Current()); });
 }

@@ -2,13 +2,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerHandler.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
-class App;
+class FrameLoop;
 class Component;
 class Node;
 
@@ -25,7 +25,7 @@ class Node;
 // enabled. Items clipped away entirely by a viewport are left out.
 class UiModule {
 public:
-    explicit UiModule(App& app);
+    explicit UiModule(FrameLoop& app);
     // Makes the UI components known to content by their class names
     // ("Canvas", "UiRect", "Image", "Text", "Button", "ScrollView",
     // "ScrollSnap", "FloatingJoystick"), with their authored fields. Called

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 #include "game/app/RenderDemo.h"
 #include "support/Screenshots.h"
