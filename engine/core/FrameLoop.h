@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 
 #include "engine/core/AppOptions.h"
 #include "engine/core/Event.h"

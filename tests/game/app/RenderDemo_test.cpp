@@ -1,10 +1,10 @@
 // The renderer's demo scene, headless and shot under Xvfb.
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
 #include "engine/draw2d/UiDrawList.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFixture.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
