@@ -51,6 +51,7 @@ void App::Frame(float unscaledDelta) {
     RunPhase(FramePhase::Tweens);
     scene.RunHook(HookList::LateFrame);
     RunPhase(FramePhase::Camera);
+    RunPhase(FramePhase::UiLayout);
     RunPhase(FramePhase::Render);
 
     Routines::ResumeEndOfFrame();

@@ -21,8 +21,8 @@ public:
     // One frame of the given unscaled step, in the house order:
     //  1 input, 2 due physics steps (OnPhysicsStep, world step, contacts),
     //  3 start steps, 4 OnFrame, 5 routines, 6 animation, 7 tweens,
-    //  8 OnLateFrame, 9 camera, 10 render, 11 end-of-frame routines,
-    //  deferred destruction, requested scene load.
+    //  8 OnLateFrame, 9 camera, 10 UI layout, 11 render, 12 end-of-frame
+    //  routines, deferred destruction, requested scene load.
     void Frame(float unscaledDelta);
 
     // Builds scene `buildIndex` and runs until the frame or time limit of the

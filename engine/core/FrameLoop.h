@@ -14,7 +14,8 @@ enum class FramePhase {
     Animation,     // 6. animation controllers advance, their events fire
     Tweens,        // 7. tweens advance
     Camera,        // 9. the camera brain places the main camera
-    Render,        // 10. draw (nothing in headless runs)
+    UiLayout,      // 10. UI layout and its draw list, from this frame's camera
+    Render,        // 11. draw (nothing in headless runs)
     Count
 };
 
