@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/App.h"
-#include "engine/app/AppOptions.h"
+#include "engine/app/CommandLine.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/camera/VirtualCameraSystem.h"
