@@ -52,7 +52,10 @@ private:
     }
 };
 
-void Build(Scene& scene) {
+}  // namespace
+
+std::array<Node*, CreatureDemo::kForms.size()> CreatureDemo::BuildRow(Scene& scene) {
+    std::array<Node*, kForms.size()> made{};
     RenderSettings& settings = RenderSettings::Current();
     settings.Reset();
     settings.fogStart = 18.0f;
@@ -83,11 +86,11 @@ void Build(Scene& scene) {
         Node* model = form->Instantiate(scene, nullptr, CreatureDemo::FormPosition(i),
                                         glm::quat(glm::radians(glm::vec3(0.0f, CreatureDemo::kYaw, 0.0f))));
         if (auto* animator = model->GetComponent<Animator>()) driver->animators.push_back(animator);
+        made[i] = model;
     }
+    return made;
 }
 
-}  // namespace
-
-void CreatureDemo::Register() { Scene::RegisterBuilder(kBuildIndex, Build); }
+void CreatureDemo::Register() { Scene::RegisterBuilder(kBuildIndex, [](Scene& scene) { BuildRow(scene); }); }
 
 }  // namespace Ostrel

@@ -3,6 +3,11 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+namespace engine {
+class Node;
+class Scene;
+}
+
 namespace Ostrel {
 
 // The first world's creature forms standing side by side in a row on the
@@ -20,6 +25,9 @@ public:
         "templates/models/herbivore_rabbit", "templates/models/herbivore_deer",
         "templates/models/carnivore_fox",    "templates/models/carnivore_wolf",
     };
+    // The row, its camera and ground, into `scene` (other demos build on it);
+    // the forms in kForms order (absent where content lacks one).
+    static std::array<engine::Node*, kForms.size()> BuildRow(engine::Scene& scene);
     static constexpr float kSpacing = 1.7f;  // between the forms' feet
     static constexpr float kYaw = 125.0f;    // each form's heading: three quarters towards the camera
 

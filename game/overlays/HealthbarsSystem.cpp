@@ -28,6 +28,13 @@ void HealthbarsSystem::OnInit() {
     playerBrain = playerRoot ? playerRoot->GetComponent<BrainComponent>() : nullptr;
 }
 
+void HealthbarsSystem::OnStart() {
+    GameSystemWithScreen::OnStart();
+    for (auto& [health, isPlayerOwner] : early)
+        if (health && health->IsActiveAndEnabled()) AddHealthbar(health.Get(), isPlayerOwner);
+    early.clear();
+}
+
 void HealthbarsSystem::OnEnable() {
     for (const ScriptableStage* stage : smallStages)
         if (stage) smallStagesHashset.insert(stage);
@@ -45,6 +52,10 @@ void HealthbarsSystem::OnDisable() {
 
 void HealthbarsSystem::AddHealthbar(HealthComponent* healthComponent, bool isPlayerOwner) {
     if (!healthComponent || healthBars.Contains(healthComponent)) return;
+    if (!Started()) {
+        early.emplace_back(healthComponent, isPlayerOwner);
+        return;
+    }
     // A zero from a run record not yet filled would leave the player no health at all.
     if (healthComponent->Player() && game && game->playerHealth > 0) healthComponent->SetMaxHealth(game->playerHealth);
 

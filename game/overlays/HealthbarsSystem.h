@@ -35,6 +35,8 @@ public:
 
     // The player's brain, as the run record names the player's creature.
     void OnInit() override;
+    // Takes the screen, then makes the bars of healths announced before.
+    void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -52,6 +54,8 @@ private:
     std::unordered_set<const ScriptableStage*> smallStagesHashset;
     OverlayFollowers<HealthComponent, HealthbarComponent> healthBars;
     engine::Ref<BrainComponent> playerBrain;
+    // Announced before the screen was taken (creatures built with the scene).
+    std::vector<std::pair<engine::Ref<HealthComponent>, bool>> early;
     engine::Subscription addedListener, removedListener, placing;
     bool reportedNoTemplate = false;
 };

@@ -10,6 +10,13 @@
 
 namespace Ostrel {
 
+void LeveltextsSystem::OnStart() {
+    GameSystemWithScreen::OnStart();
+    for (const engine::Ref<LevelComponent>& level : early)
+        if (level && level->IsActiveAndEnabled()) AddLevelLabel(level.Get());
+    early.clear();
+}
+
 void LeveltextsSystem::OnEnable() {
     addedListener = LevelComponent::OnLevelAdded.Subscribe([this](LevelComponent* l) { AddLevelLabel(l); });
     removedListener = LevelComponent::OnLevelRemoved.Subscribe([this](LevelComponent* l) { RemoveLevelLabel(l); });
@@ -24,6 +31,10 @@ void LeveltextsSystem::OnDisable() {
 
 void LeveltextsSystem::AddLevelLabel(LevelComponent* levelComponent) {
     if (!levelComponent || textsInLevels.Contains(levelComponent)) return;
+    if (!Started()) {
+        early.emplace_back(levelComponent);
+        return;
+    }
     const engine::Template* prefab = levelComponent->GetTemplate();
     HealthbarsScreenUI* ui = screen.Get();
     engine::Node* container = ui ? ui->GetLeveltextsTransform() : nullptr;

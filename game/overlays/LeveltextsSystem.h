@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/Event.h"
 #include "game/creatures/LevelComponent.h"
@@ -22,6 +24,8 @@ public:
         v.Field("lerpSpeed", lerpSpeed);
     }
 
+    // Takes the screen, then makes the labels of levels announced before.
+    void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -35,6 +39,8 @@ public:
 
 private:
     OverlayFollowers<LevelComponent, LeveltextComponent> textsInLevels;
+    // Announced before the screen was taken (creatures built with the scene).
+    std::vector<engine::Ref<LevelComponent>> early;
     engine::Subscription addedListener, removedListener, placing;
     bool reportedNoTemplate = false;
 };
