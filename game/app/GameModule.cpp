@@ -13,6 +13,7 @@
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
 #include "game/overlays/OverlayTypes.h"
+#include "game/screens/ScreenTypes.h"
 #include "game/shared/SharedTypes.h"
 #include "game/world/WorldTypes.h"
 
@@ -35,6 +36,7 @@ void RegisterGame() {
     RegisterInteractionTypes();
     RegisterOverlayTypes();
     RegisterWorldTypes();
+    RegisterScreenTypes();
     // The game scene (build index 0); game/app/README.md describes it.
     RegisterGameScene();
 }

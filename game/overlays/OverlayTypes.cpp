@@ -6,7 +6,6 @@
 #include "game/overlays/HealthbarsSystem.h"
 #include "game/overlays/LeveltextComponent.h"
 #include "game/overlays/LeveltextsSystem.h"
-#include "game/overlays/RoundedImage.h"
 
 namespace Ostrel {
 
@@ -14,7 +13,7 @@ void RegisterOverlayTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::RegisterContent<HealthbarsScreenUI, HealthbarComponent, HealthbarsSystem, LeveltextComponent, RoundedImage,
+    engine::RegisterContent<HealthbarsScreenUI, HealthbarComponent, HealthbarsSystem, LeveltextComponent,
                             LeveltextsSystem>();
 }
 
