@@ -81,7 +81,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "Also print debug lines: the folders and sizes in use, what content loaded, the window's driver, "
                  "haptic feedback");
     cli.add_flag("--mobile", o.mobile, "Behave as on a phone (for tests)");
-    cli.add_option("--demo", o.demo, "Show a demo scene instead of the game: render (the default), creatures")
+    cli.add_option("--demo", o.demo, "Show a demo scene instead of the game: render (the default), creatures, fight")
         ->expected(0, 1)
         ->default_str("render");
     try {
