@@ -38,6 +38,9 @@ namespace {
 
 using namespace Ostrel;
 
+// Sight volumes see bodies, not each other, nor the mouths and attacks.
+constexpr int kVisionLayer = 12;
+
 engine::AppOptions Headless() {
     engine::AppOptions o;
     o.headless = true;
@@ -78,6 +81,7 @@ void AddCreature(engine::Scene& scene, int i, float half) {
         attack->AddComponent<AttackTrigger>();
     }
     engine::Node* eye = scene.CreateNode("Vision", root);
+    eye->SetLayer(kVisionLayer);
     auto* sight = eye->AddComponent<engine::SphereCollider>();
     sight->isTrigger = true;
     sight->radius = 6.0f;
@@ -91,6 +95,7 @@ void BM_LivingStage(benchmark::State& state) {
     engine::TweenManager tweens(app);
     engine::PhysicsWorld physics;
     physics.Install(app);
+    physics.SetCollisionMask(kVisionLayer, engine::LayerBit(0));
     engine::Scene& scene = app.GetScene();
     Bootstrap::currentState = std::make_shared<GameState>(EGamestate::Gameplay, false, std::vector<EGamestate>{},
                                                           std::vector<GameSystem*>{});
