@@ -16,13 +16,13 @@ void AttackTrigger::Fields(engine::FieldVisitor& v) {
 }
 
 void AttackTrigger::RefreshLinks() {
-    engine::Node* food = GetNode()->Parent();
-    foodTransform = food;
-    engine::Node* root = food ? food->Parent() : nullptr;
+    EaterParts parts = FindEaterParts(GetNode());
+    foodTransform = parts.food;
+    brainComponent = parts.brain;
+    playerComponent = parts.player;
+    evolutionComponent = parts.evolution;
+    engine::Node* root = parts.food ? parts.food->Parent() : nullptr;
     unitComponent = root ? root->GetComponent<UnitComponent>() : nullptr;
-    brainComponent = root ? root->GetComponent<BrainComponent>() : nullptr;
-    playerComponent = root ? root->GetComponent<PlayerComponent>() : nullptr;
-    evolutionComponent = root ? root->GetComponent<EvolutionComponent>() : nullptr;
 }
 
 void AttackTrigger::LinkAnimation() {

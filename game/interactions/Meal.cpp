@@ -71,6 +71,17 @@ void AttackAnimation::Link(const engine::Node* trigger, const std::string& param
         if (name == parameter) has = true;
 }
 
+EaterParts FindEaterParts(const engine::Node* trigger) {
+    EaterParts parts;
+    parts.food = trigger ? trigger->Parent() : nullptr;
+    engine::Node* root = parts.food ? parts.food->Parent() : nullptr;
+    if (!root) return parts;
+    parts.brain = root->GetComponent<BrainComponent>();
+    parts.player = root->GetComponent<PlayerComponent>();
+    parts.evolution = root->GetComponent<EvolutionComponent>();
+    return parts;
+}
+
 bool IsConsumed(const engine::Collider* victim) {
     if (!victim || victim->IsDestroying()) return true;
     const engine::Node* node = victim->GetNode();

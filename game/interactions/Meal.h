@@ -43,6 +43,16 @@ struct AttackAnimation {
     void Link(const engine::Node* trigger, const std::string& parameter);
 };
 
+// The eater's parts as a trigger under its food node finds them: the food
+// node is the trigger's parent, the parts sit on the food node's parent.
+struct EaterParts {
+    engine::Node* food = nullptr;
+    BrainComponent* brain = nullptr;
+    PlayerComponent* player = nullptr;
+    EvolutionComponent* evolution = nullptr;
+};
+EaterParts FindEaterParts(const engine::Node* trigger);
+
 // A victim that is gone, switched off, or already another eater's meal
 // (untagged): it must not be bitten, swallowed or counted again.
 bool IsConsumed(const engine::Collider* victim);

@@ -25,12 +25,11 @@ void MouthTrigger::Link() {
     animator = attack.animator;
     animatorParameters = std::move(attack.parameters);
     hasAttackAnim = attack.has;
-    engine::Node* food = GetNode()->Parent();
-    foodTransform = food;
-    engine::Node* root = food ? food->Parent() : nullptr;
-    brainComponent = root ? root->GetComponent<BrainComponent>() : nullptr;
-    playerComponent = root ? root->GetComponent<PlayerComponent>() : nullptr;
-    evolutionComponent = root ? root->GetComponent<EvolutionComponent>() : nullptr;
+    EaterParts parts = FindEaterParts(GetNode());
+    foodTransform = parts.food;
+    brainComponent = parts.brain;
+    playerComponent = parts.player;
+    evolutionComponent = parts.evolution;
 }
 
 Eater MouthTrigger::AsEater() const {

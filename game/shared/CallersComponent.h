@@ -3,9 +3,9 @@
 
 namespace Ostrel {
 
-// The spawn callers the player's creature carries through the world; the
-// chunk and spawn-point streaming builds on it. A dying player leaves them
-// behind in the world.
+// Marks the root of the callers object, the volumes the player's creature
+// carries through the world to stream it in (game/world/CallerComponents.h). The player
+// loader finds it by this; a dying player leaves it behind where it died.
 class CallersComponent : public engine::Component {};
 
 }  // namespace Ostrel

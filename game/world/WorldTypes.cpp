@@ -1,11 +1,26 @@
 #include "game/world/WorldTypes.h"
 
+#include "engine/assets/ContentTypes.h"
+#include "game/shared/CallersComponent.h"
+#include "game/world/CallerComponents.h"
+#include "game/world/ChunkSystem.h"
+#include "game/world/PlayerLoadingSystem.h"
+#include "game/world/PointComponent.h"
+#include "game/world/PointSystem.h"
+#include "game/world/StageLoadingSystem.h"
+#include "game/world/UnloadComponent.h"
+#include "game/world/UnloadingSystem.h"
+#include "game/world/WorldLoadingSystem.h"
+
 namespace Ostrel {
 
 void RegisterWorldTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::RegisterContent<CallersComponent, ChunkCallerComponent, PointCallerComponent, ObjectCallerComponent>();
+    engine::RegisterContent<ChunkSystem, PointComponent, PointSystem, UnloadComponent, UnloadingSystem>();
+    engine::RegisterContent<WorldLoadingSystem, StageLoadingSystem, PlayerLoadingSystem>();
 }
 
 }  // namespace Ostrel

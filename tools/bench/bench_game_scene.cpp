@@ -3,6 +3,8 @@
 // creation and start step, injection, the menu's activation).
 #include <benchmark/benchmark.h>
 
+#include "GameContent.h"
+
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -14,20 +16,7 @@
 
 namespace {
 
-// The game's content, loaded by each benchmark for itself and current only
-// while that benchmark runs, so nothing of one benchmark reaches the next.
-struct GameContent {
-    engine::Assets* previous = engine::Assets::Current();
-    engine::Assets assets{engine::Assets::DefaultContentRoot()};
-    bool loaded = false;
-    GameContent() {
-        engine::Log::SetQuiet(true);
-        Ostrel::RegisterGame();
-        loaded = assets.LoadContent();
-        engine::Assets::SetCurrent(&assets);
-    }
-    ~GameContent() { engine::Assets::SetCurrent(previous); }
-};
+using bench::GameContent;
 
 void BM_GameSceneLayoutCheck(benchmark::State& st) {
     GameContent content;

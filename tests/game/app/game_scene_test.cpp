@@ -50,8 +50,13 @@ struct GameScene : ::testing::Test {
 }  // namespace
 
 TEST_F(GameScene, StartsInTheMenuAndWalksIntoGameplay) {
+    // The first world's stages name no creature form yet, so loading says it
+    // has no player to spawn; the line goes when the stages get their omnivore.
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Current screen size is 1080x1920. Aspect ratio is 0.5625",
-                                                     "State changed to Loading!", "State changed to Gameplay!"}));
+                                                     "State changed to Loading!",
+                                                     "PlayerLoadingSystem: the player has no creature and the stage "
+                                                     "no Omnivore; no player is spawned",
+                                                     "State changed to Gameplay!"}));
     EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     EXPECT_EQ(Bootstrap::GetLastGamestate(), EGamestate::Loading);
     EXPECT_EQ(OpenScreens(), (std::vector<EGamestate>{EGamestate::Gameplay, EGamestate::Progress,

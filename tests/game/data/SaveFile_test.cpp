@@ -67,7 +67,8 @@ TEST(SaveFile, GameSceneOnAFreshDataDirectoryWritesOneSaveKeyHoldingTheRecordInO
     p.MaximumProgress = 120.0f;
     p.EvolutionSaveFiles = std::make_shared<std::vector<EvolutionSaveData>>(2);
     (*p.EvolutionSaveFiles)[0].Stage = p.CurrentStage;
-    p.EvolutionProgress->push_back(game.Asset<ScriptableCreature>("creatures/mouse"));
+    // Loading started the world's first stage as its omnivore, and listed it.
+    EXPECT_EQ(*p.EvolutionProgress, CreatureList{game.Asset<ScriptableCreature>("creatures/mouse")});
     (*p.EvolutionSaveFiles)[0].UsedCreatures = p.EvolutionProgress;  // one list under both names
     Bootstrap::SaveGame();
 
@@ -83,7 +84,7 @@ TEST(SaveFile, GameSceneOnAFreshDataDirectoryWritesOneSaveKeyHoldingTheRecordInO
     for (const Json& slot : record["EvolutionSaveFiles"]) EXPECT_EQ(Keys(slot), kSlotOrder);
     EXPECT_EQ(record["CurrentWorld"], "worlds/meadow");
     EXPECT_EQ(record["CurrentStage"], "stages/meadow_0");
-    EXPECT_TRUE(record["PlayerCreature"].is_null());
+    EXPECT_EQ(record["PlayerCreature"], "creatures/mouse");
     EXPECT_EQ(record["IsFirstLaunch"], false);
     EXPECT_EQ(record["IsHapticsEnabled"], true);
     EXPECT_EQ(record["World"], 0);

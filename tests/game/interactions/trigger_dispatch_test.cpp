@@ -77,6 +77,9 @@ TEST(TriggerDispatchAcrossRestarts, OneContactIsHandedOnOnceAfterTwoRestarts) {
     run.Restart();
     ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     Overlap o = MakeOverlap(run.scene);
+    // High above the stage, where nothing else is.
+    o.trigger->GetNode()->SetPosition({0, 100, 0});
+    o.other->SetPosition({0, 100, 0});
     run.host.Step(10);
     // The entry and the first stay, each handed on once.
     EXPECT_EQ(o.trigger->calls, 2);

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/assets/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/data/ScriptableStage.h"
+#include "game/data/ScriptableTheme.h"
+#include "game/world/PointComponent.h"
+#include "game/world/UnloadComponent.h"
+#include "support/ContentErrors.h"
+#include "support/GameContent.h"
+#include "support/HeadlessApp.h"
+
+using namespace Ostrel;
+
+namespace {
+
+constexpr int kChunkLayer = 22;
+constexpr int kPointLayer = 23;
+
+void Collect(engine::Node* n, std::vector<engine::Node*>& out) {
+    out.push_back(n);
+    for (engine::Node* c : n->Children()) Collect(c, out);
+}
+
+// What a chunk must be for the streaming to place it and its neighbours
+// edge to edge: a "Chunk" root at scale 1 on the chunk layer with a solid
+// 10 x 1 x 10 ground whose top is at y = 0, unloadable, with spawn points on
+// the point layer that the point caller can touch.
+std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Scene& scene, int& foodPoints,
+                                       int& creaturePoints) {
+    std::vector<std::string> problems;
+    engine::Node* root = chunk.Instantiate(scene);
+    auto say = [&](const std::string& what) { problems.push_back(chunk.Id() + ": " + what); };
+    if (!root->CompareTag("Chunk")) say("root not tagged Chunk");
+    if (root->Layer() != kChunkLayer) say("root not on the chunk layer");
+    if (root->LocalScale() != glm::vec3(1.0f)) say("root not at scale 1");
+    if (!root->GetComponent<UnloadComponent>()) say("no UnloadComponent");
+    auto* ground = root->GetComponent<engine::BoxCollider>();
+    if (!ground || ground->isTrigger || ground->size != glm::vec3(10, 1, 10) || ground->center != glm::vec3(0, -0.5f, 0))
+        say("no solid 10 x 1 x 10 ground box with its top at y = 0");
+    std::vector<engine::Node*> nodes;
+    Collect(root, nodes);
+    for (engine::Node* n : nodes) {
+        const PointComponent* point = n->GetComponent<PointComponent>();
+        if (!point) continue;
+        auto* volume = n->GetComponent<engine::Collider>();
+        if (n->Layer() != kPointLayer || !volume || !volume->isTrigger) say(n->Name() + ": point without a trigger on the point layer");
+        (point->GetPointType() == EPointType::Food ? foodPoints : creaturePoints)++;
+        glm::vec3 p = n->Position();
+        if (std::abs(p.x) > 5.0f || std::abs(p.z) > 5.0f) say(n->Name() + ": point outside the cell");
+    }
+    scene.DestroyImmediate(root);
+    return problems;
+}
+
+TEST(FirstWorld, FiveStagesOfRisingGoalsWithChunksThatFitTheGrid) {
+    engine::Assets& assets = testing_support::GameContent();
+    ASSERT_TRUE(assets.Errors().empty()) << testing_support::ErrorsOf(assets);
+    testing_support::HeadlessApp host;
+    engine::Scene& scene = host.Scene();
+    const auto* world = assets.Find<ScriptableTheme>("worlds/meadow");
+    ASSERT_NE(world, nullptr);
+    ASSERT_GE(world->Stages.size(), 5u);
+
+    int lastGoal = 0;
+    std::set<std::string> grounds;
+    for (size_t i = 0; i < world->Stages.size(); ++i) {
+        const ScriptableStage* stage = world->Stages[i];
+        ASSERT_NE(stage, nullptr);
+        SCOPED_TRACE(stage->Id());
+        EXPECT_EQ(stage->Stage, int(i));
+        EXPECT_GT(stage->PointsToScore, lastGoal);
+        lastGoal = stage->PointsToScore;
+        EXPECT_EQ(stage->NextStage, i + 1 < world->Stages.size() ? world->Stages[i + 1] : nullptr);
+        ASSERT_NE(stage->StartingChunk, nullptr);
+        EXPECT_GE(stage->ChunksList.size(), 4u);
+        int food = 0, creatures = 0;
+        std::vector<std::string> problems = ChunkProblems(*stage->StartingChunk, scene, food, creatures);
+        for (const engine::Template* chunk : stage->ChunksList) {
+            ASSERT_NE(chunk, nullptr);
+            for (const std::string& p : ChunkProblems(*chunk, scene, food, creatures)) problems.push_back(p);
+        }
+        EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+        EXPECT_GT(food, 0);
+        EXPECT_GT(creatures, 0);
+        // Food points have food to spawn; one list per kind.
+        std::set<EPointType> kinds;
+        for (const PointsList& list : stage->PointsData) {
+            EXPECT_TRUE(kinds.insert(list.Type).second) << "a second list of one kind";
+            if (list.Type == EPointType::Food) {
+                EXPECT_FALSE(list.Objects.empty());
+            }
+        }
+        // Each stage its own ground colour, the same on all its chunks.
+        std::set<std::string> stageGrounds;
+        for (const engine::Template* chunk : stage->ChunksList) {
+            engine::Node* copy = chunk->Instantiate(scene);
+            engine::Node* ground = copy->Find("Ground");
+            auto* renderer = ground ? ground->GetComponent<engine::MeshRenderer>() : nullptr;
+            ASSERT_TRUE(renderer && renderer->materialAsset) << chunk->Id() << ": no ground renderer";
+            stageGrounds.insert(renderer->materialAsset->Id());
+            scene.DestroyImmediate(copy);
+        }
+        EXPECT_EQ(stageGrounds.size(), 1u);
+        grounds.insert(stageGrounds.begin(), stageGrounds.end());
+    }
+    EXPECT_EQ(grounds.size(), world->Stages.size());
+}
+
+}  // namespace

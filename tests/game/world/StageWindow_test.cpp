@@ -1,0 +1,40 @@
+// The first stage of the first world in a real window, shot under Xvfb once
+// the fade that covers every scene start has lifted.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/Screenshots.h"
+
+namespace {
+
+TEST(StageWindow, TheFirstStageShowsGroundAndSceneryNotOneColour) {
+    if (std::string why = testing_support::WhyNoScreenshots(); !why.empty()) GTEST_SKIP() << why;
+    constexpr int kWidth = 360, kHeight = 640;
+    std::string error;
+    engine::SpritePtr shot = testing_support::ShootUnderXvfb(
+        "first_stage", "--frames 90 --seed 4 --data-dir '" + testing::TempDir() + "first_stage_data'", kWidth, kHeight,
+        error);
+    ASSERT_TRUE(shot) << error;
+
+    // Colours in steps of 32 per channel, counted over the whole picture.
+    std::map<int, int> counts;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            glm::ivec3 c = testing_support::PixelAt(*shot, {float(x), float(y)});
+            counts[(c.x / 32) * 64 + (c.y / 32) * 8 + c.z / 32]++;
+        }
+    int most = 0, total = 0;
+    for (auto [colour, n] : counts) {
+        most = std::max(most, n);
+        total += n;
+    }
+    EXPECT_LT(most * 10, total * 9) << "nine tenths of the picture is one colour";
+    EXPECT_GE(counts.size(), 8u) << "too few colours for ground, trees, rocks and grass";
+    // The ground under the camera is green.
+    glm::ivec3 ground = testing_support::PixelAt(*shot, {kWidth * 0.5f, kHeight * 0.15f});
+    EXPECT_GT(ground.y, ground.x);
+    EXPECT_GT(ground.y, ground.z);
+}
+
+}  // namespace
