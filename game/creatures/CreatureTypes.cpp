@@ -1,7 +1,9 @@
 #include "game/creatures/CreatureTypes.h"
 
 #include "engine/assets/ContentTypes.h"
+#include "game/creatures/AimingComponent.h"
 #include "game/creatures/BrainComponent.h"
+#include "game/creatures/BrainSystem.h"
 #include "game/creatures/DamageListener.h"
 #include "game/creatures/DeathComponent.h"
 #include "game/creatures/DemolishComponent.h"
@@ -17,6 +19,8 @@
 #include "game/creatures/PoisonComponent.h"
 #include "game/creatures/TargetComponent.h"
 #include "game/creatures/UnitComponent.h"
+#include "game/creatures/VisionComponent.h"
+#include "game/creatures/VisionSystem.h"
 
 namespace Ostrel {
 
@@ -36,6 +40,10 @@ void RegisterCreatureTypes() {
                             PoisonComponent,
                             DamageListener,
                             TargetComponent,
+                            VisionComponent,
+                            AimingComponent,
+                            BrainSystem,
+                            VisionSystem,
                             MovementSystem,
                             InputSystem,
                             GameplayScreenUI,
