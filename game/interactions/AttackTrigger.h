@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/scene/Object.h"
 #include "game/creatures/CreatureAttack.h"
 
@@ -13,6 +14,9 @@ class EvolutionComponent;
 // only its links to the creature's parts; the attack itself builds on it.
 class AttackTrigger : public CreatureAttack {
 public:
+    // A creature with a unit (a teammate) killed a victim that had health.
+    static inline engine::Event<UnitComponent*> OnEnemyKilled;
+
     void OnCreate() override { RefreshLinks(); }
     void RefreshLinks() override;
 

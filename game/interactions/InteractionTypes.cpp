@@ -1,11 +1,17 @@
 #include "game/interactions/InteractionTypes.h"
 
+#include "engine/assets/ContentTypes.h"
+#include "game/interactions/DestructionSystem.h"
+#include "game/interactions/HiringComponent.h"
+#include "game/interactions/HiringSystem.h"
+
 namespace Ostrel {
 
 void RegisterInteractionTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::RegisterContent<HiringComponent, HiringSystem, DestructionSystem>();
 }
 
 }  // namespace Ostrel
