@@ -69,7 +69,8 @@ std::vector<UnitComponent*> HiringSystem::Team() const {
 }
 
 void HiringSystem::AddTeammate(UnitComponent* unitComponent) {
-    if (!unitComponent || !playerMove) return;
+    // A switched-off unit would never be announced leaving again.
+    if (!unitComponent || !unitComponent->IsActiveAndEnabled() || !playerMove) return;
     // A player form spawned with a unit must never join its own team.
     if (unitComponent->GetComponent<PlayerComponent>()) return;
     BrainComponent* brain = unitComponent->GetBrain();
