@@ -267,9 +267,35 @@ void FrameCollector::PushUiImage(const UiDrawItem& item) {
         if (item.fillFromEnd) mn.y = mx.y - size.y * f;
         else mx.y = mn.y + size.y * f;
     }
+    if (item.slice > 0.0f && item.sprite) {
+        // A sliced shape is filled by shortening it, so its leading end
+        // stays round (progress bars).
+        PushSlicedUiImage(item, mn, mx);
+        return;
+    }
     QuadVertex q[4] = {vertex(mn), vertex({mx.x, mn.y}), vertex(mx), vertex({mn.x, mx.y})};
     PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[1], q[2]);
     PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[2], q[3]);
+}
+
+void FrameCollector::PushSlicedUiImage(const UiDrawItem& item, glm::vec2 mn, glm::vec2 mx) {
+    // Three columns and rows: square corners at the slice size (at most half
+    // the rect's shorter side), the middle taking the sprite's centre line.
+    const glm::vec2 size = mx - mn;
+    const float corner = std::min(item.slice, std::min(size.x, size.y) * 0.5f);
+    const float xs[4] = {mn.x, mn.x + corner, mx.x - corner, mx.x};
+    const float ys[4] = {mn.y, mn.y + corner, mx.y - corner, mx.y};
+    const float uvs[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    for (int cx = 0; cx < 3; ++cx)
+        for (int cy = 0; cy < 3; ++cy) {
+            if (xs[cx + 1] <= xs[cx] || ys[cy + 1] <= ys[cy]) continue;
+            auto vertex = [&](int i, int j) {
+                return QuadVertex{glm::vec3(xs[i], ys[j], 0.0f), glm::vec2(uvs[i], uvs[j]), item.color};
+            };
+            QuadVertex q[4] = {vertex(cx, cy), vertex(cx + 1, cy), vertex(cx + 1, cy + 1), vertex(cx, cy + 1)};
+            PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[1], q[2]);
+            PushTriangle(frame.uiVertices, frame.uiRuns, item.sprite, q[0], q[2], q[3]);
+        }
 }
 
 void FrameCollector::CollectUi(const UiDrawList& ui) {

@@ -60,6 +60,8 @@ private:
     void PushTriangle(std::vector<QuadVertex>& v, std::vector<QuadRun>& runs, const SpritePtr& sprite,
                       const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
     void PushUiImage(const struct UiDrawItem& item);
+    // A sliced image as up to nine quads over [min, max] (the filled part).
+    void PushSlicedUiImage(const struct UiDrawItem& item, glm::vec2 min, glm::vec2 max);
 
     std::unordered_map<Key, std::unique_ptr<MeshBatch>, KeyHash> batchMap;
     RenderFrame frame;

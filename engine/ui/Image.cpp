@@ -12,6 +12,7 @@ void Image::Fields(FieldVisitor& v) {
     v.Field("fill", fill);
     v.Field("fillAmount", fillAmount);
     v.Field("fillFromEnd", fillFromEnd);
+    v.Field("slice", slice);
 }
 
 void Image::OnCreate() { SetFillAmount(fillAmount); }  // an authored amount is clamped like a set one
@@ -26,6 +27,7 @@ bool Image::FillItem(UiDrawItem& item, const UiPlacement& at) const {
     item.fill = fill;
     item.fillAmount = fill == UiFill::None ? 1.0f : fillAmount;
     item.fillFromEnd = fillFromEnd;
+    item.slice = slice > 0.0f ? slice * std::min(at.scale.x, at.scale.y) : 0.0f;
     item.text.clear();
     item.fontSize = 0.0f;
     return !(fill != UiFill::None && fillAmount <= 0.0f);

@@ -15,6 +15,11 @@ public:
     SpritePtr sprite;
     UiFill fill = UiFill::None;
     bool fillFromEnd = false;
+    // Corner size in canvas units for a sliced sprite (rounded panels and
+    // buttons): the sprite's quarters keep this size at every rect size.
+    // 0 stretches the sprite. A horizontal or vertical fill shortens the
+    // sliced shape (a progress bar keeps its round end); a radial one ignores it.
+    float slice = 0.0f;
 
     // The sprite is set by code (generated or snapshot sprites); the rest is authored.
     void Fields(FieldVisitor& v);

@@ -20,6 +20,7 @@ bool Text::FillItem(UiDrawItem& item, const UiPlacement& at) const {
     item.fill = UiFill::None;
     item.fillAmount = 1.0f;
     item.fillFromEnd = false;
+    item.slice = 0.0f;
     item.text = text;  // reuses the item's buffer: no allocation in steady frames
     item.fontSize = fontSize * at.scale.y;
     item.alignX = alignX;

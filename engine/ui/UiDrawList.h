@@ -24,6 +24,14 @@ struct UiDrawItem {
     UiFill fill = UiFill::None;
     float fillAmount = 1.0f;  // 0..1
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top; radial: counter-clockwise
+    // Sliced images: the sprite's four quarters are its corners, drawn this
+    // many pixels wide and high (at most half the rect's shorter side, so a
+    // large slice makes a pill); the middle
+    // row and column of the sprite stretch between them, so rounded corners
+    // keep their shape on any rect. A horizontal or vertical fill shortens
+    // the sliced shape rather than cutting it, so its end stays round. 0: the
+    // sprite stretches as a whole.
+    float slice = 0.0f;
     // Text items: a non-empty text is drawn in the rect with this size and alignment.
     std::string text;
     float fontSize = 0.0f;  // pixels

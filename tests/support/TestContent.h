@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,12 +20,23 @@ inline engine::Assets& TestAssets() {
         Ostrel::RegisterGame();
         auto* a = new engine::Assets(TestContentRoot());
         a->LoadContent();
-        // The game scene's layout is the game's own, not a copy that could drift.
-        std::string layout = std::string(OSTREL_SOURCE_DIR) + "/content/scenes/game.json";
-        std::ifstream in(layout);
-        std::stringstream text;
-        text << in.rdbuf();
-        a->AddText("scenes/game", text.str(), layout);
+        // The game scene's layout is the game's own, not a copy that could
+        // drift, and so are the screens' look, templates and fade it names.
+        const std::string content = std::string(OSTREL_SOURCE_DIR) + "/content/";
+        auto add = [&](const std::string& id) {
+            std::string path = content + id + ".json";
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            a->AddText(id, text.str(), path);
+        };
+        add("scenes/game");
+        for (const char* folder : {"ui", "templates/ui", "animation"})
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(content + folder)) {
+                if (entry.path().extension() != ".json") continue;
+                std::string id = std::filesystem::relative(entry.path(), content).replace_extension().generic_string();
+                add(id);
+            }
         a->Resolve();
         return a;
     }();

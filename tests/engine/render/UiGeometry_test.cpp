@@ -196,3 +196,45 @@ TEST(Font, AMissingFileIsReportedAndDrawsNothing) {
     EXPECT_TRUE(quads.empty());
     EXPECT_EQ(font.Measure("hi", 20), 0.0f);
 }
+
+// A sliced sprite keeps its corners at the slice size on any rect and maps
+// the sprite's quarters onto them; a fill shortens the shape, keeping its
+// end round.
+TEST_F(UiGeometry, SlicedImagesKeepTheirCornersAndAFillShortensTheShape) {
+    UiDrawItem item = Image(UiFill::None, 1.0f);  // 200 x 100 at (100, 200)
+    item.sprite = Sprites::RoundedRect(64, 64, 24.0f);
+    item.slice = 30.0f;
+    const RenderFrame& whole = Draw({item});
+    EXPECT_EQ(whole.uiVertices.size(), 9u * 6u);
+    EXPECT_FLOAT_EQ(Area(whole), 200.0f * 100.0f);
+    // The bottom-left corner cell spans 30 x 30 pixels and the sprite's quarter.
+    bool cornerFound = false;
+    for (const QuadVertex& v : whole.uiVertices)
+        if (v.position.x == 130.0f && v.position.y == 230.0f) {
+            cornerFound = true;
+            EXPECT_FLOAT_EQ(v.uv.x, 0.5f);
+            EXPECT_FLOAT_EQ(v.uv.y, 0.5f);
+        }
+    EXPECT_TRUE(cornerFound);
+
+    item.slice = 80.0f;  // more than half the height: a pill, with round (square) corners
+    const RenderFrame& pill = Draw({item});
+    EXPECT_FLOAT_EQ(Area(pill), 200.0f * 100.0f);
+    EXPECT_EQ(pill.uiVertices.size(), 6u * 6u);  // the middle row has no height
+    for (const QuadVertex& v : pill.uiVertices) {
+        if (v.uv.x == 0.5f && v.position.y == 200.0f) {
+            EXPECT_TRUE(v.position.x == 150.0f || v.position.x == 250.0f);
+        }
+    }
+
+    item.fill = UiFill::Horizontal;
+    item.fillAmount = 0.6f;  // 120 pixels long, still ending in the sprite's right edge
+    const RenderFrame& filled = Draw({item});
+    EXPECT_FLOAT_EQ(Area(filled), 120.0f * 100.0f);
+    EXPECT_EQ(Hi(filled).x, 220.0f);
+    for (const QuadVertex& v : filled.uiVertices) {
+        if (v.position.x == 220.0f) {
+            EXPECT_FLOAT_EQ(v.uv.x, 1.0f);
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#include "game/screens/DefeatedScreenUI.h"
+
+#include "engine/assets/Reflection.h"
+#include "game/world/Fading.h"
+
+namespace Ostrel {
+
+void DefeatedScreenUI::Fields(engine::FieldVisitor& v) {
+    UIScreen::Fields(v);
+    v.Field("mainButton", mainButton);
+}
+
+void DefeatedScreenUI::Subscribe() {
+    UIScreen::Subscribe();
+    if (engine::Button* b = mainButton.Get()) click = b->onClick.Subscribe([this] { Retry(); });
+}
+
+void DefeatedScreenUI::Open() {
+    retrying = false;
+    UIScreen::Open();
+}
+
+void DefeatedScreenUI::Retry() {
+    // A second tap would start a second restart behind the first one.
+    if (retrying || (Fading::i && Fading::i->Busy())) return;
+    retrying = true;
+    OnRetryRequested.Raise();
+}
+
+}  // namespace Ostrel

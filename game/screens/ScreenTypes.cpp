@@ -1,0 +1,27 @@
+#include "game/screens/ScreenTypes.h"
+
+#include "engine/assets/ContentTypes.h"
+#include "game/overlays/WorldButtonUI.h"
+#include "game/screens/CompletedScreenUI.h"
+#include "game/screens/DefeatedScreenUI.h"
+#include "game/screens/FramerateScreenUI.h"
+#include "game/screens/MenuScreenUI.h"
+#include "game/screens/ProgressScreenUI.h"
+#include "game/screens/SettingsSystem.h"
+#include "game/screens/UiAlphaChannel.h"
+#include "game/screens/UiLook.h"
+#include "game/screens/UiStyle.h"
+#include "game/world/Fading.h"
+
+namespace Ostrel {
+
+void RegisterScreenTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, Fading, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
+                            DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI,
+                            SettingsSystem>();
+}
+
+}  // namespace Ostrel
