@@ -4,6 +4,7 @@
 #include "game/creatures/AimingComponent.h"
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/BrainSystem.h"
+#include "game/creatures/CameraSystem.h"
 #include "game/creatures/DamageListener.h"
 #include "game/creatures/DeathComponent.h"
 #include "game/creatures/DemolishComponent.h"
@@ -17,6 +18,9 @@
 #include "game/creatures/MoveComponent.h"
 #include "game/creatures/MovementSystem.h"
 #include "game/creatures/PoisonComponent.h"
+#include "game/creatures/PushComponent.h"
+#include "game/creatures/ResizeComponent.h"
+#include "game/creatures/ResizingSystem.h"
 #include "game/creatures/TargetComponent.h"
 #include "game/creatures/UnitComponent.h"
 #include "game/creatures/VisionComponent.h"
@@ -47,7 +51,11 @@ void RegisterCreatureTypes() {
                             MovementSystem,
                             InputSystem,
                             GameplayScreenUI,
-                            FloatingJoystickEvolution>();
+                            FloatingJoystickEvolution,
+                            ResizeComponent,
+                            ResizingSystem,
+                            PushComponent,
+                            CameraSystem>();
 }
 
 }  // namespace Ostrel

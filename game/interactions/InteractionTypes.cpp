@@ -5,6 +5,9 @@
 #include "game/interactions/AttackTriggerComponent.h"
 #include "game/interactions/MouthTrigger.h"
 #include "game/interactions/TriggerSystem.h"
+#include "game/interactions/DestructionSystem.h"
+#include "game/interactions/HiringComponent.h"
+#include "game/interactions/HiringSystem.h"
 
 namespace Ostrel {
 
@@ -12,7 +15,8 @@ void RegisterInteractionTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::RegisterContent<TriggerSystem, MouthTrigger, AttackTrigger, AttackTriggerComponent>();
+    engine::RegisterContent<TriggerSystem, MouthTrigger, AttackTrigger, AttackTriggerComponent, HiringComponent,
+                            HiringSystem, DestructionSystem>();
 }
 
 }  // namespace Ostrel
