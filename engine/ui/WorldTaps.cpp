@@ -1,6 +1,6 @@
 #include "engine/ui/WorldTaps.h"
 
-#include "engine/app/App.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-WorldTaps::WorldTaps(App& app) {
+WorldTaps::WorldTaps(FrameLoop& app) {
     phase = app.OnPhase(FramePhase::Animation, [this] { Dispatch(); });
     if (!current) current = this;
 }

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class App;
+class FrameLoop;
 class Node;
 
 // Implemented by components that react to a tap on their node's collider
@@ -29,7 +29,7 @@ public:
 // drag starting over the icon) has done so before the tap lands.
 class WorldTaps {
 public:
-    explicit WorldTaps(App& app);
+    explicit WorldTaps(FrameLoop& app);
     WorldTaps(const WorldTaps&) = delete;
     WorldTaps& operator=(const WorldTaps&) = delete;
 

@@ -13,6 +13,7 @@
 #include "game/evolution_map/EvolutionMapTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
+#include "game/overlays/OverlayTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/shared/SharedTypes.h"
 #include "game/world/WorldTypes.h"
@@ -34,6 +35,7 @@ void RegisterGame() {
     RegisterSharedTypes();
     RegisterCreatureTypes();
     RegisterInteractionTypes();
+    RegisterOverlayTypes();
     RegisterWorldTypes();
     RegisterScreenTypes();
     RegisterEvolutionMapTypes();

@@ -25,7 +25,7 @@
 #include "game/framework/PlayerData.h"
 #include "game/screens/ResultsScreenUI.h"
 #include "game/shared/WorldList.h"
-#include "game/world/Fading.h"
+#include "game/shared/Fading.h"
 
 namespace Ostrel {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/Sprite.h"
+#include "engine/draw2d/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"

@@ -16,7 +16,7 @@
 #include "game/framework/PlayerData.h"
 #include "game/shared/ResetSystem.h"
 #include "game/shared/VibrationsSystem.h"
-#include "game/world/Fading.h"
+#include "game/shared/Fading.h"
 #include "game/world/UnloadComponent.h"
 
 namespace Ostrel {

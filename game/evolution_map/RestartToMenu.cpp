@@ -1,6 +1,6 @@
 #include "game/evolution_map/RestartToMenu.h"
 
-#include "game/world/Fading.h"
+#include "game/shared/Fading.h"
 
 namespace Ostrel {
 

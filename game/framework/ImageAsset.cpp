@@ -2,8 +2,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/draw2d/Sprites.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprites.h"
 
 namespace Ostrel {
 

@@ -5,7 +5,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Template.h"
-#include "engine/render/Sprite.h"
+#include "engine/draw2d/Sprite.h"
 
 namespace Ostrel {
 

@@ -12,7 +12,6 @@
 #include "game/screens/UiAlphaChannel.h"
 #include "game/screens/UiLook.h"
 #include "game/screens/UiStyle.h"
-#include "game/world/Fading.h"
 
 namespace Ostrel {
 
@@ -20,8 +19,9 @@ void RegisterScreenTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, Fading, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
-                            DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI, ResultsScreenUI,
+    engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
+                            DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI,
+                            ResultsScreenUI,
                             SettingsSystem>();
 }
 

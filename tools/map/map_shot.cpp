@@ -16,7 +16,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/App.h"
-#include "engine/app/AppOptions.h"
+#include "engine/app/CommandLine.h"
 #include "engine/assets/Assets.h"
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/input/InputModule.h"

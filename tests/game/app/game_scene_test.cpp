@@ -50,11 +50,8 @@ struct GameScene : ::testing::Test {
 }  // namespace
 
 TEST_F(GameScene, StartsInTheMenuAndWalksIntoGameplay) {
-    // The first stage offers the mouse as its omnivore: the player loader
-    // spawns it and records it as the world's first taken form.
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Current screen size is 1080x1920. Aspect ratio is 0.5625",
-                                                     "State changed to Loading!",
-                                                     "Adding creature to the list!",
+                                                     "State changed to Loading!", "Adding creature to the list!",
                                                      "State changed to Gameplay!"}));
     EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     EXPECT_EQ(Bootstrap::GetLastGamestate(), EGamestate::Loading);
