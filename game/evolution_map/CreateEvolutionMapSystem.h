@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Object.h"
 #include "game/data/EEvolutionType.h"
+#include "game/evolution_map/EvolutionMap.h"
 #include "game/framework/GameSystemCapabilities.h"
 #include "game/framework/GameSystemWithScreen.h"
 #include "game/screens/CompletedScreenUI.h"
@@ -15,7 +16,6 @@
 namespace Ostrel {
 
 class EvolutionIcon;
-class EvolutionMap;
 class EvolutionMapCard;
 class EvolutionStage;
 class ScriptableEvolutionChart;
