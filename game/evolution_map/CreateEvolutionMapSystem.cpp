@@ -19,6 +19,7 @@
 #include "game/evolution_map/LineRendererController.h"
 #include "game/evolution_map/MapMarkers.h"
 #include "game/evolution_map/MapSignals.h"
+#include "game/evolution_map/MapTweens.h"
 #include "game/evolution_map/RestartToMenu.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/GameData.h"
@@ -74,10 +75,7 @@ void CreateEvolutionMapSystem::OnInit() {
     auto sequence = engine::Tween::Sequence();
     sequence.AppendCallback([] { if (Fading* f = Fading::i.Get()) f->FadeIn(); });
     if (engine::VirtualCamera* camera = zoomed.Get())
-        sequence.Append(engine::Tween::Float([zoomed] { return zoomed ? zoomed->fieldOfView : 0.0f; },
-                                             [zoomed](float f) { if (zoomed) zoomed->fieldOfView = f; }, fov,
-                                             kZoomSeconds)
-                            .SetTarget(static_cast<engine::Component*>(camera)));
+        sequence.Append(ZoomTo(camera, fov, kZoomSeconds));
     else
         sequence.AppendInterval(kZoomSeconds);
     sequence.AppendInterval(kIntroPause);
@@ -258,12 +256,7 @@ void CreateEvolutionMapSystem::OnEvolutionSelected(EvolutionIcon* evolutionIcon)
     player->CurrentProgress = 0.0f;
     player->MaximumProgress = 0.0f;
     FocusCamera(evolutionIcon->GetNode());
-    if (engine::VirtualCamera* camera = evolutionMapVirtualCamera.Get()) {
-        engine::Ref<engine::VirtualCamera> ref = camera;
-        engine::Tween::Float([ref] { return ref ? ref->fieldOfView : 0.0f; },
-                             [ref](float f) { if (ref) ref->fieldOfView = f; }, kChosenFov, kChosenZoomSeconds)
-            .SetTarget(static_cast<engine::Component*>(camera));
-    }
+    if (engine::VirtualCamera* camera = evolutionMapVirtualCamera.Get()) ZoomTo(camera, kChosenFov, kChosenZoomSeconds);
     Bootstrap::SaveGame();
     Bootstrap::ChangeGameState(EGamestate::MapCutscene);
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "game/data/ScriptableCreature.h"
+#include "game/evolution_map/MapTweens.h"
 
 namespace Ostrel {
 
@@ -76,12 +77,7 @@ void EvolutionIcon::ClickedStatusIcon(bool status, glm::vec4 lineColor) {
     start.SetTarget(static_cast<engine::Component*>(line));
 }
 
-void EvolutionIcon::ShakeEffect() {
-    engine::Node* n = GetNode();
-    engine::Tween::Rewind(n);
-    engine::Tween::Kill(n);
-    engine::Tween::PunchScale(n, glm::vec3(kPunch), kPunchSeconds, kPunchVibrato, 1.0f);
-}
+void EvolutionIcon::ShakeEffect() { PunchFromRest(GetNode(), kPunch, kPunchSeconds, kPunchVibrato); }
 
 void EvolutionIcon::Animate() {
     engine::Node* n = GetNode();

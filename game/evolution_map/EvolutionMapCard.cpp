@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/evolution_map/EvolutionIcon.h"
+#include "game/evolution_map/MapTweens.h"
 
 namespace Ostrel {
 
@@ -44,12 +45,7 @@ void EvolutionMapCard::ShakeEffect() {
 
 void EvolutionMapCard::OnTapped() {
     OnChooseClicked.Raise(lastIcon.Get());
-    if (engine::SpriteRenderer* r = button.Get()) {
-        engine::Node* n = r->GetNode();
-        engine::Tween::Rewind(n);
-        engine::Tween::Kill(n);
-        engine::Tween::PunchScale(n, glm::vec3(-kPunch), kPunchSeconds, kPunchVibrato, 1.0f);
-    }
+    if (engine::SpriteRenderer* r = button.Get()) PunchFromRest(r->GetNode(), -kPunch, kPunchSeconds, kPunchVibrato);
 }
 
 }  // namespace Ostrel

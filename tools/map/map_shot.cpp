@@ -14,28 +14,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimationSystem.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/assets/Assets.h"
-#include "engine/camera/VirtualCameraSystem.h"
-#include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FilePrefStore.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiModule.h"
 #include "game/app/GameModule.h"
 #include "game/app/GameScene.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/evolution_map/EvolutionIcon.h"
+#include "support/GameModules.h"
 
 namespace {
 
@@ -99,15 +94,8 @@ int main(int argc, char** argv) {
     if (!assets.LoadContent()) return engine::ReportContent(assets);
     engine::Assets::SetCurrent(&assets);
     engine::Scene::RegisterBuilder(kMapShotScene, BuildMapShot);
-    std::string dataDir = options.dataDir;
-    if (dataDir.empty()) {
-        char pattern[] = "/tmp/ostrel-map-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        dataDir = pattern;
-    }
+    const std::string dataDir = testing_support::DataDirOr(options.dataDir, "ostrel-map");
+    if (dataDir.empty()) return 1;
     engine::FilePrefStore prefs(dataDir);
     if (sceneName == "results")  // the first world's last stage, every stage before it played
         prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "CurrentWorld": "worlds/meadow",
@@ -115,15 +103,8 @@ int main(int argc, char** argv) {
             "EvolutionProgress": ["creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer"],
             "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_deer"}]})");
     engine::App app(options);
-    engine::Renderer renderer(app);
-    engine::InputModule input(app);
-    if (!input.Open()) return 2;
-    engine::UiModule ui(app);
-    engine::TweenManager tweens(app);
-    engine::AnimationSystem animation(app);
-    engine::VirtualCameraSystem cameras(app);
-    engine::PhysicsWorld physics;
-    physics.Install(app);
-    if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(physics);
+    testing_support::GameModules modules(app);
+    if (!modules.input.Open()) return 2;
+    if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(modules.physics);
     return app.Run(kMapShotScene);
 }

@@ -27,6 +27,7 @@
 #include "game/creatures/PlayerComponent.h"
 #include "game/framework/Bootstrap.h"
 #include "support/GameContent.h"
+#include "support/GameModules.h"
 #include "support/HeadlessApp.h"
 
 namespace map_test {
@@ -41,13 +42,7 @@ struct MapRun {
     engine::PrefStore* previousPrefs = engine::PrefStore::Current();
     std::unique_ptr<engine::FilePrefStore> prefs;
     testing_support::HeadlessApp host;
-    engine::Renderer renderer{host.app};
-    engine::InputModule input{host.app};
-    engine::UiModule ui{host.app};
-    engine::TweenManager tweens{host.app};
-    engine::AnimationSystem animation{host.app};
-    engine::VirtualCameraSystem cameras{host.app};
-    engine::PhysicsWorld physics;
+    testing_support::GameModules modules{host.app};
 
     // `save`: the saved game the run starts from (a JSON object; empty: none).
     explicit MapRun(const std::string& name, const std::string& save = "") {
@@ -58,9 +53,8 @@ struct MapRun {
         if (!save.empty()) prefs->SetString("saveKey", save);
         engine::PrefStore::SetCurrent(prefs.get());
         engine::Assets::SetCurrent(&assets);
-        physics.Install(host.app);
         if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId))
-            settings->ApplyTo(physics);
+            settings->ApplyTo(modules.physics);
         host.Scene().Build(0);
     }
     ~MapRun() {
@@ -106,7 +100,7 @@ struct MapRun {
         std::string error;
         auto script = engine::InputScript::Parse(json, "map-test", error);
         ASSERT_TRUE(script) << error;
-        input.Play(std::move(*script));
+        modules.input.Play(std::move(*script));
     }
     // The saved game as prefs.json holds it.
     nlohmann::json Saved() const {
