@@ -79,8 +79,7 @@ struct MapScene : ::testing::Test {
         Ostrel::RegisterGame();
         assets = std::make_unique<engine::Assets>("unused");
         for (const char* id : {"templates/map/evolution_map", "templates/map/column_a", "templates/map/column_b",
-                               "templates/map/line", "images/map/plate", "images/map/ring", "images/map/glow",
-                               "images/map/lock", "images/map/water", "images/map/island"})
+                               "templates/map/line", "images/map/disc", "images/map/lock"})
             assets->AddText(id, ReadContent(id), id);
         for (const char* c : {"mouse", "bird", "rabbit", "deer", "fox"})
             assets->AddText(std::string("c/") + c, R"({"type": "ScriptableCreature"})");
