@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/evolution_map/EvolutionIcon.h"
 #include "game/evolution_map/EvolutionMapCard.h"
@@ -137,6 +138,43 @@ TEST(MapEndOfWorld, TheLastStageOffersTheResultsAndANewPlaythrough) {
     run.TapControl(playAgain);
     run.Seconds(1.5f);
     EXPECT_GT(run.Scene().LoadCount(), loads) << "a new playthrough restarts the game";
+}
+
+}  // namespace
+
+namespace {
+
+// Where the map puts the icons is where the player sees them: the current
+// form in the middle of the screen, the next stage's forms above it, plant
+// eater on the left, omnivore in the middle, meat eater on the right.
+TEST(MapOnScreen, TheIconsStandWhereTheMapPutsThem) {
+    MapRun run("on_screen", map_test::SaveOfFirstStart());
+    CompleteStage(run);
+    run.Seconds(2.0f);  // the view has glided onto the current form
+    auto screen = [](engine::Node* n) {
+        glm::vec3 p = engine::Camera::Main()->WorldToScreenPoint(n->Position());
+        return glm::vec2(p.x, p.y);
+    };
+    EvolutionIcon* current = nullptr;
+    for (EvolutionIcon* icon : run.Scene().FindAll<EvolutionIcon>())
+        if (icon->selectedObj && icon->selectedObj->ActiveSelf()) current = icon;
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetCreature()->Id(), "creatures/omnivore_mouse");
+    const glm::vec2 size(1080, 1920);
+    glm::vec2 middle = screen(current->GetNode());
+    EXPECT_NEAR(middle.x, size.x / 2, size.x * 0.1f);
+    EXPECT_NEAR(middle.y, size.y / 2, size.y * 0.1f);
+    glm::vec2 plants = screen(ChoosableIcon(run.Scene(), "creatures/herbivore_rabbit")->GetNode());
+    glm::vec2 omnivore = screen(ChoosableIcon(run.Scene(), "creatures/omnivore_bird")->GetNode());
+    glm::vec2 meat = screen(ChoosableIcon(run.Scene(), "creatures/carnivore_fox")->GetNode());
+    for (glm::vec2 p : {plants, omnivore, meat}) {
+        EXPECT_GT(p.y, middle.y) << "above the current form";
+        EXPECT_GT(p.x, 0.0f);
+        EXPECT_LT(p.x, size.x);
+        EXPECT_LT(p.y, size.y);
+    }
+    EXPECT_LT(plants.x, omnivore.x);
+    EXPECT_LT(omnivore.x, meat.x);
 }
 
 }  // namespace
