@@ -77,12 +77,13 @@ void Build(Scene& scene) {
         const std::string id(CreatureDemo::kForms[i]);
         const Template* form = assets ? assets->Find<Template>(id) : nullptr;
         if (!form) {
-            Log::Error("creature demo: no model template " + id + " in the content");
+            Log::Error("creature demo: no creature template " + id + " in the content");
             continue;
         }
-        Node* model = form->Instantiate(scene, nullptr, CreatureDemo::FormPosition(i),
-                                        glm::quat(glm::radians(glm::vec3(0.0f, CreatureDemo::kYaw, 0.0f))));
-        if (auto* animator = model->GetComponent<Animator>()) driver->animators.push_back(animator);
+        Node* creature = form->Instantiate(scene, nullptr, CreatureDemo::FormPosition(i),
+                                           glm::quat(glm::radians(glm::vec3(0.0f, CreatureDemo::kYaw, 0.0f))));
+        Node* model = creature->Find(CreatureDemo::kModel);
+        if (auto* animator = model ? model->GetComponent<Animator>() : nullptr) driver->animators.push_back(animator);
     }
 }
 

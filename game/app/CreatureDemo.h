@@ -6,20 +6,24 @@
 namespace Ostrel {
 
 // The first world's creature forms standing side by side in a row on the
-// meadow, each playing its run clip, seen from where the game's camera looks
-// (from above and in front). `ostrel --demo creatures` runs it; a test reads
-// its screenshot and finds every form where it stands.
+// meadow as whole creatures (the templates the world spawns: brain, body,
+// food, health, loot and model), each playing its run clip, seen from where
+// the game's camera looks (from above and in front). `ostrel --demo
+// creatures` runs it; a test reads its screenshot and finds every form where
+// it stands.
 class CreatureDemo {
 public:
     static constexpr int kBuildIndex = 91;
     static void Register();
 
-    // The model templates shown, left to right: two forms of each diet.
+    // The creature templates shown, left to right: two forms of each diet.
     static constexpr std::array<std::string_view, 6> kForms = {
-        "templates/models/omnivore_mouse",   "templates/models/omnivore_bird",
-        "templates/models/herbivore_rabbit", "templates/models/herbivore_deer",
-        "templates/models/carnivore_fox",    "templates/models/carnivore_wolf",
+        "templates/creatures/omnivore_mouse",   "templates/creatures/omnivore_bird",
+        "templates/creatures/herbivore_rabbit", "templates/creatures/herbivore_deer",
+        "templates/creatures/carnivore_fox",    "templates/creatures/carnivore_wolf",
     };
+    // Where a creature's animated model hangs.
+    static constexpr std::string_view kModel = "Food/Model";
     static constexpr float kSpacing = 1.7f;  // between the forms' feet
     static constexpr float kYaw = 125.0f;    // each form's heading: three quarters towards the camera
 

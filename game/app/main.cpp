@@ -15,7 +15,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
-#include "game/app/GameScene.h"
+#include "game/app/GameContentCheck.h"
 #include "game/app/CreatureDemo.h"
 #include "game/app/RenderDemo.h"
 
@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
     if (!assets.LoadContent()) return engine::ReportContent(assets);
     engine::Log::Debug(engine::Format("Content: {0} assets loaded from {1}", assets.Count(), assets.Root()));
-    // The game scene is content too: its layout must be there and soundly wired.
-    if (options.demo.empty() && !Ostrel::CheckGameScene(assets)) return 1;
+    // The game scene and the creature templates are content too: the layout
+    // must be there and soundly wired, every creature assembled as the game expects.
+    if (!Ostrel::CheckGameContent(assets, options.demo.empty())) return 1;
     if (options.validate) return engine::ReportContent(assets);
     engine::FilePrefStore prefs(engine::ResolveDataDirectory(options.dataDir));
     engine::Log::Debug(engine::Format("Saved game: {0}", prefs.Path()));

@@ -14,6 +14,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/CreatureDemo.h"
+#include "game/creatures/BrainComponent.h"
+#include "game/creatures/HealthComponent.h"
 #include "support/GameContent.h"
 #include "support/Screenshots.h"
 
@@ -52,6 +54,7 @@ struct CreatureDemoScene : ::testing::Test {
             ASSERT_NE(form, nullptr) << id;
             forms.push_back(app.GetScene().FindNode(form->Name()));
             ASSERT_NE(forms.back(), nullptr) << form->Name();
+            ASSERT_NE(forms.back()->Find(CreatureDemo::kModel), nullptr) << form->Name();
         }
     }
     void TearDown() override {
@@ -59,9 +62,10 @@ struct CreatureDemoScene : ::testing::Test {
         RenderSettings::Current().Reset();
         Log::SetQuiet(false);
     }
+    static Node& Model(const Node& form) { return *form.Find(CreatureDemo::kModel); }
     // Where a form's middle shows on the screen (origin bottom left).
     glm::vec2 OnScreen(const Node& form) const {
-        return glm::vec2(Camera::Main()->WorldToScreenPoint(form.Find("Target Point")->Position()));
+        return glm::vec2(Camera::Main()->WorldToScreenPoint(Model(form).Find("Target Point")->Position()));
     }
 };
 
@@ -70,7 +74,12 @@ TEST_F(CreatureDemoScene, SixFormsRunInARowAcrossTheScreen) {
     for (size_t i = 0; i < forms.size(); ++i) {
         SCOPED_TRACE(forms[i]->Name());
         EXPECT_NEAR(glm::distance(forms[i]->Position(), CreatureDemo::FormPosition(i)), 0.0f, 1e-4f);
-        EXPECT_TRUE(forms[i]->GetComponent<Animator>()->IsInState("Run"));
+        // A whole creature, alive and running, not a bare model.
+        EXPECT_NE(forms[i]->GetComponent<Ostrel::BrainComponent>(), nullptr);
+        const auto* health = forms[i]->Find("Food")->GetComponent<Ostrel::HealthComponent>();
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(health->GetHealthAmount(), health->MaxHealth());
+        EXPECT_TRUE(Model(*forms[i]).GetComponent<Animator>()->IsInState("Run"));
         const glm::vec2 p = OnScreen(*forms[i]);
         EXPECT_GT(p.x, left + 0.08f * kWidth) << "left to right, apart";
         EXPECT_LT(p.x, 0.97f * kWidth);
@@ -78,7 +87,8 @@ TEST_F(CreatureDemoScene, SixFormsRunInARowAcrossTheScreen) {
         EXPECT_LT(p.y, 0.8f * kHeight);
         left = p.x;
     }
-    // The ground, and per form its body and its legs: all legs of a form are one instanced call.
+    // The ground, and per form its body and its legs: all legs of a form are one
+    // instanced call, and the loot waiting under "Food/Loot" does not show.
     EXPECT_EQ(renderer.Stats().meshBatches, 1 + 2 * int(forms.size()));
 }
 
