@@ -1,7 +1,7 @@
 #include "game/screens/DefeatedScreenUI.h"
 
 #include "engine/assets/Reflection.h"
-#include "game/world/Fading.h"
+#include "game/shared/Fading.h"
 
 namespace Ostrel {
 

@@ -11,7 +11,6 @@
 #include "game/screens/UiAlphaChannel.h"
 #include "game/screens/UiLook.h"
 #include "game/screens/UiStyle.h"
-#include "game/world/Fading.h"
 
 namespace Ostrel {
 
@@ -19,7 +18,7 @@ void RegisterScreenTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, Fading, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
+    engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
                             DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI,
                             SettingsSystem>();
 }

@@ -1,6 +1,7 @@
 #include "game/shared/SharedTypes.h"
 
 #include "engine/assets/ContentTypes.h"
+#include "game/shared/Fading.h"
 #include "game/shared/ResetSystem.h"
 #include "game/shared/VibrationsSystem.h"
 
@@ -10,7 +11,7 @@ void RegisterSharedTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::RegisterContent<ResetSystem, VibrationsSystem>();
+    engine::RegisterContent<Fading, ResetSystem, VibrationsSystem>();
 }
 
 }  // namespace Ostrel

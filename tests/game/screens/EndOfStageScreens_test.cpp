@@ -3,7 +3,7 @@
 #include "ScreenScene.h"
 #include "game/screens/CompletedScreenUI.h"
 #include "game/screens/DefeatedScreenUI.h"
-#include "game/world/Fading.h"
+#include "game/shared/Fading.h"
 #include "game/shared/ResetSystem.h"
 
 using namespace Ostrel;

@@ -2,7 +2,7 @@
 
 #include "ScreenScene.h"
 #include "engine/core/Log.h"
-#include "game/world/Fading.h"
+#include "game/shared/Fading.h"
 
 using namespace Ostrel;
 

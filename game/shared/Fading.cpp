@@ -1,4 +1,4 @@
-#include "game/world/Fading.h"
+#include "game/shared/Fading.h"
 
 #include "engine/assets/Reflection.h"
 #include "game/framework/Bootstrap.h"
