@@ -153,7 +153,8 @@ void MenuSystem::DecorateWorld(int worldNumber) {
         size_t(worldNumber) < menuCameras.size() ? menuCameras[size_t(worldNumber)].Get() : nullptr;
     if (!anchor || !camera || !ResetSystem::i) return;
     const EvolutionSaveData& record = ResetSystem::i->GetFromEvolution(worldNumber);
-    const ScriptableStage* stage = record.Stage;
+    const ScriptableTheme* world = worlds[size_t(worldNumber)];
+    const ScriptableStage* stage = record.Stage ? record.Stage : world->Stages.empty() ? nullptr : world->Stages.front();
     const ScriptableCreature* creature = record.Creature ? record.Creature : stage ? stage->Omnivore : nullptr;
 
     if (creature && creature->Object) {
