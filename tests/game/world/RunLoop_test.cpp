@@ -186,7 +186,9 @@ TEST_F(RunLoop, EachBackdropFormStandsBeforeItsMenuCameraOnItsAnchor) {
     MenuSystem& menu = Menu();
     for (int w = 0; w < 2; ++w) {
         SCOPED_TRACE(w);
+        ASSERT_EQ(menu.worldAnchors.size(), 2u);
         engine::Node* anchor = menu.worldAnchors[size_t(w)].Get();
+        ASSERT_TRUE(anchor && menu.menuCameras[size_t(w)]);
         ASSERT_GE(anchor->ChildCount(), 2);  // the form, then the starting chunk
         const glm::vec3 eye = menu.menuCameras[size_t(w)]->GetNode()->Position();
         const glm::vec3 at = anchor->GetChild(0)->Position();
@@ -195,7 +197,9 @@ TEST_F(RunLoop, EachBackdropFormStandsBeforeItsMenuCameraOnItsAnchor) {
         EXPECT_FLOAT_EQ(at.z, eye.z - MenuSystem::kBackdropDistance);
         EXPECT_TRUE(anchor->GetChild(1)->CompareTag("Chunk"));
     }
-    EXPECT_GT(game.scene.FindNode("Menu")->Find("Environment")->ChildCount(), 0);  // the ring of chunks
+    engine::Node* ring = menu.menuObject->Find("Environment");
+    ASSERT_TRUE(ring);
+    EXPECT_GT(ring->ChildCount(), 0);  // the ring of chunks
 }
 
 TEST_F(RunLoop, ProgressIsSavedAndShownOnlyDuringPlay) {
