@@ -59,7 +59,13 @@ configure_and_build() {
     debug) flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
     sanitize) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=ON -DOSTREL_BENCHMARKS=OFF) ;;
   esac
-  cmake -S . -B "$build_dir" "${flags[@]}" >/dev/null
+  # A clean configure stays quiet; one that warns or fails shows its whole log.
+  local log status=0
+  log="$(mktemp)"
+  cmake -S . -B "$build_dir" "${flags[@]}" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ] || grep -q "CMake .*Warning" "$log"; then cat "$log" >&2; fi
+  rm -f "$log"
+  [ "$status" -eq 0 ] || exit "$status"
   cmake --build "$build_dir" -j "$(nproc)"
 }
 

@@ -3,12 +3,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerAsset.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/app/App.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-AnimationSystem::AnimationSystem(App& app)
+AnimationSystem::AnimationSystem(FrameLoop& app)
     : phase(app.OnPhase(FramePhase::Animation, [] { Animator::AdvanceAll(Time::DeltaTime()); })) {}
 
 void AnimationSystem::RegisterContentTypes() {

@@ -3,14 +3,14 @@
 
 namespace engine {
 
-class App;
+class FrameLoop;
 
 // Advances every enabled Animator once per frame in FramePhase::Animation,
 // by the scaled frame delta. Create one after the App (main.cpp, tests);
 // animators stand still while none exists.
 class AnimationSystem {
 public:
-    explicit AnimationSystem(App& app);
+    explicit AnimationSystem(FrameLoop& app);
 
     // Makes "AnimatorController" assets and the "Animator" component known to
     // content; call once before content loads.

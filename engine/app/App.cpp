@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
-App::App(AppOptions opts) : options(std::move(opts)) {
+App::App(AppOptions opts) : FrameLoop(std::move(opts)) {
     current = this;
     Scene::SetCurrent(&scene);
     Time::Reset();
@@ -27,12 +27,6 @@ App::~App() {
     Routines::Clear();
     if (current == this) current = nullptr;
 }
-
-Subscription App::OnPhase(FramePhase phase, std::function<void()> work) {
-    return phases[int(phase)].Subscribe(std::move(work));
-}
-
-void App::RunPhase(FramePhase phase) { phases[int(phase)].Raise(); }
 
 double App::RealNow() const { return Time::ReadRealClock() - startReal; }
 
@@ -57,6 +51,7 @@ void App::Frame(float unscaledDelta) {
     RunPhase(FramePhase::Tweens);
     scene.RunHook(HookList::LateFrame);
     RunPhase(FramePhase::Camera);
+    RunPhase(FramePhase::UiLayout);
     RunPhase(FramePhase::Render);
 
     Routines::ResumeEndOfFrame();
@@ -65,23 +60,18 @@ void App::Frame(float unscaledDelta) {
     ++framesRun;
 }
 
-void App::RequestQuit(int code) {
-    quit = true;
-    exitCode = code;
-}
-
 int App::Run(int buildIndex) {
     Log::Info(Format("Seed: {0}", options.seed));
     scene.Build(buildIndex);
     double lastReal = RealNow();
-    while (!quit) {
+    while (!QuitRequested()) {
         if (options.frames >= 0 && framesRun >= options.frames) break;
         if (options.seconds >= 0 && Time::GameTime() >= options.seconds - 1e-9) break;
         float delta = options.frameDelta;
         if (!options.headless) {
             double now = RealNow();
-            if (targetFrameRate > 0) {
-                double wait = 1.0 / targetFrameRate - (now - lastReal);
+            if (TargetFrameRate() > 0) {
+                double wait = 1.0 / TargetFrameRate() - (now - lastReal);
                 if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
                 now = RealNow();
             }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/app/AppOptions.h"
+#include "engine/app/CommandLine.h"
 
 namespace engine {
 namespace {
@@ -71,7 +71,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     auto* deltaOpt = cli.add_option("--frame-delta", o.frameDelta, "Fixed frame step of headless runs in seconds")
                          ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/ostrel)");
-    cli.add_option("--content", o.contentDir, "Content folder (default: content/)");
+    cli.add_option("--content", o.contentDir, "Content folder (default: content/ beside the binary, else the installed share/ostrel/content, else ./content)");
     cli.add_option("--input", o.inputScript, "Play an input script (JSON) instead of live input");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE and exit");
     auto* screenOpt = cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
@@ -81,7 +81,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "Also print debug lines: the folders and sizes in use, what content loaded, the window's driver, "
                  "haptic feedback");
     cli.add_flag("--mobile", o.mobile, "Behave as on a phone (for tests)");
-    cli.add_option("--demo", o.demo, "Show a demo scene instead of the game: render (the default), creatures")
+    cli.add_option("--demo", o.demo, "Show a demo scene instead of the game: render (the default), creatures, fight")
         ->expected(0, 1)
         ->default_str("render");
     try {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/ContentFiles.h"
+#include "engine/assets/ContentRoot.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 
@@ -103,14 +104,7 @@ Assets::~Assets() {
     if (current == this) current = nullptr;
 }
 
-std::string Assets::DefaultContentRoot() {
-#ifdef OSTREL_SOURCE_DIR
-    std::error_code ec;
-    std::string source = std::string(OSTREL_SOURCE_DIR) + "/content";
-    if (fs::is_directory(source, ec)) return source;
-#endif
-    return "content";
-}
+std::string Assets::DefaultContentRoot() { return FindContentRoot(BinaryDir()); }
 
 bool Assets::LoadContent() {
     size_t before = errors.size();

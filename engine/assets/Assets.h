@@ -47,7 +47,7 @@ public:
     // The registry the game reads through (set by the first one made).
     static Assets* Current() { return current; }
     static void SetCurrent(Assets* assets) { current = assets; }
-    // <source>/content when the source tree is present, else "content".
+    // The content folder the running binary finds (see FindContentRoot).
     static std::string DefaultContentRoot();
     const std::string& Root() const { return root; }
 

@@ -1,10 +1,12 @@
 #include "engine/camera/CameraBrain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -14,6 +16,10 @@ std::vector<Ref<CameraBrain>>& Brains() {
     return brains;
 }
 }  // namespace
+
+float CameraBrain::FitFieldOfView(float vertical, float referenceAspect, float screenAspect) {
+    return 2.0f * std::atan(std::tan(vertical * 0.01745329f / 2.0f) * referenceAspect / screenAspect) * 57.29578f;
+}
 
 void CameraBrain::OnEnable() { Brains().push_back(this); }
 
@@ -49,7 +55,7 @@ void CameraBrain::Place(float dt) {
         if (blending) {
             fromPosition = n->Position();
             fromRotation = n->Rotation();
-            fromFieldOfView = lens ? lens->fieldOfView : target->fieldOfView;
+            fromFieldOfView = lensFieldOfView;
             blendStyle = blend.style;
             blendTime = blend.time;
             blendElapsed = 0.0f;
@@ -73,7 +79,12 @@ void CameraBrain::Place(float dt) {
     }
     n->SetPosition(position);
     n->SetRotation(rotation);
-    if (lens) lens->fieldOfView = fov;
+    lensFieldOfView = fov;
+    if (lens) {
+        int width = Screen::Width(), height = Screen::Height();
+        bool fit = referenceAspect > 0.0f && width > 0 && height > 0;
+        lens->fieldOfView = fit ? FitFieldOfView(fov, referenceAspect, float(width) / float(height)) : fov;
+    }
     placedOnce = true;
 }
 

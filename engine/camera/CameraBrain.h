@@ -39,9 +39,21 @@ struct CameraBlend {
 // camera was to the new one with `defaultBlend` (read at that moment, so the
 // game may change it at any time). With no counting camera the main camera
 // stays where it is.
+//
+// Screen fit: with `referenceAspect` > 0 the virtual cameras' lenses are
+// taken as authored for a screen of that aspect (width / height), and the
+// main camera gets the vertical angle that keeps their horizontal angle on
+// the current screen (FitFieldOfView), every frame. The camera installer
+// sets it when it fits a camera that carries a brain, so the brain does not
+// undo that fit.
 class CameraBrain : public Component {
 public:
     CameraBlend defaultBlend;
+    float referenceAspect = 0.0f;
+
+    // The vertical angle (degrees) that keeps on a screen of `screenAspect`
+    // the horizontal angle `vertical` has at `referenceAspect`, in single precision.
+    static float FitFieldOfView(float vertical, float referenceAspect, float screenAspect);
 
     void Fields(FieldVisitor& v) { v.Field("defaultBlend", defaultBlend); }
 
@@ -67,6 +79,7 @@ private:
     glm::vec3 fromPosition{0.0f};
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fromFieldOfView = 60.0f;
+    float lensFieldOfView = 60.0f;  // the live lens before the screen fit
 };
 
 }  // namespace engine

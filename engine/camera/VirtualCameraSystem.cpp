@@ -1,14 +1,14 @@
 #include "engine/camera/VirtualCameraSystem.h"
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-VirtualCameraSystem::VirtualCameraSystem(App& app)
+VirtualCameraSystem::VirtualCameraSystem(FrameLoop& app)
     : phase(app.OnPhase(FramePhase::Camera, [] {
           float dt = Time::DeltaTime();
           const auto& cameras = VirtualCamera::Enabled();

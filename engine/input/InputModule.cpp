@@ -1,6 +1,6 @@
 #include "engine/input/InputModule.h"
 
-#include "engine/app/App.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/LiveInput.h"
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-InputModule::InputModule(App& a) : app(a) {
+InputModule::InputModule(FrameLoop& a) : app(a) {
     Input::Reset();
     phase = app.OnPhase(FramePhase::Input, [this] { Poll(); });
 }

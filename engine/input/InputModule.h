@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class App;
+class FrameLoop;
 class ScriptedInput;
 
 // Runs input in FramePhase::Input: Input::BeginFrame, then the backends.
@@ -20,7 +20,7 @@ class ScriptedInput;
 // unless a script plays); a headless run without a script has no input.
 class InputModule {
 public:
-    explicit InputModule(App& app);
+    explicit InputModule(FrameLoop& app);
     ~InputModule();
     InputModule(const InputModule&) = delete;
     InputModule& operator=(const InputModule&) = delete;
@@ -41,7 +41,7 @@ public:
 private:
     void Poll();
 
-    App& app;
+    FrameLoop& app;
     std::unique_ptr<ScriptedInput> script;
     std::unique_ptr<InputBackend> live;
     Subscription phase;

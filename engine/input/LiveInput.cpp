@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "engine/app/App.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/Window.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 
 namespace engine {
 namespace {
@@ -79,7 +79,7 @@ void LiveInput::Handle(const SDL_Event& e, bool windowHandled) {
     switch (e.type) {
     case SDL_QUIT:
         if (!windowHandled)
-            if (App* app = App::Current()) app->RequestQuit();
+            if (FrameLoop* app = FrameLoop::Current()) app->RequestQuit();
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,6 +20,7 @@
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -408,7 +409,7 @@ void PhysicsWorld::RegisterContentTypes() {
     AssetTypes::Register<PhysicsSettings>("PhysicsSettings");
 }
 
-void PhysicsWorld::Install(App& app) {
+void PhysicsWorld::Install(FrameLoop& app) {
     phase = app.OnPhase(FramePhase::PhysicsWorld, [this] { Step(); });
 }
 

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "engine/core/Event.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Ray.h"
 
 namespace engine {
 
-class App;
+class FrameLoop;
 class Collider;
 class Rigidbody;
 
@@ -85,7 +85,7 @@ public:
     static void RegisterContentTypes();
 
     // Runs Step() once per due physics step of the app's frames.
-    void Install(App& app);
+    void Install(FrameLoop& app);
     // One world step of `delta` seconds (the physics delta when not given).
     void Step(float delta = -1.0f);
 

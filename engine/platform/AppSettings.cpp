@@ -1,18 +1,17 @@
 #include "engine/platform/AppSettings.h"
 
-#include "engine/app/App.h"
-#include "engine/render/Window.h"
+#include "engine/core/FrameLoop.h"
 
 namespace engine {
 
 void AppSettings::SetTargetFrameRate(int fps) {
     if (fps < 0) fps = 0;
     targetFrameRate = fps;
-    if (App* app = App::Current()) app->SetTargetFrameRate(fps);
+    if (FrameLoop* app = FrameLoop::Current()) app->SetTargetFrameRate(fps);
 }
 
 int AppSettings::TargetFrameRate() {
-    if (App* app = App::Current()) return app->TargetFrameRate();
+    if (FrameLoop* app = FrameLoop::Current()) return app->TargetFrameRate();
     return targetFrameRate;
 }
 
@@ -20,8 +19,7 @@ void AppSettings::SetVSyncCount(int count) {
     if (count < 0) count = 0;
     if (count == vsyncCount) return;
     vsyncCount = count;
-    // The display can only wait for the next refresh or not; every count above 0 syncs.
-    if (Window* window = Window::Current()) window->SetVsync(count > 0);
+    // The renderer hears this and passes it to the open window.
     VSyncChanged().Raise(count);
 }
 
@@ -31,7 +29,7 @@ Event<int>& AppSettings::VSyncChanged() {
 }
 
 bool AppSettings::IsMobile() {
-    App* app = App::Current();
+    FrameLoop* app = FrameLoop::Current();
     return app && app->Options().mobile;
 }
 

@@ -4,10 +4,10 @@
 namespace engine {
 
 // Application settings the game may change at run time. The frame-rate cap
-// goes to the running App (live runs sleep to it; headless runs step by
-// their fixed delta and ignore it). The vertical sync count goes to the open
-// window (which starts without vertical sync, as the count does) and is
-// announced on VSyncChanged; headless runs have no window.
+// goes to the running frame loop (live runs sleep to it; headless runs step
+// by their fixed delta and ignore it). The vertical sync count is announced on
+// VSyncChanged, where the renderer passes it to the open window (which starts
+// without vertical sync, as the count does); headless runs have no window.
 class AppSettings {
 public:
     // Frames per second the live loop is capped at; 0 or less: uncapped.

@@ -2,14 +2,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-};
 
 // A camera on a node; looks along the node's +z. The main camera is the one
 // the renderer draws with and that screen-point maths use.

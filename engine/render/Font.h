@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Sprite.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/draw2d/Sprite.h"
+#include "engine/draw2d/UiDrawList.h"
 
 namespace engine {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/draw2d/Sprites.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Sprites.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 namespace {

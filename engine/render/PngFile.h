@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/render/Sprite.h"
+#include "engine/draw2d/Sprite.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/draw2d/Sprite.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/app/App.h"
 #include "engine/assets/Template.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/platform/AppSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCollector.h"
@@ -18,11 +19,10 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
-Renderer::Renderer(App& owner)
+Renderer::Renderer(FrameLoop& owner)
     : app(owner), collector(std::make_unique<FrameCollector>()), snapshotCollector(std::make_unique<FrameCollector>()) {
     current = this;
     const AppOptions& o = app.Options();
@@ -30,7 +30,13 @@ Renderer::Renderer(App& owner)
         std::string error;
         window = Window::Open("Ostrel", o.windowWidth, o.windowHeight, error);
         if (window) backend = MakeGlBackend(*window, error);
-        if (backend) window->SetVsync(AppSettings::VSyncCount() > 0);
+        if (backend) {
+            // The display can only wait for the next refresh or not; every count above 0 syncs.
+            window->SetVsync(AppSettings::VSyncCount() > 0);
+            vsyncChanged = AppSettings::VSyncChanged().Subscribe([this](int count) {
+                if (window) window->SetVsync(count > 0);
+            });
+        }
         if (!backend) {
             // A run that asked for a window and cannot have one ends at once
             // rather than playing on unseen.

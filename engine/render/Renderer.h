@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/draw2d/Sprite.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 
-class App;
+class FrameLoop;
 class Node;
 class Template;
 class RenderBackend;
@@ -48,7 +48,7 @@ struct SnapshotOptions {
 // first frame when neither is given.
 class Renderer {
 public:
-    explicit Renderer(App& app);
+    explicit Renderer(FrameLoop& app);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -87,12 +87,12 @@ public:
 
 private:
     static inline Renderer* current = nullptr;
-    App& app;
+    FrameLoop& app;
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderBackend> backend;
     std::unique_ptr<FrameCollector> collector, snapshotCollector;
     RenderStats stats;
-    Subscription renderPhase;
+    Subscription renderPhase, vsyncChanged;
     long lastPump = 0;
     bool screenshotFailed = false;
 };

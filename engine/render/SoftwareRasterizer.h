@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/draw2d/Sprite.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/assets/Reflection.h"
+#include "engine/draw2d/Sprite.h"
 #include "engine/render/RendererList.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

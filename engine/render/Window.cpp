@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app/App.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
@@ -134,7 +134,7 @@ void Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
-            if (App* app = App::Current()) app->RequestQuit(0);
+            if (FrameLoop* app = FrameLoop::Current()) app->RequestQuit(0);
         } else if (e.type == SDL_WINDOWEVENT &&
                    (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
             Screen::SetSize(current->DrawableWidth(), current->DrawableHeight());

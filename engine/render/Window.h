@@ -12,7 +12,7 @@ namespace engine {
 // process; headless runs have none.
 //
 // Events: the window owns the one SDL event pump. PumpEvents() drains the
-// queue, handles quit (App::RequestQuit) and size changes (Screen::SetSize),
+// queue, handles quit (FrameLoop::RequestQuit) and size changes (Screen::SetSize),
 // and hands every event to Events() listeners, where the live input backend
 // reads pointer, touch and key events. The input backend calls PumpEvents()
 // in FramePhase::Input; when nobody pumped during a frame, the renderer pumps

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/app/App.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenCurves.h"
@@ -44,7 +44,7 @@ float PlayLength(const TweenData& d) { return d.kind == TweenKind::Sequence ? d.
 // kept from an earlier manager (tests make many) cannot name a new tween.
 TweenManager::TweenManager() : previous(current), generationBase((++managersMade << 16) | 1u) { current = this; }
 
-TweenManager::TweenManager(App& app) : TweenManager() {
+TweenManager::TweenManager(FrameLoop& app) : TweenManager() {
     phase = app.OnPhase(FramePhase::Tweens, [this] { Advance(Time::DeltaTime()); });
 }
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class App;
+class FrameLoop;
 
 // Owns and advances every tween of the process. The process makes one after
 // its App (`TweenManager tweens(app);`), which advances all tweens in
@@ -27,7 +27,7 @@ class App;
 class TweenManager {
 public:
     TweenManager();
-    explicit TweenManager(App& app);
+    explicit TweenManager(FrameLoop& app);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Sprite.h"
+#include "engine/draw2d/Sprite.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {

@@ -8,6 +8,7 @@ class PointerHandler;
 class UiGraphic;
 class UiLayouter;
 class UiRect;
+class WorldAnchor;
 
 // Base of every UI component. The UI walk visits thousands of nodes a frame
 // (a health bar and a level label per creature); it sorts a node's
@@ -22,6 +23,7 @@ public:
     virtual Canvas* AsCanvas() { return nullptr; }
     virtual PointerHandler* AsPointerHandler() { return nullptr; }
     virtual UiLayouter* AsLayouter() { return nullptr; }
+    virtual WorldAnchor* AsWorldAnchor() { return nullptr; }
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 #include <span>
 
 #include "engine/assets/Reflection.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/draw2d/UiDrawList.h"
 
 namespace engine {
 

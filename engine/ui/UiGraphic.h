@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/ui/UiElement.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiPlacement.h"
 
 namespace engine {

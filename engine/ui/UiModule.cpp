@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/app/App.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -16,6 +16,7 @@
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/WorldAnchor.h"
 
 namespace engine {
 namespace {
@@ -41,16 +42,18 @@ struct Parts {
     UiRect* rect = nullptr;
     UiGraphic* graphic = nullptr;
     UiLayouter* layouter = nullptr;
+    WorldAnchor* anchor = nullptr;
     bool canvas = false;
     bool takesPointer = false;  // a live pointer handler, or a graphic hit by the pointer
 };
 
 // What a UI element is, found once per element with its As... calls.
-enum Role : uint8_t { kRect = 1, kGraphic = 2, kLayouter = 4, kCanvas = 8, kHandler = 16 };
+enum Role : uint8_t { kRect = 1, kGraphic = 2, kLayouter = 4, kCanvas = 8, kHandler = 16, kAnchor = 32 };
 
 uint8_t RolesOf(UiElement* e) {
     return uint8_t((e->AsRect() ? kRect : 0) | (e->AsGraphic() ? kGraphic : 0) | (e->AsLayouter() ? kLayouter : 0) |
-                   (e->AsCanvas() ? kCanvas : 0) | (e->AsPointerHandler() ? kHandler : 0));
+                   (e->AsCanvas() ? kCanvas : 0) | (e->AsPointerHandler() ? kHandler : 0) |
+                   (e->AsWorldAnchor() ? kAnchor : 0));
 }
 
 // The UI elements of each node and their roles, indexed by the node's object
@@ -79,6 +82,7 @@ void AddPart(Parts& p, UiElement* e, uint8_t roles) {
     if ((roles & kRect) && !p.rect) p.rect = static_cast<UiRect*>(e);
     if ((roles & kGraphic) && !p.graphic) p.graphic = static_cast<UiGraphic*>(e);
     if ((roles & kLayouter) && !p.layouter) p.layouter = e->AsLayouter();
+    if ((roles & kAnchor) && !p.anchor) p.anchor = static_cast<WorldAnchor*>(e);
     if (roles & kCanvas) p.canvas = true;
     if (roles & kHandler) p.takesPointer = true;
 }
@@ -127,6 +131,7 @@ void Walk(Node& node, const Parts& parts, const UiPlacement& at, const Clip& cli
         if (!child->ActiveInHierarchy() || child->IsDestroying()) continue;
         Parts childParts = PartsOf(*child);
         if (childParts.canvas) continue;
+        if (childParts.anchor && childParts.rect && !childParts.anchor->Place(*childParts.rect, at)) continue;
         Walk(*child, childParts, UiRect::Place(*child, childParts.rect, at), inner, visit);
     }
 }
@@ -181,9 +186,9 @@ void HandlersFrom(Node* node, Ref<Component>& press, Ref<Component>& drag) {
 
 }  // namespace
 
-UiModule::UiModule(App& app) {
+UiModule::UiModule(FrameLoop& app) {
     inputPhase = app.OnPhase(FramePhase::Input, [this] { DispatchPointer(); });
-    cameraPhase = app.OnPhase(FramePhase::Camera, [] { BuildDrawList(UiDrawList::Current()); });
+    layoutPhase = app.OnPhase(FramePhase::UiLayout, [] { BuildDrawList(UiDrawList::Current()); });
 }
 
 void UiModule::RegisterContentTypes() {
@@ -195,6 +200,7 @@ void UiModule::RegisterContentTypes() {
     ComponentRegistry::Register<ScrollView>("ScrollView");
     ComponentRegistry::Register<ScrollSnap>("ScrollSnap");
     ComponentRegistry::Register<FloatingJoystick>("FloatingJoystick");
+    ComponentRegistry::Register<WorldAnchor>("WorldAnchor");
 }
 
 UiModule::~UiModule() {

@@ -2,13 +2,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerHandler.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
-class App;
+class FrameLoop;
 class Component;
 class Node;
 
@@ -18,17 +18,20 @@ class Node;
 //    releases go to the controls under the pointer (see PointerHandler), so
 //    buttons have fired and the joystick holds this frame's axes before
 //    any OnFrame runs.
-//  - FramePhase::Camera (after OnLateFrame, before Render): lays out the
-//    canvases and fills UiDrawList::Current() with every visible graphic in
-//    draw order, for the renderer to draw in FramePhase::Render.
+//  - FramePhase::UiLayout (after the camera brain has placed the main
+//    camera, before Render): places world-anchored rects from this frame's
+//    camera (WorldAnchor), lays out the canvases and fills
+//    UiDrawList::Current() with every visible graphic in draw order, for the
+//    renderer to draw in FramePhase::Render.
 // A node is visible when it is active in the hierarchy; a graphic when it is
 // enabled. Items clipped away entirely by a viewport are left out.
 class UiModule {
 public:
-    explicit UiModule(App& app);
+    explicit UiModule(FrameLoop& app);
     // Makes the UI components known to content by their class names
     // ("Canvas", "UiRect", "Image", "Text", "Button", "ScrollView",
-    // "ScrollSnap", "FloatingJoystick"), with their authored fields. Called
+    // "ScrollSnap", "FloatingJoystick", "WorldAnchor"), with their authored
+    // fields. Called
     // once per process before content loads.
     static void RegisterContentTypes();
     ~UiModule();
@@ -48,7 +51,7 @@ public:
     static Node* ControlAt(glm::vec2 screenPixels);
 
     // Lays out every canvas, writes the draw list and records the controls
-    // for hit tests (done each frame in the Camera phase).
+    // for hit tests (done each frame in the UiLayout phase).
     static void BuildDrawList(UiDrawList& list);
 
     // Pointer travel in pixels before a press turns into a drag.
@@ -63,7 +66,7 @@ private:
     void BeginDrag(glm::vec2 at);
     PointerEvent MakeEvent(glm::vec2 at) const;
 
-    Subscription inputPhase, cameraPhase;
+    Subscription inputPhase, layoutPhase;
     Ref<Component> pressTarget, dragTarget;
     bool pressing = false;
     bool dragging = false;

@@ -68,8 +68,9 @@ glm::vec2 UiRect::Position() const {
     return p.min + p.Size() * pivot;
 }
 
-void UiRect::SetPosition(glm::vec2 screenPixels) {
-    UiPlacement parent = PlacementOf(GetNode()->Parent());
+void UiRect::SetPosition(glm::vec2 screenPixels) { SetPosition(screenPixels, PlacementOf(GetNode()->Parent())); }
+
+void UiRect::SetPosition(glm::vec2 screenPixels, const UiPlacement& parent) {
     glm::vec2 offset = screenPixels - Reference(LayoutOf(this), parent);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     anchoredPosition = {safeDiv(offset.x, parent.scale.x), safeDiv(offset.y, parent.scale.y)};

@@ -52,6 +52,8 @@ public:
     // anchored position) so that the pivot lands on that pixel.
     glm::vec2 Position() const;
     void SetPosition(glm::vec2 screenPixels);
+    // The same, inside a parent placement already known (the layout walk's).
+    void SetPosition(glm::vec2 screenPixels, const UiPlacement& parent);
 
     // Layout maths. The placement of `node` (with its rect, or none) inside its parent's placement.
     static UiPlacement Place(const Node& node, const UiRect* rect, const UiPlacement& parent);

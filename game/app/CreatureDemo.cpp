@@ -52,7 +52,10 @@ private:
     }
 };
 
-void Build(Scene& scene) {
+}  // namespace
+
+std::array<Node*, CreatureDemo::kForms.size()> CreatureDemo::BuildRow(Scene& scene) {
+    std::array<Node*, kForms.size()> made{};
     RenderSettings& settings = RenderSettings::Current();
     settings.Reset();
     settings.fogStart = 18.0f;
@@ -84,11 +87,11 @@ void Build(Scene& scene) {
                                            glm::quat(glm::radians(glm::vec3(0.0f, CreatureDemo::kYaw, 0.0f))));
         Node* model = creature->Find(CreatureDemo::kModel);
         if (auto* animator = model ? model->GetComponent<Animator>() : nullptr) driver->animators.push_back(animator);
+        made[i] = creature;
     }
+    return made;
 }
 
-}  // namespace
-
-void CreatureDemo::Register() { Scene::RegisterBuilder(kBuildIndex, Build); }
+void CreatureDemo::Register() { Scene::RegisterBuilder(kBuildIndex, [](Scene& scene) { BuildRow(scene); }); }
 
 }  // namespace Ostrel

@@ -3,6 +3,11 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+namespace engine {
+class Node;
+class Scene;
+}
+
 namespace Ostrel {
 
 // The first world's creature forms standing side by side in a row on the
@@ -24,6 +29,9 @@ public:
     };
     // Where a creature's animated model hangs.
     static constexpr std::string_view kModel = "Food/Model";
+    // The row, its camera and ground, into `scene` (other demos build on it);
+    // the forms in kForms order (absent where content lacks one).
+    static std::array<engine::Node*, kForms.size()> BuildRow(engine::Scene& scene);
     static constexpr float kSpacing = 1.7f;  // between the forms' feet
     static constexpr float kYaw = 125.0f;    // each form's heading: three quarters towards the camera
 

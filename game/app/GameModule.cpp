@@ -12,6 +12,7 @@
 #include "game/data/DataTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
+#include "game/overlays/OverlayTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/shared/SharedTypes.h"
 #include "game/world/WorldTypes.h"
@@ -33,6 +34,7 @@ void RegisterGame() {
     RegisterSharedTypes();
     RegisterCreatureTypes();
     RegisterInteractionTypes();
+    RegisterOverlayTypes();
     RegisterWorldTypes();
     RegisterScreenTypes();
     // The game scene (build index 0); game/app/README.md describes it.

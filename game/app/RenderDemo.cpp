@@ -1,6 +1,7 @@
 #include "game/app/RenderDemo.h"
 
 #include "engine/core/Time.h"
+#include "engine/draw2d/Sprites.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CompositeMesh.h"
@@ -11,7 +12,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Sprites.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"

@@ -2,7 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/App.h"
-#include "engine/app/AppOptions.h"
+#include "engine/app/CommandLine.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/camera/VirtualCameraSystem.h"
@@ -17,6 +17,7 @@
 #include "game/app/GameModule.h"
 #include "game/app/GameContentCheck.h"
 #include "game/app/CreatureDemo.h"
+#include "game/app/OverlayDemo.h"
 #include "game/app/RenderDemo.h"
 
 int main(int argc, char** argv) {
@@ -30,13 +31,16 @@ int main(int argc, char** argv) {
         scene = Ostrel::RenderDemo::kBuildIndex;
     } else if (options.demo == "creatures") {
         scene = Ostrel::CreatureDemo::kBuildIndex;
+    } else if (options.demo == "fight") {
+        scene = Ostrel::OverlayDemo::kBuildIndex;
     } else if (!options.demo.empty()) {
-        std::fprintf(stderr, "--demo: expected render or creatures, got '%s'\n", options.demo.c_str());
+        std::fprintf(stderr, "--demo: expected render, creatures or fight, got '%s'\n", options.demo.c_str());
         return 2;
     }
     Ostrel::RegisterGame();
     Ostrel::RenderDemo::Register();
     Ostrel::CreatureDemo::Register();
+    Ostrel::OverlayDemo::Register();
     // All content loads before the first frame; broken content stops the start
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/creatures/BodyComponent.h"
+#include "game/creatures/TriggerComponent.h"
 
 namespace Ostrel {
 
@@ -7,7 +7,7 @@ namespace Ostrel {
 // teammate switches its node off, and the level set-up has it link again
 // once the evolution component exists. The attack itself lives with the
 // other contact triggers (AttackTrigger), which derives from this.
-class CreatureAttack : public BodyComponent {
+class CreatureAttack : public TriggerComponent {
 public:
     // Links again to the creature's parts: the food node is the parent, the
     // parts are on its parent.

@@ -1,7 +1,10 @@
 #include "game/creatures/CreatureTypes.h"
 
 #include "engine/assets/ContentTypes.h"
+#include "game/creatures/AimingComponent.h"
 #include "game/creatures/BrainComponent.h"
+#include "game/creatures/BrainSystem.h"
+#include "game/creatures/CameraSystem.h"
 #include "game/creatures/DamageListener.h"
 #include "game/creatures/DeathComponent.h"
 #include "game/creatures/DemolishComponent.h"
@@ -15,8 +18,13 @@
 #include "game/creatures/MoveComponent.h"
 #include "game/creatures/MovementSystem.h"
 #include "game/creatures/PoisonComponent.h"
+#include "game/creatures/PushComponent.h"
+#include "game/creatures/ResizeComponent.h"
+#include "game/creatures/ResizingSystem.h"
 #include "game/creatures/TargetComponent.h"
 #include "game/creatures/UnitComponent.h"
+#include "game/creatures/VisionComponent.h"
+#include "game/creatures/VisionSystem.h"
 
 namespace Ostrel {
 
@@ -36,10 +44,18 @@ void RegisterCreatureTypes() {
                             PoisonComponent,
                             DamageListener,
                             TargetComponent,
+                            VisionComponent,
+                            AimingComponent,
+                            BrainSystem,
+                            VisionSystem,
                             MovementSystem,
                             InputSystem,
                             GameplayScreenUI,
-                            FloatingJoystickEvolution>();
+                            FloatingJoystickEvolution,
+                            ResizeComponent,
+                            ResizingSystem,
+                            PushComponent,
+                            CameraSystem>();
 }
 
 }  // namespace Ostrel

@@ -6,13 +6,15 @@
 namespace Ostrel {
 
 // A food node that can be aimed and thrown at, with the point to aim at.
-// Aiming (the aiming component and its target lists) builds on this.
 class TargetComponent : public BodyComponent {
 public:
     engine::Ref<engine::Node> targetPoint;
 
     void Fields(engine::FieldVisitor& v) { v.Field("targetPoint", targetPoint); }
     engine::Node* GetTargetPoint() const { return targetPoint.Get(); }
+    // Withdraws the point from every aiming in the scene and switches off the
+    // node's own collider, so it can no longer be seen or touched.
+    void OnDisable() override;
 };
 
 }  // namespace Ostrel

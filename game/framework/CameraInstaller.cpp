@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
@@ -12,7 +14,7 @@
 namespace Ostrel {
 
 float CameraInstaller::ScaledValue(float value, float referenceAspect, float screenAspect) {
-    return 2.0f * std::atan(std::tan(value * 0.01745329f / 2.0f) * referenceAspect / screenAspect) * 57.29578f;
+    return engine::CameraBrain::FitFieldOfView(value, referenceAspect, screenAspect);
 }
 
 void CameraInstaller::OnStart() {
@@ -46,10 +48,13 @@ void CameraInstaller::Resize() {
     for (auto& [camera, initial] : fovDictionary) {
         if (!camera) continue;
         float value = ScaledValue(initial, referenceAspect, screenAspect);
-        if (camera->orthographic)
+        if (camera->orthographic) {
             camera->orthographicSize = value;
-        else
+        } else {
             camera->fieldOfView = value;
+            // A brain writes the lens every frame: it fits the virtual cameras' lenses the same way.
+            if (auto* brain = camera->GetComponent<engine::CameraBrain>()) brain->referenceAspect = referenceAspect;
+        }
     }
 }
 

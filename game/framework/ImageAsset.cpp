@@ -2,7 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/render/Sprites.h"
+#include "engine/draw2d/Sprites.h"
 
 namespace Ostrel {
 

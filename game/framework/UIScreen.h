@@ -2,8 +2,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/render/Sprite.h"
 #include "engine/assets/Reflection.h"
+#include "engine/draw2d/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "game/framework/ImageAsset.h"

@@ -1,21 +1,88 @@
 #include "game/interactions/AttackTrigger.h"
 
+#include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/EvolutionComponent.h"
+#include "game/creatures/FoodComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/UnitComponent.h"
 
 namespace Ostrel {
 
+void AttackTrigger::Fields(engine::FieldVisitor& v) {
+    v.Field("shouldPunchscale", shouldPunchscale);
+    v.Field("mouthTransform", mouthTransform);
+}
+
 void AttackTrigger::RefreshLinks() {
-    engine::Node* food = GetNode()->Parent();
-    foodTransform = food;
-    engine::Node* root = food ? food->Parent() : nullptr;
+    EaterParts parts = FindEaterParts(GetNode());
+    foodTransform = parts.food;
+    brainComponent = parts.brain;
+    playerComponent = parts.player;
+    evolutionComponent = parts.evolution;
+    engine::Node* root = parts.food ? parts.food->Parent() : nullptr;
     unitComponent = root ? root->GetComponent<UnitComponent>() : nullptr;
-    brainComponent = root ? root->GetComponent<BrainComponent>() : nullptr;
-    playerComponent = root ? root->GetComponent<PlayerComponent>() : nullptr;
-    evolutionComponent = root ? root->GetComponent<EvolutionComponent>() : nullptr;
+}
+
+void AttackTrigger::LinkAnimation() {
+    animationLinked = true;
+    AttackAnimation attack;
+    attack.Link(GetNode(), "Attack");
+    animator = attack.animator;
+    animatorParameters = std::move(attack.parameters);
+    hasAttackAnim = attack.has;
+}
+
+Eater AttackTrigger::AsEater() const {
+    Eater e;
+    e.brain = brainComponent.Get();
+    e.player = playerComponent.Get();
+    e.evolution = evolutionComponent.Get();
+    e.food = foodTransform.Get();
+    e.mouth = mouthTransform.Get();
+    e.shouldPunchscale = shouldPunchscale;
+    e.successForEveryEater = false;
+    return e;
+}
+
+void AttackTrigger::TriggerFunction(engine::Collider& victimCollider) {
+    if (!animationLinked) LinkAnimation();
+    if (mouthCooldown > engine::Time::GameTime()) return;
+    auto* victimFood = victimCollider.GetNode()->GetComponent<FoodComponent>();
+    if (!victimFood) return;
+    if (currentVictim) {
+        if (!IsConsumed(currentVictim.Get())) return;
+        currentVictim.Reset();  // taken by someone else meanwhile: free again
+    }
+    const BrainComponent* brain = brainComponent.Get();
+    if (IsConsumed(&victimCollider) || !brain || !brain->CanEatFood(*victimFood)) return;
+    currentVictim = &victimCollider;
+    if (victimCollider.GetNode()->CompareTag("Experience")) {
+        ProcessAttack();
+        return;
+    }
+    if (engine::Animator* a = animator.Get(); a && hasAttackAnim) a->SetTrigger("Attack");
+}
+
+void AttackTrigger::ProcessAttack() {
+    engine::Collider* victim = currentVictim.Get();
+    currentVictim.Reset();
+    if (IsConsumed(victim)) return;
+    auto* victimFood = victim->GetNode()->GetComponent<FoodComponent>();
+    if (!victimFood) return;
+    Eater eater = AsEater();
+    PlayContactHaptic(eater);
+    if (ShouldBite(*victimFood)) {
+        // The victim may have grown since the contact.
+        if (eater.brain && eater.brain->CanEatFood(*victimFood)) Bite(eater, *victimFood);
+        mouthCooldown = BiteCooldownUntil(eater);
+        return;
+    }
+    engine::Ref<UnitComponent> unit = unitComponent;
+    Swallow(eater, *victim, *victimFood, [unit] {
+        if (UnitComponent* u = unit.Get()) OnEnemyKilled.Raise(u);
+    });
 }
 
 }  // namespace Ostrel

@@ -4,7 +4,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Reflection.h"
-#include "engine/render/Sprite.h"
+#include "engine/draw2d/Sprite.h"
 
 namespace Ostrel {
 

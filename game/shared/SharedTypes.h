@@ -2,7 +2,7 @@
 
 namespace Ostrel {
 
-// Makes the shared systems (death reset, haptics) known to scene content.
+// Makes the shared systems (death reset, haptics, the fade) known to scene content.
 void RegisterSharedTypes();
 
 }  // namespace Ostrel

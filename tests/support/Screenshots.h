@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/draw2d/Sprite.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/Sprite.h"
 
 namespace testing_support {
 

@@ -14,7 +14,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/App.h"
-#include "engine/app/AppOptions.h"
+#include "engine/app/CommandLine.h"
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/AppOptions.h"
+#include "engine/app/CommandLine.h"
 
 using engine::AppOptions;
 

@@ -6,6 +6,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameraSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "support/HeadlessApp.h"
 #include "support/VectorExpect.h"
 
@@ -73,6 +74,29 @@ TEST_F(Cameras, BrainBlendsOverTheDefaultTimeReadAtTheSwitch) {
     b->priority = 0;
     host.Step();
     ExpectNear(MainPosition(), {0, 0, 0});
+}
+
+// The installer's screen fit survives the brain: lenses authored for 9:16
+// keep their horizontal angle on a wider screen, also through a blend.
+TEST_F(Cameras, BrainFitsTheLensToTheScreenShapeItWasToldOf) {
+    int width = Screen::Width(), height = Screen::Height();
+    Screen::SetSize(1080, 1080);
+    brain->referenceAspect = 1080.0f / 1920.0f;
+    host.Step();
+    float fitted = CameraBrain::FitFieldOfView(40.0f, 1080.0f / 1920.0f, 1.0f);
+    EXPECT_LT(fitted, 40.0f);
+    EXPECT_NEAR(lens->fieldOfView, fitted, 1e-4f);
+    host.Step(3);
+    EXPECT_NEAR(lens->fieldOfView, fitted, 1e-4f) << "not undone on later frames";
+    brain->defaultBlend = {BlendStyle::Linear, 1.0f};
+    b->priority = 100;
+    host.Step(5);
+    EXPECT_NEAR(lens->fieldOfView, CameraBrain::FitFieldOfView(50.0f, 1080.0f / 1920.0f, 1.0f), 1e-3f)
+        << "the blend runs between the authored lenses";
+    brain->referenceAspect = 0.0f;
+    host.Step(6);
+    EXPECT_NEAR(lens->fieldOfView, 60.0f, 1e-4f) << "without a reference the lens is copied";
+    Screen::SetSize(width, height);
 }
 
 TEST_F(Cameras, EaseInOutStartsAndEndsSlowly) {

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/draw2d/SpriteCanvas.h"
+#include "engine/draw2d/Sprites.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/SpriteCanvas.h"
-#include "engine/render/Sprites.h"
 
 using namespace engine;
 

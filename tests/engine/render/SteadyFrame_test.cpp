@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/draw2d/Sprites.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -9,9 +11,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Sprites.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiDrawList.h"
 #include "support/AllocationCounter.h"
 
 using namespace engine;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/draw2d/Sprites.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/render/Font.h"
-#include "engine/render/Sprites.h"
-#include "engine/ui/UiDrawList.h"
 
 using namespace engine;
 

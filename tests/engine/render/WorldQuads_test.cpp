@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/draw2d/Sprites.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Sprites.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

@@ -2,10 +2,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 #include "game/data/ScriptableTheme.h"

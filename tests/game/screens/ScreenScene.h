@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/MemoryPrefStore.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiRect.h"
 #include "game/framework/UIManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Sprite.h"
+#include "engine/draw2d/Sprite.h"
 
 namespace engine {
 

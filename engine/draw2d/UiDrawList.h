@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Sprite.h"
+#include "engine/draw2d/Sprite.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ enum class UiAlign { Start, Center, End };
 
 // One quad or text run of the game UI, in screen pixels (origin bottom left),
 // in draw order. The UI module (UiModule) fills the list once per frame in
-// FramePhase::Camera; the renderer draws it over the 3-D scene in Render.
+// FramePhase::UiLayout; the renderer draws it over the 3-D scene in Render.
 struct UiDrawItem {
     glm::vec2 min{0.0f};  // rect corners in pixels
     glm::vec2 max{0.0f};

@@ -1,13 +1,13 @@
 // The renderer's demo scene, headless and shot under Xvfb.
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
+#include "engine/draw2d/UiDrawList.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFixture.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 #include "game/app/RenderDemo.h"
 #include "support/Screenshots.h"

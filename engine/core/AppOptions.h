@@ -24,8 +24,4 @@ struct AppOptions {
     std::string demo;  // a demo scene by name instead of the game ("render" when the flag has no value)
 };
 
-// Parses argv into options. Returns -1 to go on, otherwise the exit code
-// (0 after --help, 2 after a usage error, with the message printed).
-int ParseCommandLine(int argc, char** argv, AppOptions& options);
-
 }  // namespace engine

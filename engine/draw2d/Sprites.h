@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
-#include "engine/render/Sprite.h"
+#include "engine/draw2d/Sprite.h"
 
 namespace engine {
 

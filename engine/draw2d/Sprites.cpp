@@ -1,4 +1,4 @@
-#include "engine/render/Sprites.h"
+#include "engine/draw2d/Sprites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/SpriteCanvas.h"
+#include "engine/draw2d/SpriteCanvas.h"
 
 namespace engine {
 

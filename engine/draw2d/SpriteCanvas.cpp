@@ -1,4 +1,4 @@
-#include "engine/render/SpriteCanvas.h"
+#include "engine/draw2d/SpriteCanvas.h"
 
 #include <algorithm>
 #include <cmath>

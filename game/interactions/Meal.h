@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+class Collider;
+class Node;
+}  // namespace engine
+
+namespace Ostrel {
+
+class BrainComponent;
+class FoodComponent;
+class PlayerComponent;
+class EvolutionComponent;
+
+// What mouths and attacks share: who eats, the bite, the swallow that pulls
+// a victim into the eater's mouth, and the meal that completes it.
+
+// The eating side of one bite or swallow.
+struct Eater {
+    BrainComponent* brain = nullptr;
+    PlayerComponent* player = nullptr;
+    EvolutionComponent* evolution = nullptr;
+    engine::Node* food = nullptr;   // the eater's food node
+    engine::Node* mouth = nullptr;  // where a swallowed victim is pulled in
+    bool shouldPunchscale = true;
+    // The success haptic at the end of a meal: every eater's, or the player's alone.
+    bool successForEveryEater = true;
+};
+
+// The attack animation of a trigger: the controller on "Model" beside it and
+// whether it has the named trigger parameter.
+struct AttackAnimation {
+    engine::Ref<engine::Animator> animator;
+    std::vector<std::string> parameters;
+    bool has = false;
+    // Looks up "Model" under the trigger's parent.
+    void Link(const engine::Node* trigger, const std::string& parameter);
+};
+
+// The eater's parts as a trigger under its food node finds them: the food
+// node is the trigger's parent, the parts sit on the food node's parent.
+struct EaterParts {
+    engine::Node* food = nullptr;
+    BrainComponent* brain = nullptr;
+    PlayerComponent* player = nullptr;
+    EvolutionComponent* evolution = nullptr;
+};
+EaterParts FindEaterParts(const engine::Node* trigger);
+
+// A victim that is gone, switched off, or already another eater's meal
+// (untagged): it must not be bitten, swallowed or counted again.
+bool IsConsumed(const engine::Collider* victim);
+// A bite (one point of damage) rather than a swallow: the victim survives
+// one more point, or dies by its own death animation.
+bool ShouldBite(const FoodComponent& victimFood);
+// One point of damage, when the victim has health to take it.
+void Bite(const Eater& eater, FoodComponent& victimFood);
+// Until when a mouth rests after a bite.
+double BiteCooldownUntil(const Eater& eater);
+// Light impact, for the player's creature only.
+void PlayContactHaptic(const Eater& eater);
+// Takes the victim whole: untagged, killed when it has health (then
+// `onKilled` runs), pulled into the mouth over 0.25 s and switched off; the
+// meal completes when the pull ends.
+void Swallow(const Eater& eater, engine::Collider& victim, FoodComponent& victimFood,
+             const std::function<void()>& onKilled = {});
+
+}  // namespace Ostrel

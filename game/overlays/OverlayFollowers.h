@@ -1,0 +1,124 @@
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiPlacement.h"
+#include "engine/ui/UiRect.h"
+#include "game/overlays/ScreenProjection.h"
+
+namespace Ostrel {
+
+// The share of the way to its anchor an overlay covers in one frame: the
+// follow speed times the frame time, at most all of it.
+inline float FollowShare(float lerpSpeed, float deltaTime) { return std::clamp(lerpSpeed * deltaTime, 0.0f, 1.0f); }
+
+// The overlays of one kind (health bars, level labels), each shown for one
+// creature part (the key) and following that part's anchor on screen. Keeps
+// insertion order apart from removals, so a frame is one walk of a vector.
+template <class Key, class Overlay>
+class OverlayFollowers {
+public:
+    OverlayFollowers() = default;
+    OverlayFollowers(const OverlayFollowers&) = delete;
+    OverlayFollowers& operator=(const OverlayFollowers&) = delete;
+
+    size_t Count() const { return entries.size(); }
+    // Only a live key counts: a part destroyed unnoticed may leave its
+    // address to a new one, which must get an overlay of its own.
+    bool Contains(const Key* key) const {
+        auto it = index.find(key);
+        return it != index.end() && entries[it->second].keyRef.Get() == key;
+    }
+    Overlay* Find(const Key* key) const {
+        return Contains(key) ? entries[index.find(key)->second].overlay.Get() : nullptr;
+    }
+
+    // Registers `overlay` for `key` and puts it on `screenPoint` at once.
+    void Add(Key* key, Overlay* overlay, glm::vec2 screenPoint) {
+        Remove(key);  // a stale entry at the same address
+        Entry e{key, engine::Ref<Key>(key), engine::Ref<Overlay>(overlay),
+                engine::Ref<engine::UiRect>(overlay->GetNode()->template GetComponent<engine::UiRect>()), screenPoint};
+        index.emplace(key, entries.size());
+        entries.push_back(e);
+        if (engine::UiRect* rect = e.rect.Get()) rect->SetPosition(screenPoint);
+    }
+
+    // Destroys the overlay of `key` (when it still exists) and forgets it;
+    // false when `key` had none.
+    bool Remove(const Key* key) {
+        auto it = index.find(key);
+        if (it == index.end()) return false;
+        RemoveAt(it->second);
+        return true;
+    }
+
+    // Destroys every overlay.
+    void Clear() {
+        while (!entries.empty()) RemoveAt(entries.size() - 1);
+    }
+
+    // Moves every overlay the share `t` of the way from where it is to the
+    // screen point of its anchor, `anchorOf(key)` in world space. An overlay
+    // whose part has gone goes too; one destroyed from outside is forgotten.
+    template <class AnchorOf>
+    void Follow(const ScreenProjection& projection, float t, AnchorOf&& anchorOf) {
+        const engine::Node* lastParent = nullptr;
+        engine::UiPlacement parentPlacement;
+        for (size_t i = entries.size(); i-- > 0;) {
+            Entry& e = entries[i];
+            engine::UiRect* rect = e.rect.Get();
+            if (!e.keyRef || !rect) {
+                RemoveAt(i);
+                continue;
+            }
+            if (!projection.Valid()) continue;
+            glm::vec2 target(projection.ToScreen(anchorOf(*e.keyRef.Get())));
+            e.at += (target - e.at) * t;
+            const engine::Node* parent = rect->GetNode()->Parent();
+            if (parent != lastParent || i + 1 == entries.size()) {
+                parentPlacement = engine::UiRect::PlacementOf(parent);
+                lastParent = parent;
+            }
+            rect->SetPosition(e.at, parentPlacement);
+        }
+    }
+
+    // Where the overlay of `key` is placed, in screen pixels (for checks).
+    glm::vec2 PositionOf(const Key* key) const {
+        auto it = index.find(key);
+        return it == index.end() ? glm::vec2(0.0f) : entries[it->second].at;
+    }
+
+private:
+    struct Entry {
+        const Key* key;  // the map key only; keyRef says whether it still lives
+        engine::Ref<Key> keyRef;
+        engine::Ref<Overlay> overlay;
+        engine::Ref<engine::UiRect> rect;
+        glm::vec2 at;  // the pivot's screen point
+    };
+
+    void RemoveAt(size_t i) {
+        if (Overlay* overlay = entries[i].overlay.Get()) {
+            engine::Node* node = overlay->GetNode();
+            if (!node->IsDestroying()) node->GetScene().Destroy(node);
+        }
+        index.erase(entries[i].key);
+        if (i + 1 != entries.size()) {
+            entries[i] = entries.back();
+            index[entries[i].key] = i;
+        }
+        entries.pop_back();
+    }
+
+    std::vector<Entry> entries;
+    std::unordered_map<const Key*, size_t> index;
+};
+
+}  // namespace Ostrel

@@ -1,0 +1,29 @@
+#pragma once
+#include <glm/glm.hpp>
+
+namespace engine {
+class Camera;
+}
+
+namespace Ostrel {
+
+// The main camera's world-to-screen mapping, taken once per frame so that
+// thousands of overlays do not each rebuild the camera's matrices. Gives the
+// same points as Camera::WorldToScreenPoint: pixels with the origin at the
+// bottom left, z the depth along the view direction.
+class ScreenProjection {
+public:
+    // The camera as it stands now; an absent camera projects nothing.
+    static ScreenProjection Of(const engine::Camera* camera);
+
+    bool Valid() const { return valid; }
+    glm::vec3 ToScreen(const glm::vec3& world) const;
+
+private:
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec2 screenSize{0.0f};
+    bool valid = false;
+};
+
+}  // namespace Ostrel
