@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/platform/Haptics.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -65,6 +66,13 @@ void Bite(const Eater& eater, FoodComponent& victimFood);
 double BiteCooldownUntil(const Eater& eater);
 // Light impact, for the player's creature only.
 void PlayContactHaptic(const Eater& eater);
+// Through the game's haptics, when it has them.
+void PlayHaptic(engine::HapticKind kind);
+// The eater's model bounces once a meal or a catch is done.
+void PunchEaterModel(const BrainComponent* brain);
+// A victim that was the player's creature: its run ends, and its callers stay
+// in the world rather than go with the body.
+void EndPlayersRun(engine::Node* victimRoot);
 // Takes the victim whole: untagged, killed when it has health (then
 // `onKilled` runs), pulled into the mouth over 0.25 s and switched off; the
 // meal completes when the pull ends.
