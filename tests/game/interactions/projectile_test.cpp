@@ -3,6 +3,11 @@
 #include "ThrowFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/MemoryPrefStore.h"
+#include "game/shared/ResetSystem.h"
+#include "support/ContentErrors.h"
+#include "support/GameContent.h"
+#include "support/GameSceneRun.h"
 
 using namespace Ostrel;
 using throw_test::Creature;
@@ -160,6 +165,56 @@ TEST_F(ThrowTest, AStuckDartSwitchedOnAgainDoesNotFlyOn) {
     target.root->SetActive(false);
     target.root->SetActive(true);
     EXPECT_FALSE(ProjectileComponent::List.Contains(dart));
+}
+
+}  // namespace
+
+namespace {
+
+// In the game scene darts fly during gameplay and hang still once the run
+// is lost.
+TEST(ProjectilesInTheGameScene, DartsFlyOnlyInGameplay) {
+    engine::MemoryPrefStore store;
+    testing_support::GameSceneRun run(store);
+    run.Start();
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    engine::Node* node = run.scene.CreateNode("dart");
+    node->SetPosition({0, 100, 0});  // high above the stage, where nothing else is
+    auto* dart = node->AddComponent<ProjectileComponent>();
+    dart->speed = 6.0f;
+    run.host.Step(31);
+    EXPECT_NEAR(node->Position().y, 103.0f, 0.15f);
+    ResetSystem::i->ResetDeath();
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Defeated);
+    float y = node->Position().y;
+    run.host.Step(30);
+    EXPECT_EQ(node->Position().y, y);
+    run.scene.DestroyImmediate(node);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's dart: on the projectile layer, a trigger (the bodies it sticks in
+// are solid), with a speed, damage and both of its times.
+TEST(ProjectileContent, TheGamesDartIsAThrowableProjectile) {
+    engine::Assets& assets = testing_support::GameContent();
+    ASSERT_TRUE(assets.Errors().empty()) << testing_support::ErrorsOf(assets);
+    const auto* dart = assets.Find<engine::Template>("templates/projectiles/dart");
+    ASSERT_NE(dart, nullptr);
+    testing_support::HeadlessApp host;
+    engine::Node* copy = dart->Instantiate(host.Scene());
+    EXPECT_EQ(copy->Layer(), 14);
+    auto* projectile = copy->GetComponent<ProjectileComponent>();
+    ASSERT_NE(projectile, nullptr);
+    EXPECT_GT(projectile->speed, 0.0f);
+    EXPECT_GE(projectile->damage, 1);
+    EXPECT_GT(projectile->lifetime, 0.0f);
+    EXPECT_GT(projectile->maxFlightTime, 0.0f);
+    ASSERT_TRUE(projectile->colliderBody);
+    EXPECT_TRUE(projectile->colliderBody->isTrigger);
+    host.Scene().DestroyImmediate(copy);
 }
 
 }  // namespace
