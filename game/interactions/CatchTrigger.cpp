@@ -27,18 +27,9 @@ void CatchTrigger::Fields(engine::FieldVisitor& v) {
 
 void CatchTrigger::Link() {
     linked = true;
-    AttackAnimation attack;
-    attack.Link(GetNode(), animationName);
-    animator = attack.animator;
-    animatorParameters = std::move(attack.parameters);
-    hasAttackAnim = attack.has;
+    LinkAttackAnimation(*this, animationName);
     if (engine::Node* weapon = weaponTransform.Get()) weaponSize = weapon->LocalScale();
-    EaterParts parts = FindEaterParts(GetNode());
-    foodTransform = parts.food;
-    brainComponent = parts.brain;
-    playerComponent = parts.player;
-    evolutionComponent = parts.evolution;
-    engine::Node* root = parts.food ? parts.food->Parent() : nullptr;
+    engine::Node* root = LinkEaterParts(*this);
     throwingComponent = root ? root->GetComponent<ThrowingComponent>() : nullptr;
 }
 

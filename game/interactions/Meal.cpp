@@ -85,6 +85,7 @@ EaterParts FindEaterParts(const engine::Node* trigger) {
     EaterParts parts;
     parts.food = trigger ? trigger->Parent() : nullptr;
     engine::Node* root = parts.food ? parts.food->Parent() : nullptr;
+    parts.root = root;
     if (!root) return parts;
     parts.brain = root->GetComponent<BrainComponent>();
     parts.player = root->GetComponent<PlayerComponent>();

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/Animator.h"
@@ -48,11 +49,33 @@ struct AttackAnimation {
 // node is the trigger's parent, the parts sit on the food node's parent.
 struct EaterParts {
     engine::Node* food = nullptr;
+    engine::Node* root = nullptr;
     BrainComponent* brain = nullptr;
     PlayerComponent* player = nullptr;
     EvolutionComponent* evolution = nullptr;
 };
 EaterParts FindEaterParts(const engine::Node* trigger);
+
+// The first-frame links a trigger under a food node keeps (mouth, attack,
+// catch): its attack animation, and the eater's parts. The latter returns
+// the creature root.
+template <class Trigger>
+void LinkAttackAnimation(Trigger& trigger, const std::string& parameter) {
+    AttackAnimation attack;
+    attack.Link(trigger.GetNode(), parameter);
+    trigger.animator = attack.animator;
+    trigger.animatorParameters = std::move(attack.parameters);
+    trigger.hasAttackAnim = attack.has;
+}
+template <class Trigger>
+engine::Node* LinkEaterParts(Trigger& trigger) {
+    EaterParts parts = FindEaterParts(trigger.GetNode());
+    trigger.foodTransform = parts.food;
+    trigger.brainComponent = parts.brain;
+    trigger.playerComponent = parts.player;
+    trigger.evolutionComponent = parts.evolution;
+    return parts.root;
+}
 
 // A victim that is gone, switched off, or already another eater's meal
 // (untagged): it must not be bitten, swallowed or counted again.
