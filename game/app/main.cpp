@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
+#include "game/app/GameSounds.h"
 #include "game/app/GameContentCheck.h"
 #include "game/app/CreatureDemo.h"
 #include "game/app/OverlayDemo.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     if (!input.Open()) return 2;
     engine::AudioModule audio(app);  // the sound card, or the null backend when headless
     if (!audio.Open()) return 2;
+    Ostrel::GameSounds sounds;  // every effect and loop, and the events that play them
     engine::UiModule ui(app);
     engine::TweenManager tweens(app);
     engine::AnimationSystem animation(app);  // animators advance in the animation phase
