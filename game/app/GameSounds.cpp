@@ -92,7 +92,7 @@ GameSounds::GameSounds() {
     }));
     subscriptions.push_back(HealthComponent::OnHealthAdded.Subscribe([this](HealthComponent* h, bool) { Watch(h); }));
     subscriptions.push_back(HealthComponent::OnHealthRemoved.Subscribe([this](HealthComponent* h) { healths.erase(h); }));
-    subscriptions.push_back(Bootstrap::OnStateChangedEvent.Subscribe([](EGamestate state) {
+    subscriptions.push_back(Bootstrap::OnStateChangeSeen.Subscribe([](EGamestate state) {
         switch (state) {
         case EGamestate::Menu: engine::Audio::PlayMusic("menu", 1.5f); break;
         case EGamestate::Gameplay: engine::Audio::PlayMusic(MusicFor(0), 1.5f); break;

@@ -44,9 +44,9 @@ TEST_F(Sounds, EveryEffectIsGeneratedAndEachGameEventPlaysItsOwn) {
         {"swallow", [&] { MealEvents::OnSwallow.Raise(eater); }},
         {"button", [] { engine::Button::OnAnyClick.Raise(nullptr); }},
         {"growth", [] { EvolutionComponent::OnSizeChanged.Raise(2); }},
-        {"stage complete", [] { Bootstrap::OnStateChangedEvent.Raise(EGamestate::Completed); }},
-        {"music:world 0", [] { Bootstrap::OnStateChangedEvent.Raise(EGamestate::Gameplay); }},
-        {"music:menu", [] { Bootstrap::OnStateChangedEvent.Raise(EGamestate::Menu); }},
+        {"stage complete", [] { Bootstrap::OnStateChangeSeen.Raise(EGamestate::Completed); }},
+        {"music:world 0", [] { Bootstrap::OnStateChangeSeen.Raise(EGamestate::Gameplay); }},
+        {"music:menu", [] { Bootstrap::OnStateChangeSeen.Raise(EGamestate::Menu); }},
     };
     for (const Case& c : cases) {
         c.event();
