@@ -107,6 +107,7 @@ bool ShouldBite(const FoodComponent& victimFood) {
 void Bite(const Eater& eater, FoodComponent& victimFood) {
     // Content gives death-animated food health; without it there is nothing to hurt.
     if (HealthComponent* health = victimFood.GetHealth()) health->TakeDamage(1, eater.player, false);
+    MealEvents::OnBite.Raise(eater);
 }
 
 double BiteCooldownUntil(const Eater& eater) { return engine::Time::GameTime() + (eater.player ? 0.4 : 1.2); }
@@ -118,6 +119,7 @@ void PlayContactHaptic(const Eater& eater) {
 void Swallow(const Eater& eater, engine::Collider& victim, FoodComponent& victimFood,
              const std::function<void()>& onKilled) {
     engine::Node* victimFoodNode = victim.GetNode();
+    MealEvents::OnSwallow.Raise(eater);
     victimFoodNode->SetTag("Untagged");
     if (HealthComponent* health = victimFood.GetHealth()) {
         health->TakeDamage(1, eater.player, false);

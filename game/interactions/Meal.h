@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include <functional>
 #include <string>
 #include <utility>
@@ -84,6 +85,13 @@ bool IsConsumed(const engine::Collider* victim);
 // one more point, or dies by its own death animation.
 bool ShouldBite(const FoodComponent& victimFood);
 // One point of damage, when the victim has health to take it.
+// Class-wide news of meals, for the sounds: a bite of food that has health,
+// and a swallow.
+struct MealEvents {
+    static inline engine::Event<const Eater&> OnBite;
+    static inline engine::Event<const Eater&> OnSwallow;
+};
+
 void Bite(const Eater& eater, FoodComponent& victimFood);
 // Until when a mouth rests after a bite.
 double BiteCooldownUntil(const Eater& eater);
