@@ -146,15 +146,12 @@ void CreateEvolutionMapSystem::FinishWorld() {
         return;
     }
     const auto& worldsArray = worlds->GetWorlds();
-    const auto& defaultData = worlds->GetDefaultData();
     auto& records = player->EvolutionSaveFiles;
     int last = player->LastWorld;
-    if (records && last >= 0 && last < int(records->size()) && last < int(defaultData.size())) {
+    if (records && last >= 0 && last < int(records->size()) && last < int(worldsArray.size())) {
         // The finished world starts over from its own starting record, with a
-        // list of taken forms of its own (not the default's).
-        EvolutionSaveData fresh = defaultData[size_t(last)];
-        fresh.UsedCreatures = std::make_shared<CreatureList>(*defaultData[size_t(last)].UsedCreatures);
-        (*records)[size_t(last)] = fresh;
+        // list of taken forms of its own (not shared with the default).
+        (*records)[size_t(last)] = worlds->StartingRecord(last);
     } else {
         engine::Log::Error(engine::Format("CreateEvolutionMapSystem: no starting record for world {0}", last));
     }

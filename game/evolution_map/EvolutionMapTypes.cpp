@@ -12,7 +12,6 @@
 #include "game/evolution_map/MapMarkers.h"
 #include "game/evolution_map/MapSprite.h"
 #include "game/evolution_map/TutorMapSystem.h"
-#include "game/evolution_map/WorldCatalog.h"
 
 namespace Ostrel {
 
@@ -22,7 +21,7 @@ void RegisterEvolutionMapTypes() {
     done = true;
     engine::RegisterContent<EvolutionIcon, LineRendererController, EvolutionStage, EvolutionMap, EvolutionMapCard,
                             CameraFollowPointComponent, CameraTargetPointComponent, MapHolder, EnvironmentHolder,
-                            MappointComponent, MapSprite, WorldCatalog, CreateEvolutionMapSystem, MapCutsceneSystem,
+                            MappointComponent, MapSprite, CreateEvolutionMapSystem, MapCutsceneSystem,
                             CameraScrollSystem, TutorMapSystem>();
 }
 

@@ -1,11 +1,11 @@
 #include "game/evolution_map/RestartToMenu.h"
 
-#include "game/shared/Fading.h"
+#include "game/shared/ResetSystem.h"
 
 namespace Ostrel {
 
 void RestartToMenu() {
-    if (Fading* fading = Fading::i.Get()) fading->GameRestart();
+    if (ResetSystem* reset = ResetSystem::i.Get()) reset->ResetData(true);
 }
 
 }  // namespace Ostrel

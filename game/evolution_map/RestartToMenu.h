@@ -2,9 +2,8 @@
 
 namespace Ostrel {
 
-// The full restart behind the completed screen's control: back to the menu
-// through the fade. Until the run loop's reset (which also counts the
-// playthrough) is in the scene, this is where that call goes.
+// The full restart behind the end-of-world controls: a new playthrough is
+// counted and the game returns to the menu through the fade.
 void RestartToMenu();
 
 }  // namespace Ostrel

@@ -14,7 +14,8 @@ class WorldList {
 public:
     virtual ~WorldList() = default;
     virtual const std::vector<ScriptableTheme*>& GetWorlds() const = 0;
-    virtual const std::vector<EvolutionSaveData>& GetDefaultData() const = 0;
+    // A fresh starting record of a world of the list (its own list of taken forms).
+    virtual EvolutionSaveData StartingRecord(int worldNumber) const = 0;
 };
 
 }  // namespace Ostrel

@@ -7,8 +7,8 @@
 // SCENE is "map" (the map as it opens), "card" (a form inspected: the card
 // sits on it), "cutscene" (a form chosen: the map cutscene plays) or
 // "results" (the world's last stage played: its control shows every stage). The rest
-// are the game's own flags; the save goes to a fresh folder under /tmp
-// unless --data-dir names one.
+// are the game's own flags; the save (written anew, straight into play) goes
+// to a fresh folder under /tmp unless --data-dir names one.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,11 +97,17 @@ int main(int argc, char** argv) {
     const std::string dataDir = testing_support::DataDirOr(options.dataDir, "ostrel-map");
     if (dataDir.empty()) return 1;
     engine::FilePrefStore prefs(dataDir);
-    if (sceneName == "results")  // the first world's last stage, every stage before it played
-        prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "CurrentWorld": "worlds/meadow",
+    // Straight into play, as a retry leaves the save: the first stage, or for
+    // the results the first world's last stage with every stage before it played.
+    if (sceneName == "results")
+        prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow",
             "CurrentStage": "stages/meadow_4", "PlayerCreature": "creatures/herbivore_deer",
             "EvolutionProgress": ["creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer"],
             "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_deer"}]})");
+    else
+        prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow",
+            "CurrentStage": "stages/meadow_0", "PlayerCreature": "creatures/omnivore_mouse",
+            "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": "creatures/omnivore_mouse"}]})");
     engine::App app(options);
     testing_support::GameModules modules(app);
     if (!modules.input.Open()) return 2;

@@ -158,17 +158,16 @@ class MapWorldEnd : public MapScene, public ::testing::WithParamInterface<EndCas
 TEST_P(MapWorldEnd, TheLastStageResetsTheWorldAndUnlocksTheNextOnlyFromTheFurthest) {
     const EndCase& c = GetParam();
     Build({{"mouse"}, {"bird", "rabbit"}}, EEvolutionType::Omnivore, kOmnivoreTakesAll);
-    auto* catalog = scene.CreateNode("Worlds")->AddComponent<WorldCatalog>();
-    catalog->worldsArray = {assets->Find<ScriptableTheme>("w/one"), assets->Find<ScriptableTheme>("w/two")};
-    catalog->worldsArray.resize(size_t(c.worlds), assets->Find<ScriptableTheme>("w/two"));
-    if (c.worlds == 1) catalog->worldsArray = {assets->Find<ScriptableTheme>("w/one")};
-    EvolutionSaveData start;
-    start.Stage = assets->Find<ScriptableStage>("s/0");
-    start.Creature = Creature("mouse");
-    catalog->defaultData = {start, start};
+    auto* catalog = scene.CreateNode("Worlds")->AddComponent<map_test::TestWorlds>();
+    catalog->worlds = {assets->Find<ScriptableTheme>("w/one"), assets->Find<ScriptableTheme>("w/two")};
+    if (c.worlds == 1) catalog->worlds = {assets->Find<ScriptableTheme>("w/one")};
+    catalog->start.Stage = assets->Find<ScriptableStage>("s/0");
+    catalog->start.Creature = Creature("mouse");
+    const EvolutionSaveData& start = catalog->start;
     player.EvolutionSaveFiles = std::make_shared<std::vector<EvolutionSaveData>>(2);
     (*player.EvolutionSaveFiles)[0].Stage = assets->Find<ScriptableStage>("s/1");
     (*player.EvolutionSaveFiles)[0].Progress = 30.0f;
+    (*player.EvolutionSaveFiles)[0].UsedCreatures->push_back(Creature("bird"));
     player.World = c.furthest;
     player.LastWorld = 0;
     Player(1, {"mouse", "bird"});
@@ -179,7 +178,7 @@ TEST_P(MapWorldEnd, TheLastStageResetsTheWorldAndUnlocksTheNextOnlyFromTheFurthe
     EvolutionSaveData& record = (*player.EvolutionSaveFiles)[0];
     EXPECT_EQ(record.Stage, start.Stage);
     EXPECT_EQ(record.Progress, 0.0f);
-    EXPECT_NE(record.UsedCreatures, catalog->defaultData[0].UsedCreatures) << "the record has a list of its own";
+    EXPECT_TRUE(record.UsedCreatures && record.UsedCreatures->empty()) << "no form taken yet";
     EXPECT_TRUE(requested.empty());
 }
 

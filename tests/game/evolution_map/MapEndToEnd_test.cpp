@@ -138,6 +138,7 @@ TEST(MapEndOfWorld, TheLastStageOffersTheResultsAndANewPlaythrough) {
     run.TapControl(playAgain);
     run.Seconds(1.5f);
     EXPECT_GT(run.Scene().LoadCount(), loads) << "a new playthrough restarts the game";
+    EXPECT_TRUE(log.Contains("Increasing playthrough count, total count is: 1"));
 }
 
 }  // namespace

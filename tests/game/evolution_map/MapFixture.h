@@ -23,11 +23,11 @@
 #include "game/evolution_map/EvolutionIcon.h"
 #include "game/evolution_map/EvolutionMap.h"
 #include "game/evolution_map/EvolutionStage.h"
-#include "game/evolution_map/WorldCatalog.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/GameData.h"
 #include "game/framework/GameState.h"
 #include "game/framework/PlayerData.h"
+#include "game/shared/WorldList.h"
 #include "support/ContentErrors.h"
 #include "support/HeadlessApp.h"
 
@@ -41,6 +41,18 @@ public:
         game = g;
     }
     void OnStart() override {}  // no screen manager here
+};
+
+// The worlds of a fixture, as the menu would list them.
+struct TestWorlds : engine::Component, Ostrel::WorldList {
+    std::vector<Ostrel::ScriptableTheme*> worlds;
+    Ostrel::EvolutionSaveData start;
+    const std::vector<Ostrel::ScriptableTheme*>& GetWorlds() const override { return worlds; }
+    Ostrel::EvolutionSaveData StartingRecord(int) const override {
+        Ostrel::EvolutionSaveData record = start;
+        record.UsedCreatures = std::make_shared<Ostrel::CreatureList>();
+        return record;
+    }
 };
 
 // One stage of a fixture world: the creature ids of its three slots ("" = none).

@@ -110,16 +110,18 @@ struct MapRun {
     }
 };
 
-// A save as the menu leaves it after the first start: one record per world of the content.
+// A save as the menu leaves it after the first start (one record per world of
+// the content), with the menu to be skipped as a retry leaves it: the run
+// goes straight into play.
 inline std::string SaveOfFirstStart() {
-    return R"({"IsFirstLaunch": false, "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_0",
+    return R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_0",
         "PlayerCreature": "creatures/omnivore_mouse",
         "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": "creatures/omnivore_mouse", "UsedCreatures": []}]})";
 }
 
 // A save in the first world's last stage, every stage before it played.
 inline std::string SaveOfLastStage() {
-    return R"({"IsFirstLaunch": false, "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_4",
+    return R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_4",
         "PlayerCreature": "creatures/herbivore_deer", "LevelsTotal": 4,
         "EvolutionProgress": ["creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer",
                               "creatures/herbivore_rabbit"],
