@@ -37,12 +37,16 @@
 #include "game/app/CreatureDemo.h"
 #include "game/creatures/BrainComponent.h"
 #include "game/framework/Bootstrap.h"
+#include "game/shared/ResetSystem.h"
 #include "game/world/PlayerLoadingSystem.h"
 #include "support/AllocationCounter.h"
 
 namespace {
 
 using namespace engine;
+
+// A saved record that starts straight on the first stage.
+constexpr const char* kRecord = R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentStage": "stages/meadow_0"})";
 
 // The physics library's allocations, counted beside operator new's.
 std::atomic<long> physicsAllocations{0};
@@ -142,7 +146,7 @@ void BM_CrowdFrame(benchmark::State& st) {
     const int count = int(st.range(0));
     GameRun run;
     if (!run.content.loaded) return st.SkipWithError("the game content did not load");
-    run.prefs.SetString("saveKey", R"({"CurrentStage": "stages/meadow_0"})");
+    run.prefs.SetString("saveKey", kRecord);
     run.scene.Build(0);
     if (!run.StepUntilPlaying(nullptr, 10)) return st.SkipWithError("the game scene never reached gameplay");
 
@@ -201,20 +205,22 @@ void BM_CrowdFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_CrowdFrame)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Content load to the first gameplay frame, and the retry path (the game's
-// restart into a fresh scene) to the next one, in processor milliseconds.
+// Content load to the first gameplay frame, and the retry path (the defeat
+// screen's retry: the cover fades in, a fresh scene starts on the same
+// stage) to the next gameplay frame, in processor milliseconds.
 void BM_CrowdLoad(benchmark::State& st) {
     double load = 0.0, retry = 0.0;
     for (auto _ : st) {
         const double t0 = ThreadMs();
         GameRun run;
-        run.prefs.SetString("saveKey", R"({"CurrentStage": "stages/meadow_0"})");
+        run.prefs.SetString("saveKey", kRecord);
         run.scene.Build(0);
         if (!run.content.loaded || !run.StepUntilPlaying(nullptr, 10))
             return st.SkipWithError("the game scene never reached gameplay");
         const double t1 = ThreadMs();
-        Ostrel::Bootstrap::GameRestart(0);
-        if (!run.StepUntilPlaying(run.Player(), 10)) return st.SkipWithError("the retry never reached gameplay");
+        if (!Ostrel::ResetSystem::i) return st.SkipWithError("the game scene has no reset system");
+        Ostrel::ResetSystem::i->RetryLevel();
+        if (!run.StepUntilPlaying(run.Player(), 600)) return st.SkipWithError("the retry never reached gameplay");
         load += t1 - t0;
         retry += ThreadMs() - t1;
     }
