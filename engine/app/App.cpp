@@ -31,7 +31,11 @@ App::~App() {
 double App::RealNow() const { return Time::ReadRealClock() - startReal; }
 
 void App::Frame(float unscaledDelta) {
-    Time::BeginFrame(unscaledDelta, RealNow());
+    // A headless run's real clock is the sum of its steps: real-time waits
+    // (delayed state changes, pool returns) then fall on the same frame on
+    // every run of a seed, however busy the machine is.
+    if (options.headless) headlessReal += double(unscaledDelta);
+    Time::BeginFrame(unscaledDelta, options.headless ? headlessReal : RealNow());
     RunPhase(FramePhase::Input);
 
     int steps = 0;
