@@ -1,0 +1,122 @@
+// End-to-end runs of the game binary beside the test: the bot on the game's
+// own content, recordings and their replays.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "support/GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::GameProcessResult;
+using testing_support::RunGameProcess;
+
+std::string ReadFile(const fs::path& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+fs::path Scratch(const std::string& name) {
+    const fs::path dir = fs::path(::testing::TempDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The "hashes" array of a replay's text.
+std::string HashesOf(const std::string& replay) {
+    const size_t at = replay.find("\"hashes\"");
+    return at == std::string::npos ? std::string() : replay.substr(at);
+}
+
+}  // namespace
+
+TEST(BotRun, RecordingReplaysWithMatchingHashesAndAChangedInputIsCaught) {
+    const fs::path dir = Scratch("bot_replay");
+    const std::string replay = (dir / "run.replay").string();
+    GameProcessResult rec = RunGameProcess("--headless --bot --seed 7 --seconds 60 --record '" + replay + "'", "bot_replay/rec");
+    ASSERT_EQ(rec.code, 0) << rec.output;
+    ASSERT_NE(rec.output.find("60 hashes to"), std::string::npos) << rec.output;
+
+    // The same seed and bot give the same game: the second recording's hashes are the first's.
+    const std::string again = (dir / "again.replay").string();
+    GameProcessResult rec2 = RunGameProcess("--headless --bot --seed 7 --seconds 60 --record '" + again + "'", "bot_replay/rec2");
+    ASSERT_EQ(rec2.code, 0) << rec2.output;
+    EXPECT_EQ(HashesOf(ReadFile(replay)), HashesOf(ReadFile(again)));
+
+    // Played back without the bot, through the recorded input alone.
+    GameProcessResult play = RunGameProcess("--headless --replay '" + replay + "'", "bot_replay/play");
+    EXPECT_EQ(play.code, 0) << play.output;
+    EXPECT_NE(play.output.find("replay matches, 60 seconds"), std::string::npos) << play.output;
+    EXPECT_EQ(play.output.find("recorded on other content"), std::string::npos) << play.output;
+
+    // One joystick push turned around early in the run.
+    std::string text = ReadFile(replay);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(\[(\d+),"holdAxes",(-?[0-9.e-]+),)"))) << text.substr(0, 400);
+    const std::string value = m[2].str();
+    std::string flipped = value;
+    if (flipped[0] == '-') flipped.erase(0, 1);
+    else flipped.insert(flipped.begin(), '-');
+    text.replace(size_t(m.position(2)), value.size(), flipped);
+    const std::string changed = (dir / "changed.replay").string();
+    std::ofstream(changed) << text;
+    GameProcessResult diverged = RunGameProcess("--headless --replay '" + changed + "'", "bot_replay/changed");
+    EXPECT_EQ(diverged.code, 1) << diverged.output;
+    EXPECT_TRUE(std::regex_search(diverged.output, std::regex("changed.replay: the game differs from the recording at second \\d+ \\(frame \\d+\\)")))
+        << diverged.output;
+}
+
+TEST(BotRun, ReplayOfOtherContentSaysSo) {
+    const fs::path dir = Scratch("bot_other");
+    const std::string replay = (dir / "run.replay").string();
+    GameProcessResult rec = RunGameProcess("--headless --bot --seed 3 --seconds 2 --record '" + replay + "'", "bot_other/rec");
+    ASSERT_EQ(rec.code, 0) << rec.output;
+    std::string text = ReadFile(replay);
+    text = std::regex_replace(text, std::regex(R"("content": "[0-9a-f]+")"), R"("content": "0000000000000000")");
+    text = std::regex_replace(text, std::regex(R"("build": "[0-9a-f]+")"), R"("build": "0000000000000000")");
+    std::ofstream(replay) << text;
+    GameProcessResult play = RunGameProcess("--headless --replay '" + replay + "'", "bot_other/play");
+    EXPECT_NE(play.output.find("recorded on other content (content 0000000000000000"), std::string::npos) << play.output;
+    EXPECT_NE(play.output.find("recorded by another build of the game (build 0000000000000000"), std::string::npos) << play.output;
+}
+
+TEST(BotRun, TenMinutesOfPlayWithoutAnErrorLine) {
+    const fs::path dir = Scratch("bot_soak");
+    // Errors go to standard error alone; so do the sanitizers' reports.
+    std::ostringstream line;
+    line << "'" << testing_support::GameBinary().string() << "' --data-dir '" << (dir / "data").string()
+         << "' --headless --bot --seed 11 --seconds 600 --frame-delta 0.05 >'" << (dir / "out").string() << "' 2>'"
+         << (dir / "err").string() << "'";
+    const std::string command = line.str();
+    const int status = std::system(command.c_str());
+    const std::string out = ReadFile(dir / "out"), err = ReadFile(dir / "err");
+    EXPECT_EQ(status, 0) << out << err;
+    EXPECT_EQ(err, "") << command;
+    EXPECT_NE(out.find("Ran 12000 frames, 600 simulated seconds"), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("Bot: stages completed \\d+, deaths \\d+, points \\d+"))) << out;
+}
+
+TEST(BotRun, ReplayAndRecordFlagsNeedAHeadlessRunOfTheGame) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--record x.replay --frames 1", "--record: runs headless only"},
+        {"--headless --replay x.replay --bot", "--replay: plays recorded input; it cannot be combined with --bot"},
+        {"--headless --record x.replay --demo", "--record: records the game, not a demo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        GameProcessResult r = RunGameProcess(c.arguments, "bot_flags");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    GameProcessResult missing = RunGameProcess("--headless --replay /nonexistent/run.replay", "bot_flags");
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.output.find("/nonexistent/run.replay: cannot read the replay"), std::string::npos) << missing.output;
+}
