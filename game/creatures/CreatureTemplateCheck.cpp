@@ -13,6 +13,8 @@
 #include "game/creatures/DeathComponent.h"
 #include "game/creatures/FoodComponent.h"
 #include "game/creatures/HealthComponent.h"
+#include "game/creatures/TriggerComponent.h"
+#include "game/creatures/VisionComponent.h"
 #include "game/creatures/UnitComponent.h"
 
 namespace Ostrel {
@@ -54,6 +56,7 @@ public:
         } else {
             Food(*food);
         }
+        Vision();
         Player(food);
         Loot();
         return std::move(problems);
@@ -85,6 +88,8 @@ private:
         Node* mouth = food.Find("Mouth");
         if (!mouth) Problem(&food, "no \"Mouth\" child: the creature could not eat");
         else if (!HasTrigger(*mouth)) Problem(mouth, "no trigger collider: the mouth never touches food");
+        else if (!mouth->GetComponent<TriggerComponent>())
+            Problem(mouth, "no MouthTrigger: the mouth touches food but never eats it");
         if (Node* model = food.Find("Model")) Model(*model);
         else Problem(&food, "no \"Model\" child: the creature has no animated model");
     }
@@ -135,6 +140,18 @@ private:
             if (!edible->GetComponent<engine::Collider>()) Problem(edible, "loot food needs a collider");
             if (edible->Tag() == kEatenTag) Problem(edible, "loot food needs an edible tag, not \"Untagged\"");
         }
+    }
+
+    // Sight is how a computer creature finds prey and predators.
+    void Vision() {
+        Node* eye = root.Find("Vision");
+        auto* vision = eye ? eye->GetComponent<VisionComponent>() : nullptr;
+        if (!vision || eye->Parent() != &root)
+            Problem(&root, "no \"Vision\" child with a VisionComponent: the creature never sees food or predators");
+        else if (!HasTrigger(*eye))
+            Problem(eye, "no trigger collider: the sight never touches anything");
+        else if (vision->Body.Get() != &root)
+            Problem(eye, "VisionComponent Body is not the creature root (\"\"): nobody would act on what it sees");
     }
 
     // The player's form is marked on its root and its health, and never idles itself.

@@ -34,7 +34,7 @@ TEST(LayerMatrix, EachTriggerOfTheGameMeetsOnlyWhatItActsOn) {
     const Case cases[] = {
         {Eaters, bits({Food})},
         {Vision, bits({Food})},
-        {Push, bits({Obstacles})},
+        {Push, bits({Push, Obstacles, Demolishables})},  // creatures apart, props smashed
         {Projectiles, bits({Food, Chunks})},
         {Hiring, bits({Creatures})},
         {ChunkCaller, bits({Chunks})},

@@ -1,0 +1,141 @@
+// The first world as the game ships it, played headless with the engine's
+// physics, animation and tweens: the player eats and grows, and a stage with
+// a hunter in its creature list becomes dangerous for a player who stands
+// still (the savanna: foxes roam it and a wolf is its carnivore), without
+// being lost in its first seconds.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <limits>
+#include <string>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/assets/Assets.h"
+#include "engine/camera/VirtualCameraSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/MemoryPrefStore.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiModule.h"
+#include "game/creatures/BrainComponent.h"
+#include "game/creatures/EvolutionComponent.h"
+#include "game/creatures/FoodComponent.h"
+#include "game/creatures/HealthComponent.h"
+#include "game/framework/Bootstrap.h"
+#include "game/world/PlayerLoadingSystem.h"
+#include "support/ContentErrors.h"
+#include "support/GameContent.h"
+#include "support/HeadlessApp.h"
+
+using namespace Ostrel;
+
+namespace {
+
+constexpr int kFps = 60;
+
+// The game scene over the game's content with every engine module a run has.
+class LivingWorld : public ::testing::Test {
+protected:
+    engine::Assets& assets = testing_support::GameContent();
+    engine::PrefStore* previousStore = engine::PrefStore::Current();
+    engine::MemoryPrefStore prefs;
+    testing_support::HeadlessApp host;
+    engine::InputModule input{host.app};
+    engine::UiModule ui{host.app};
+    engine::TweenManager tweens{host.app};
+    engine::AnimationSystem animation{host.app};
+    engine::VirtualCameraSystem cameras{host.app};
+    engine::PhysicsWorld physics;
+    engine::Scene& scene = host.Scene();
+
+    LivingWorld() {
+        engine::PrefStore::SetCurrent(&prefs);
+        engine::Assets::SetCurrent(&assets);
+        physics.Install(host.app);
+        if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId))
+            settings->ApplyTo(physics);
+    }
+    ~LivingWorld() override {
+        engine::Input::ReleaseAxes();
+        engine::Assets::SetCurrent(nullptr);
+        engine::PrefStore::SetCurrent(previousStore);
+    }
+
+    // Starts the game on a stage of the first world, as a record naming it would.
+    void Play(const std::string& stage) {
+        ASSERT_TRUE(assets.Errors().empty()) << testing_support::ErrorsOf(assets);
+        prefs.SetString("saveKey", R"({"CurrentStage": ")" + stage + R"("})");
+        scene.Build(0);
+        host.Step(2);
+        ASSERT_NE(Player(), nullptr);
+    }
+    engine::Node* Player() const {
+        auto* loader = scene.FindFirst<PlayerLoadingSystem>();
+        return loader ? loader->GetPlayer() : nullptr;
+    }
+    float Points() const {
+        auto* growth = Player()->GetComponent<EvolutionComponent>();
+        return growth ? growth->GetPoints() : 0.0f;
+    }
+
+    // The nearest food in sight that the player's diet allows, or nothing.
+    const engine::Node* NearestMeal() const {
+        const engine::Node* player = Player();
+        const auto* brain = player->GetComponent<BrainComponent>();
+        const engine::Node* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::infinity();
+        for (FoodComponent* food : scene.FindAll<FoodComponent>()) {
+            engine::Node* node = food->GetNode();
+            if (!food->Enabled() || !node->ActiveInHierarchy() || node->IsChildOf(player) || !brain->CanEatFood(*food))
+                continue;
+            float d = glm::distance(node->Position(), player->Position());
+            if (d < bestDistance) best = node, bestDistance = d;
+        }
+        return best;
+    }
+    // The player's thumb: pushes the joystick toward the nearest meal.
+    void SteerTowardFood() {
+        const engine::Node* meal = NearestMeal();
+        if (!meal) return engine::Input::ReleaseAxes();
+        glm::vec3 to = meal->Position() - Player()->Position();
+        glm::vec2 axes(to.x, to.z);
+        if (glm::length(axes) < 1e-3f) return;
+        engine::Input::HoldAxes(glm::normalize(axes));
+    }
+};
+
+TEST_F(LivingWorld, SteeringTowardFoodForAMinuteRaisesThePlayersPoints) {
+    Play("stages/meadow_0");
+    const float start = Points();
+    float afterTen = start;
+    for (int frame = 0; frame < 60 * kFps; ++frame) {
+        SteerTowardFood();
+        host.Step();
+        if (frame == 10 * kFps) afterTen = Points();
+    }
+    EXPECT_GT(afterTen, start) << "the first meal takes longer than ten seconds";
+    EXPECT_GE(Points(), start + 20.0f) << "a minute of eating brings less than a handful of meals";
+    EXPECT_GT(Player()->GetComponent<EvolutionComponent>()->GetStage(), 0) << "the player never grew";
+}
+
+TEST_F(LivingWorld, APlayerStandingStillInTheSavannaIsAttackedWithinTwoMinutes) {
+    Play("stages/meadow_3");
+    auto* health = Player()->GetComponentInChildren<HealthComponent>();
+    ASSERT_NE(health, nullptr);
+    const int full = health->GetHealthAmount();
+    int hurtAt = -1;
+    for (int frame = 0; frame < 120 * kFps && hurtAt < 0; ++frame) {
+        host.Step();
+        if (health->GetHealthAmount() < full) hurtAt = frame;
+    }
+    EXPECT_GE(hurtAt, 0) << "nothing attacked the player in 120 s";
+    // Alive at ten seconds, hurt or not.
+    for (int frame = hurtAt; frame <= 10 * kFps; ++frame) host.Step();
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay) << "the stage is lost in its first ten seconds; hurt at " << hurtAt << " health " << health->GetHealthAmount() << "/" << full;
+}
+
+}  // namespace
