@@ -35,6 +35,26 @@ std::string HashesOf(const std::string& replay) {
 
 }  // namespace
 
+TEST(BotRun, BotCompletesTheFirstStageWithinTwoAndAHalfMinutesForThreeSeeds) {
+    for (const char* seed : {"1", "2", "3"}) {
+        SCOPED_TRACE(seed);
+        const std::string scratch = std::string("bot_stage_") + seed;
+        Scratch(scratch);
+        GameProcessResult r = RunGameProcess(std::string("--headless --bot --frames 9000 --seed ") + seed, scratch);
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("State changed to Completed!"), std::string::npos) << r.output;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.output, m, std::regex(R"(Bot: stages completed (\d+), deaths \d+, points (\d+))")))
+            << r.output;
+        EXPECT_GE(std::stoi(m[1].str()), 1) << r.output;
+        EXPECT_GT(std::stoi(m[2].str()), 0) << r.output;
+        // The saved game was written and holds the player record.
+        const std::string save = ReadFile(fs::path(::testing::TempDir()) / scratch / "data" / "prefs.json");
+        EXPECT_NE(save.find("\"saveKey\""), std::string::npos) << save;
+        EXPECT_NE(save.find("IsHapticsEnabled"), std::string::npos) << save;
+    }
+}
+
 TEST(BotRun, RecordingReplaysWithMatchingHashesAndAChangedInputIsCaught) {
     const fs::path dir = Scratch("bot_replay");
     const std::string replay = (dir / "run.replay").string();
