@@ -31,11 +31,13 @@ App::~App() {
 double App::RealNow() const { return Time::ReadRealClock() - startReal; }
 
 void App::Frame(float unscaledDelta) {
-    // A headless run's real clock is the sum of its steps: real-time waits
-    // (delayed state changes, pool returns) then fall on the same frame on
-    // every run of a seed, however busy the machine is.
-    if (options.headless) headlessReal += double(unscaledDelta);
-    Time::BeginFrame(unscaledDelta, options.headless ? headlessReal : RealNow());
+    // A headless run's real clock is the sum of its steps (unless a test set
+    // a clock of its own): real-time waits (delayed state changes, pool
+    // returns) then fall on the same frame on every run of a seed, however
+    // busy the machine is.
+    const bool stepClock = options.headless && !Time::HasRealClock();
+    if (stepClock) headlessReal += double(unscaledDelta);
+    Time::BeginFrame(unscaledDelta, stepClock ? headlessReal : RealNow());
     RunPhase(FramePhase::Input);
 
     int steps = 0;
