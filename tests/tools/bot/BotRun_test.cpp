@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "support/GameProcess.h"
@@ -43,11 +43,15 @@ TEST(BotRun, BotCompletesTheFirstStageWithinTwoAndAHalfMinutesForThreeSeeds) {
         GameProcessResult r = RunGameProcess(std::string("--headless --bot --frames 9000 --seed ") + seed, scratch);
         ASSERT_EQ(r.code, 0) << r.output;
         EXPECT_NE(r.output.find("State changed to Completed!"), std::string::npos) << r.output;
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(r.output, m, std::regex(R"(Bot: stages completed (\d+), deaths \d+, points (\d+))")))
+        const size_t at = r.output.find("Bot: stages completed ");
+        ASSERT_NE(at, std::string::npos) << r.output;
+        int stages = 0, deaths = 0, points = 0;
+        ASSERT_EQ(std::sscanf(r.output.c_str() + at, "Bot: stages completed %d, deaths %d, points %d", &stages, &deaths,
+                              &points),
+                  3)
             << r.output;
-        EXPECT_GE(std::stoi(m[1].str()), 1) << r.output;
-        EXPECT_GT(std::stoi(m[2].str()), 0) << r.output;
+        EXPECT_GE(stages, 1) << r.output;
+        EXPECT_GT(points, 0) << r.output;
         // The saved game was written and holds the player record.
         const std::string save = ReadFile(fs::path(::testing::TempDir()) / scratch / "data" / "prefs.json");
         EXPECT_NE(save.find("\"saveKey\""), std::string::npos) << save;
@@ -76,18 +80,16 @@ TEST(BotRun, RecordingReplaysWithMatchingHashesAndAChangedInputIsCaught) {
 
     // One joystick push turned around early in the run.
     std::string text = ReadFile(replay);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(\[(\d+),"holdAxes",(-?[0-9.e-]+),)"))) << text.substr(0, 400);
-    const std::string value = m[2].str();
-    std::string flipped = value;
-    if (flipped[0] == '-') flipped.erase(0, 1);
-    else flipped.insert(flipped.begin(), '-');
-    text.replace(size_t(m.position(2)), value.size(), flipped);
+    const size_t push = text.find("\"holdAxes\",");
+    ASSERT_NE(push, std::string::npos) << text.substr(0, 400);
+    const size_t x = push + std::string("\"holdAxes\",").size();
+    if (text[x] == '-') text.erase(x, 1);
+    else text.insert(x, 1, '-');
     const std::string changed = (dir / "changed.replay").string();
     std::ofstream(changed) << text;
     GameProcessResult diverged = RunGameProcess("--headless --replay '" + changed + "'", "bot_replay/changed");
     EXPECT_EQ(diverged.code, 1) << diverged.output;
-    EXPECT_TRUE(std::regex_search(diverged.output, std::regex("changed.replay: the game differs from the recording at second \\d+ \\(frame \\d+\\)")))
+    EXPECT_NE(diverged.output.find("changed.replay: the game differs from the recording at second "), std::string::npos)
         << diverged.output;
 }
 
@@ -97,8 +99,11 @@ TEST(BotRun, ReplayOfOtherContentSaysSo) {
     GameProcessResult rec = RunGameProcess("--headless --bot --seed 3 --seconds 2 --record '" + replay + "'", "bot_other/rec");
     ASSERT_EQ(rec.code, 0) << rec.output;
     std::string text = ReadFile(replay);
-    text = std::regex_replace(text, std::regex(R"("content": "[0-9a-f]+")"), R"("content": "0000000000000000")");
-    text = std::regex_replace(text, std::regex(R"("build": "[0-9a-f]+")"), R"("build": "0000000000000000")");
+    for (const std::string key : {"\"content\": \"", "\"build\": \""}) {
+        const size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << text.substr(0, 200);
+        text.replace(at + key.size(), 16, "0000000000000000");
+    }
     std::ofstream(replay) << text;
     GameProcessResult play = RunGameProcess("--headless --replay '" + replay + "'", "bot_other/play");
     EXPECT_NE(play.output.find("recorded on other content (content 0000000000000000"), std::string::npos) << play.output;
@@ -118,7 +123,7 @@ TEST(BotRun, TenMinutesOfPlayWithoutAnErrorLine) {
     EXPECT_EQ(status, 0) << out << err;
     EXPECT_EQ(err, "") << command;
     EXPECT_NE(out.find("Ran 12000 frames, 600 simulated seconds"), std::string::npos) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("Bot: stages completed \\d+, deaths \\d+, points \\d+"))) << out;
+    EXPECT_NE(out.find("Bot: stages completed "), std::string::npos) << out;
 }
 
 TEST(BotRun, ReplayAndRecordFlagsNeedAHeadlessRunOfTheGame) {
