@@ -30,6 +30,8 @@ public:
     bool Open();
     // Plays a script from the next frame on, replacing any script playing.
     void Play(InputScript script);
+    // The module of the running loop, or null (tests without input).
+    static InputModule* Current() { return current; }
     // The script player, when a script plays.
     ScriptedInput* Script() const { return script.get(); }
     // Escape going down ends the run (exit code 0), from the keyboard or a
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<InputBackend> live;
     Subscription phase;
     bool escapeQuits = true;
+    static inline InputModule* current = nullptr;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "game/screens/DefeatedScreenUI.h"
 #include "game/screens/FramerateScreenUI.h"
 #include "game/screens/MenuScreenUI.h"
+#include "game/screens/PauseScreenUI.h"
 #include "game/screens/ProgressScreenUI.h"
 #include "game/screens/SettingsSystem.h"
 #include "game/screens/UiAlphaChannel.h"
@@ -21,6 +22,7 @@ void RegisterScreenTypes() {
     engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
                             DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI,
                             SettingsSystem>();
+    engine::RegisterContent<PauseScreenUI>();
 }
 
 }  // namespace Ostrel
