@@ -1,7 +1,9 @@
-// The pause screen in a real window, shot under Xvfb a second after P paused
-// the first stage.
+// The pause screen in a real window, shot under Xvfb after the window lost
+// its focus in the first stage (told again every half second: a busy machine
+// may still be lifting the start's cover, which no pause interrupts).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "support/Screenshots.h"
@@ -12,11 +14,15 @@ TEST(PauseWindow, ThePanelShowsResumeSettingsAndMenuWithTheirLabels) {
     if (std::string why = testing_support::WhyNoScreenshots(); !why.empty()) GTEST_SKIP() << why;
     constexpr int kWidth = 360, kHeight = 640;
     const std::string script = testing::TempDir() + "pause_window.json";
-    std::ofstream(script) << R"({"events": [{"time": 2.0, "type": "keyDown", "key": "P"}]})";
+    std::ofstream(script) << R"({"events": [{"time": 2.0, "type": "focusLost"}, {"time": 2.5, "type": "focusLost"},
+        {"time": 3.0, "type": "focusLost"}]})";
+    // A first launch, which goes straight into the first stage.
+    const std::string data = testing::TempDir() + "pause_window_data";
+    std::filesystem::remove_all(data);
     std::string error;
     engine::SpritePtr shot = testing_support::ShootUnderXvfb(
         "pause_window",
-        "--frames 150 --seed 4 --input '" + script + "' --data-dir '" + testing::TempDir() + "pause_window_data'",
+        "--frames 200 --seed 4 --input '" + script + "' --data-dir '" + data + "'",
         kWidth, kHeight, error);
     ASSERT_TRUE(shot) << error;
 
