@@ -43,6 +43,7 @@ void InputModule::Poll() {
     Input::BeginFrame();
     if (live) live->Poll();
     if (script) script->Poll();
+    if (driver) driver->Poll();
     if (escapeQuits && Input::KeyDown(Key::Escape)) app.RequestQuit(0);
 }
 
