@@ -5,12 +5,12 @@
 // with the bodies' contacts, start steps, tweens) is the benchmark's time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "BenchCounters.h"
+#include "BenchFrames.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -37,15 +37,6 @@ namespace {
 
 using namespace Ostrel;
 
-engine::AppOptions Headless() {
-    engine::AppOptions o;
-    o.headless = true;
-    o.seed = 17;
-    o.seedGiven = true;
-    o.frameDelta = 1.0f / 60.0f;
-    return o;
-}
-
 // root (brain, move) / Food (food, health, body), as the creature templates name them.
 engine::Node* MakeCreature(engine::Scene& scene, const std::string& name, glm::vec3 at) {
     engine::Node* root = scene.CreateNode(name);
@@ -70,7 +61,7 @@ engine::Node* MakeCreature(engine::Scene& scene, const std::string& name, glm::v
 void BM_TeamFollowingThePlayer(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     const int count = int(state.range(0));
-    engine::App app(Headless());
+    engine::App app(bench::HeadlessOptions(17));
     engine::TweenManager tweens(app);
     engine::PhysicsWorld physics;
     physics.Install(app);
@@ -112,27 +103,14 @@ void BM_TeamFollowingThePlayer(benchmark::State& state) {
     MovementSystem movement;
     auto* playerMove = player->GetComponent<MoveComponent>();
     float angle = 0.0f;
-    auto frame = [&](double& logicSeconds) {
-        angle += 0.01f;
+    bench::RunFramesTimingLogic(state, app, [&] {
+        angle += 0.01f;  // the player walks in a circle
         playerMove->HorizontalMovement = std::cos(angle);
         playerMove->VerticalMovement = std::sin(angle);
-        auto start = std::chrono::steady_clock::now();
         system->OnUpdate();
         movement.OnUpdate();
-        logicSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        app.Frame(app.Options().frameDelta);
-    };
-    double warm = 0.0;
-    for (int i = 0; i < 120; ++i) frame(warm);
-
-    double logic = 0.0;
-    long frames = 0;
-    for (auto _ : state) {
-        frame(logic);
-        ++frames;
-    }
+    });
     state.counters["team"] = double(system->TeamCount());
-    state.counters["logic_per_frame"] = benchmark::Counter(logic / double(frames));
     state.counters["frame_per_member"] = bench::TimePerItem(count);
     Bootstrap::currentState.reset();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchCounters.h"
+#include "BenchFrames.h"
 #include "GameContent.h"
 #include "engine/app/App.h"
 #include "engine/render/Camera.h"
@@ -29,15 +30,6 @@ namespace {
 
 using namespace Ostrel;
 
-engine::AppOptions Headless() {
-    engine::AppOptions o;
-    o.headless = true;
-    o.seed = 3;
-    o.seedGiven = true;
-    o.frameDelta = 1.0f / 60.0f;
-    return o;
-}
-
 engine::Node* Container(engine::Scene& scene, const char* name, engine::Node* parent) {
     engine::Node* n = scene.CreateNode(name, parent);
     n->AddComponent<engine::UiRect>()->Stretch();
@@ -47,7 +39,7 @@ engine::Node* Container(engine::Scene& scene, const char* name, engine::Node* pa
 void BM_OverlaysOverACrowd(benchmark::State& state) {
     bench::GameContent content;
     const int count = int(state.range(0));
-    engine::App app(Headless());
+    engine::App app(bench::HeadlessOptions(3));
     engine::UiModule ui(app);
     engine::TweenManager tweens(app);
     engine::Scene& scene = app.GetScene();
