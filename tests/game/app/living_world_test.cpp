@@ -172,7 +172,12 @@ TEST_F(LivingWorld, ARetryAfterDeathReplaysTheStageFromZeroAndTheNextMealIsSaved
     ASSERT_NE(defeat, nullptr);
     ASSERT_TRUE(defeat->mainButton);
     defeat->mainButton->onClick.Raise();
-    host.Step(3 * kFps);  // the fade, the reload, the stage loading behind it
+    // The fade, the reload, the stage loading behind it; looked at on the
+    // first frame of play, before the paws can catch what lies near the start.
+    auto playing = [&] {  // no state at all while the scene reloads
+        return Bootstrap::currentState && Bootstrap::GetCurrentGamestate() == EGamestate::Gameplay && Player();
+    };
+    for (int frame = 0; frame < 3 * kFps && !playing(); ++frame) host.Step();
     ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Points(), 0.0f);
