@@ -45,7 +45,8 @@ constexpr int kFps = 60;
 // A data folder of the test's own, emptied, as a first launch finds it.
 std::string FreshDataDir() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("living_world_" + std::string(test->name()));
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("living_world_" + std::string(test->name()));
     std::filesystem::remove_all(dir);
     return dir.string();
 }
