@@ -2,7 +2,9 @@
 // and checks after each kill that the next start reads the saved game: the
 // data folder's prefs.json parses, its player record parses and holds a
 // progress the game could have saved (0 up to the stage maximum), and a short
-// start on it reports no unreadable save.
+// start on it reports no unreadable save, moves nothing aside and carries the
+// run's progress on: the record after that start holds the stage, progress and
+// world records the killed run had saved.
 //
 //   kill_runs --game build/release/ostrel --content content --count 200 [--seed N] [--data-dir DIR]
 //
@@ -71,6 +73,40 @@ pid_t Launch(const std::vector<std::string>& args, const fs::path& log) {
     _exit(127);
 }
 
+// The player record in prefs.json, or null when there is none (or it is unreadable).
+nlohmann::json SavedRecord(const fs::path& prefsFile) {
+    std::ifstream in(prefsFile);
+    if (!in) return nullptr;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json prefs = nlohmann::json::parse(text.str(), nullptr, false);
+    if (prefs.is_discarded() || !prefs.is_object() || !prefs.contains("saveKey") || !prefs["saveKey"].is_string())
+        return nullptr;
+    nlohmann::json record = nlohmann::json::parse(prefs["saveKey"].get<std::string>(), nullptr, false);
+    return record.is_discarded() || !record.is_object() ? nlohmann::json(nullptr) : record;
+}
+
+// Empty when `after` (the record after a start) still holds the progress of
+// `before` (the record the killed run left), else what the start lost. A
+// first launch starts world 0 afresh, so only a later start is held to it.
+std::string CheckCarriedOn(const nlohmann::json& before, const nlohmann::json& after) {
+    if (before.is_null() || before.value("IsFirstLaunch", true)) return "";
+    if (after.is_null()) return "the record is gone after the next start";
+    for (const char* key : {"CurrentStage", "CurrentProgress", "EvolutionSaveFiles", "LevelsTotal", "PlaythroughCount"})
+        if (before.value(key, nlohmann::json()) != after.value(key, nlohmann::json()))
+            return std::string("the next start changed ") + key + " from " + before.value(key, nlohmann::json()).dump() +
+                   " to " + after.value(key, nlohmann::json()).dump();
+    return "";
+}
+
+// Files the store moved aside as unreadable.
+int BrokenFiles(const fs::path& dataDir) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        count += entry.path().filename().string().rfind("prefs.json.broken-", 0) == 0;
+    return count;
+}
+
 // Empty when the saved game is sound, else what is wrong with it.
 std::string CheckSave(const fs::path& prefsFile) {
     if (!fs::exists(prefsFile)) return "";  // killed before the first save: a first launch again
@@ -121,6 +157,7 @@ int main(int argc, char** argv) {
                                           "--data-dir", (dir / "data").string(), "--input", script.string()};
     std::mt19937_64 random(o.seed);
     std::uniform_int_distribution<int> moment(5, 200);  // milliseconds of wall time: a whole run takes about 0.2 s
+    int carried = 0;  // kills after which the next start was held to a saved run's progress
     for (int i = 0; i < o.count; ++i) {
         const pid_t pid = Launch(run, dir / "run.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
@@ -131,6 +168,7 @@ int main(int argc, char** argv) {
             std::cerr << "kill " << i + 1 << ": " << problem << "\n";
             return 1;
         }
+        const nlohmann::json saved = SavedRecord(dir / "data" / "prefs.json");
         // The next start reads it.
         std::vector<std::string> start = {o.game, "--headless", "--frames", "3", "--content", o.content,
                                           "--data-dir", (dir / "data").string()};
@@ -143,8 +181,18 @@ int main(int argc, char** argv) {
             std::cerr << "kill " << i + 1 << ": the next start did not read the save:\n" << said.str();
             return 1;
         }
+        if (BrokenFiles(dir / "data") != 0) {
+            std::cerr << "kill " << i + 1 << ": the next start moved the save aside as unreadable:\n" << said.str();
+            return 1;
+        }
+        if (std::string lost = CheckCarriedOn(saved, SavedRecord(dir / "data" / "prefs.json")); !lost.empty()) {
+            std::cerr << "kill " << i + 1 << ": " << lost << " (saved by the run: " << saved.dump() << ")\n";
+            return 1;
+        }
+        carried += !saved.is_null() && !saved.value("IsFirstLaunch", true);
     }
-    std::cout << "kill_runs: " << o.count << " kills, every next start read its save\n";
+    std::cout << "kill_runs: " << o.count << " kills, every next start read its save; " << carried
+              << " of them carried a played record's progress on\n";
     std::cout << o.count << " passed, 0 failed\n";
     if (o.dataDir.empty()) fs::remove_all(dir);
     return 0;
