@@ -1,10 +1,8 @@
 #include "game/app/GameScene.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/ContentTypes.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
-#include "game/app/StartUpWalkSystem.h"
 #include "game/framework/LayoutCheck.h"
 
 namespace Ostrel {
@@ -40,7 +38,6 @@ void BuildGameScene(engine::Scene& scene) {
 void RegisterGameScene() {
     // The engine parts the layout places (camera, canvas, images) come with
     // their modules' content types, registered before this.
-    engine::RegisterContent<StartUpWalkSystem>();
     engine::Scene::RegisterBuilder(0, BuildGameScene);
 }
 

@@ -1,7 +1,10 @@
 #include "game/creatures/InputSystem.h"
 
+#include "engine/input/Input.h"
 #include "engine/platform/AppSettings.h"
 #include "game/creatures/FloatingJoystickEvolution.h"
+#include "game/framework/Bootstrap.h"
+#include "game/shared/ResetSystem.h"
 
 namespace Ostrel {
 
@@ -9,6 +12,18 @@ void InputSystem::OnStart() {
     GameSystemWithScreen<GameplayScreenUI>::OnStart();
     engine::AppSettings::SetVSyncCount(0);
     if (engine::AppSettings::IsMobile()) engine::AppSettings::SetTargetFrameRate(144);
+}
+
+void InputSystem::OnUpdate() {
+    BroadcastInput();
+    if (engine::Input::KeyDown(engine::Key::F1)) DebugDefeat();
+}
+
+void InputSystem::DebugDefeat() {
+    Bootstrap::ChangeGameState(EGamestate::Defeated);
+    if (ResetSystem::i) ResetSystem::i->ResetData(false);
+    Bootstrap::SaveGame();
+    Bootstrap::GameRestart(0);
 }
 
 void InputSystem::BroadcastInput() {

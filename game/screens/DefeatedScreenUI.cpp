@@ -2,6 +2,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "game/shared/Fading.h"
+#include "game/shared/ResetSystem.h"
 
 namespace Ostrel {
 
@@ -23,8 +24,10 @@ void DefeatedScreenUI::Open() {
 void DefeatedScreenUI::Retry() {
     // A second tap would start a second restart behind the first one.
     if (retrying || (Fading::i && Fading::i->Busy())) return;
+    ResetSystem* reset = ResetSystem::i.Get();
+    if (!reset) return;
     retrying = true;
-    OnRetryRequested.Raise();
+    reset->RetryLevel();
 }
 
 }  // namespace Ostrel

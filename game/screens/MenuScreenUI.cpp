@@ -5,6 +5,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/data/ScriptableTheme.h"
 #include "game/overlays/WorldButtonUI.h"
@@ -30,6 +31,12 @@ std::string MenuScreenUI::PercentText(int curProgress, int maxProgress) {
 void MenuScreenUI::Initialize(const std::vector<ScriptableTheme*>& scriptableWorlds, int worldProgress,
                               int curProgress, int maxProgress) {
     engine::ScrollSnap* list = scrollSnap.Get();
+    // A second call replaces the first one's panels and listeners.
+    clicks.clear();
+    buttons.clear();
+    panelCentred = {};
+    if (list && list->content)
+        while (engine::Node* old = list->Panel(0)) GetNode()->GetScene().DestroyImmediate(old);
     if (list) panelCentred = list->onPanelCentered.Subscribe([this](int now, int before) { PanelSelected(now, before); });
     if (!list || !buttonTemplate) return;
     for (int i = 0; i < int(scriptableWorlds.size()); ++i) {

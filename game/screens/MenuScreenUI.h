@@ -29,6 +29,7 @@ public:
     // Builds a panel per world: worlds up to worldProgress open (full, no
     // caption), the next one filling with the current world's progress
     // (curProgress of maxProgress stages, as a percentage), the rest locked.
+    // Called again, it replaces the panels it made.
     void Initialize(const std::vector<ScriptableTheme*>& scriptableWorlds, int worldProgress, int curProgress,
                     int maxProgress);
     void SelectButton(int number);

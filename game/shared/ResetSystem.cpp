@@ -6,6 +6,7 @@
 #include "engine/platform/Haptics.h"
 #include "game/framework/PlayerData.h"
 #include "game/framework/Bootstrap.h"
+#include "game/shared/Fading.h"
 #include "game/shared/VibrationsSystem.h"
 
 namespace Ostrel {
@@ -52,6 +53,46 @@ void ResetSystem::ResetDeath() {
     Bootstrap::SaveGame();
     if (Bootstrap::GetCurrentGamestate() != EGamestate::Defeated) Bootstrap::ChangeGameState(EGamestate::Defeated);
     if (VibrationsSystem::i) VibrationsSystem::i->Vibrate(int(engine::HapticKind::Failure));
+}
+
+void ResetSystem::RetryLevel() {
+    player->IsSkippingMenu = true;
+    ResetProgress();
+}
+
+void ResetSystem::ResetProgress() {
+    player->CurrentProgress = 0.0f;
+    player->MaximumProgress = 0.0f;
+    Restart();
+}
+
+void ResetSystem::ResetData(bool countPlaythrough) {
+    engine::Log::Info("Restarting!");
+    player->CurrentStage = nullptr;
+    player->PlayerCreature = nullptr;
+    player->CurrentProgress = 0.0f;
+    player->MaximumProgress = 0.0f;
+    if (player->EvolutionProgress)
+        player->EvolutionProgress->clear();
+    else
+        player->EvolutionProgress = std::make_shared<CreatureList>();
+    player->LevelsTotal += 1;
+    if (countPlaythrough) {
+        player->PlaythroughCount += 1;
+        engine::Log::Info(engine::Format("Increasing playthrough count, total count is: {0}", player->PlaythroughCount));
+    }
+    Restart();
+}
+
+void ResetSystem::Restart() {
+    if (Fading* fade = Fading::i.Get()) {
+        fade->GameRestart();
+        return;
+    }
+    // A scene without its cover still restarts, only uncovered.
+    engine::Log::Error("ResetSystem: the scene has no fade; restarting without the cover");
+    Bootstrap::ChangeGameState(EGamestate::Loading);
+    Bootstrap::GameRestart(0);
 }
 
 }  // namespace Ostrel

@@ -34,9 +34,21 @@ public:
     // call several times in one frame: Defeated is entered once.
     void ResetDeath();
 
+    // The defeat screen's retry: the next scene skips the menu and replays
+    // the same stage with the same form from zero points, behind the fade.
+    void RetryLevel();
+    // Zeroes the stage progress (points and maximum), then restarts behind the fade.
+    void ResetProgress();
+    // Back to the menu with no stage or form chosen and the forms taken
+    // emptied (in place: a world slot sharing the list is emptied with it).
+    // Counts one more level; with `countPlaythrough`, one more playthrough.
+    void ResetData(bool countPlaythrough);
+
     const std::vector<engine::Ref<engine::VirtualCamera>>& Cameras() const { return cameras; }
 
 private:
+    // Behind the fade's restart routine.
+    void Restart();
     std::vector<engine::Ref<engine::VirtualCamera>> cameras;
 };
 

@@ -4,9 +4,11 @@
 #include "game/shared/CallersComponent.h"
 #include "game/world/CallerComponents.h"
 #include "game/world/ChunkSystem.h"
+#include "game/world/MenuSystem.h"
 #include "game/world/PlayerLoadingSystem.h"
 #include "game/world/PointComponent.h"
 #include "game/world/PointSystem.h"
+#include "game/world/ProgressSystem.h"
 #include "game/world/StageLoadingSystem.h"
 #include "game/world/UnloadComponent.h"
 #include "game/world/UnloadingSystem.h"
@@ -21,6 +23,7 @@ void RegisterWorldTypes() {
     engine::RegisterContent<CallersComponent, ChunkCallerComponent, PointCallerComponent, ObjectCallerComponent>();
     engine::RegisterContent<ChunkSystem, PointComponent, PointSystem, UnloadComponent, UnloadingSystem>();
     engine::RegisterContent<WorldLoadingSystem, StageLoadingSystem, PlayerLoadingSystem>();
+    engine::RegisterContent<MenuSystem, ProgressSystem>();
 }
 
 }  // namespace Ostrel

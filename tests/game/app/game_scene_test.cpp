@@ -49,9 +49,13 @@ struct GameScene : ::testing::Test {
 
 }  // namespace
 
-TEST_F(GameScene, StartsInTheMenuAndWalksIntoGameplay) {
+TEST_F(GameScene, TheFirstLaunchMakesTheWorldSlotsAndStartsTheFirstWorldAtOnce) {
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Current screen size is 1080x1920. Aspect ratio is 0.5625",
-                                                     "State changed to Loading!", "Adding creature to the list!",
+                                                     "1 - Should init starting params! 1",
+                                                     "Saving game initial params!",
+                                                     "Applied global data from evolution data!",
+                                                     "State changed to Loading!",
+                                                     "Adding creature to the list!",
                                                      "State changed to Gameplay!"}));
     EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     EXPECT_EQ(Bootstrap::GetLastGamestate(), EGamestate::Loading);
@@ -91,7 +95,7 @@ TEST_F(GameScene, EveryTransitionTheGameRequestsIsAllowed) {
     for (auto& line : log.Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
 }
 
-TEST_F(GameScene, RestartBuildsTheSceneAgainAndStartsOver) {
+TEST_F(GameScene, RestartBuildsTheSceneAgainAndShowsTheMenu) {
     engine::Scene& scene = host->Scene();
     int loads = scene.LoadCount();
     log.Clear();
@@ -99,8 +103,10 @@ TEST_F(GameScene, RestartBuildsTheSceneAgainAndStartsOver) {
     host->Step();
     EXPECT_EQ(scene.LoadCount(), loads + 1);
     host->Step(2);  // the new scene's start, then its menu frame
-    EXPECT_TRUE(log.Contains("State changed to Gameplay!"));
-    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    // Past the first launch, a restart that does not skip the menu stays there.
+    EXPECT_FALSE(log.Contains("State changed to"));
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Menu);
+    EXPECT_EQ(OpenScreens(), (std::vector<EGamestate>{EGamestate::Menu, EGamestate::Settings, EGamestate::FrameRate}));
     EXPECT_EQ(scene.FindAll<Bootstrap>().size(), 1u);
     EXPECT_TRUE(prefs.HasKey("saveKey"));  // the player record was saved before the reload
 }

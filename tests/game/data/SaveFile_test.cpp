@@ -57,7 +57,7 @@ TEST(SaveFile, GameSceneOnAFreshDataDirectoryWritesOneSaveKeyHoldingTheRecordInO
     engine::LogCapture log;
     game.Start();
     ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
-    EXPECT_TRUE(game.Player().IsFirstLaunch);  // nothing stored yet
+    EXPECT_FALSE(game.Player().IsFirstLaunch);  // over once the first world started
 
     PlayerData& p = game.Player();
     p.CurrentWorld = game.Asset<ScriptableTheme>("worlds/meadow");
@@ -113,7 +113,7 @@ TEST(SaveFile, UnreadableSaveInThePrefsFileIsKeptThereAndTheGameStarts) {
     engine::LogCapture log;
     game.Start();
     EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
-    EXPECT_TRUE(game.Player().IsFirstLaunch);  // the defaults
+    EXPECT_EQ(game.Player().World, 0);  // the defaults, not the damaged text's 1
 
     Json prefs = dir.Prefs();
     EXPECT_EQ(prefs["saveKey.unreadable"], R"({"World": 1, "LastWo)");

@@ -73,8 +73,10 @@ TEST(TriggerDispatchAcrossRestarts, OneContactIsHandedOnOnceAfterTwoRestarts) {
     engine::PhysicsWorld physics;
     physics.Install(run.host.app);
     run.Start();
-    run.Restart();
-    run.Restart();
+    for (int i = 0; i < 2; ++i) {
+        run.Player().IsSkippingMenu = true;  // restarts that go straight back into play, as a retry does
+        run.Restart();
+    }
     ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     Overlap o = MakeOverlap(run.scene);
     // High above the stage, where nothing else is.

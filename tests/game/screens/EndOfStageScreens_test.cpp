@@ -5,14 +5,16 @@
 #include "game/screens/DefeatedScreenUI.h"
 #include "game/shared/Fading.h"
 #include "game/shared/ResetSystem.h"
+#include "game/data/ScriptableStage.h"
+#include "engine/core/Log.h"
+#include <algorithm>
 
 using namespace Ostrel;
 
 namespace {
 
 struct EndOfStage : screens_test::ScreenScene {
-    int retries = 0;
-    engine::Subscription retry = DefeatedScreenUI::OnRetryRequested.Subscribe([this] { ++retries; });
+    engine::LogCapture log;
 };
 
 TEST_F(EndOfStage, TheDefeatScreenShowsItsTitleOverAScrimAndItsRetryButton) {
@@ -34,17 +36,34 @@ TEST_F(EndOfStage, TheDefeatScreenShowsItsTitleOverAScrimAndItsRetryButton) {
     EXPECT_EQ(screen->mainButton->pressedColor, game.Asset<UiStyle>("ui/style")->PressedTint);
 }
 
-TEST_F(EndOfStage, ATapOnRetryAsksOnceHoweverOftenItIsTapped) {
+TEST_F(EndOfStage, RetryReplaysTheSameStageFromZeroBehindTheFadeHoweverOftenItIsTapped) {
+    PlayerData& player = game.Player();
+    const ScriptableStage* stage = player.CurrentStage;
+    ASSERT_TRUE(stage);
+    player.CurrentProgress = 30.0f;
     ResetSystem::i->ResetDeath();
     auto* screen = UIManager::GetUIScreen<DefeatedScreenUI>();
+    log.Clear();
     Tap(screen->mainButton->GetNode());
-    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(player.IsSkippingMenu);
+    EXPECT_EQ(player.CurrentProgress, 0.0f);
+    EXPECT_EQ(player.MaximumProgress, 0.0f);
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Loading);  // play stops under the cover
     Tap(screen->mainButton->GetNode());
-    EXPECT_EQ(retries, 1);
-    // A new defeat is a new chance.
-    UIManager::OpenScreen(EGamestate::Defeated);
+    UIManager::OpenScreen(EGamestate::Defeated);  // even a screen opened again asks nothing while the fade waits
     Tap(screen->mainButton->GetNode());
-    EXPECT_EQ(retries, 2);
+    EXPECT_FALSE(log.Contains("Not allowed transition"));
+
+    game.host.Step(62);  // the cover's second, the reload, the new scene's first frames
+    PlayerData& next = game.Player();
+    EXPECT_NE(&next, &player);
+    EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);  // the menu was skipped
+    EXPECT_FALSE(next.IsSkippingMenu);
+    EXPECT_EQ(next.CurrentStage, stage);
+    EXPECT_EQ(next.CurrentProgress, 0.0f);
+    const std::vector<std::string> lines = log.Texts();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "State changed to Gameplay!"), 1)
+        << ::testing::PrintToString(lines);
 }
 
 TEST_F(EndOfStage, TheCompletedButtonAppearsLateScalesInAndShowsTheRightPicture) {

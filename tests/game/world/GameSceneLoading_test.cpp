@@ -28,8 +28,8 @@ Counted Look(engine::Scene& scene) {
     return c;
 }
 
-// The game scene over the test content: the start-up walks Menu -> Loading ->
-// Gameplay, and a restart loads again in a fresh scene.
+// The game scene over the test content: the first launch walks Menu -> Loading ->
+// Gameplay, and a restart that skips the menu (a retry) loads again in a fresh scene.
 TEST(GameSceneLoading, EachLoadingSpawnsOnePlayerThatTheFollowingCameraFollows) {
     engine::MemoryPrefStore store;
     testing_support::GameSceneRun run(store);
@@ -42,6 +42,7 @@ TEST(GameSceneLoading, EachLoadingSpawnsOnePlayerThatTheFollowingCameraFollows) 
         EXPECT_EQ(c.followed, c.player) << when;
         EXPECT_NE(c.player->Find("Callers/Object Caller"), nullptr) << when;
         EXPECT_EQ(c.player->Position(), glm::vec3(0.0f)) << when;
+        run.Player().IsSkippingMenu = true;
         run.Restart();
     }
 }

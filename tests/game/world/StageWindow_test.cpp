@@ -31,10 +31,16 @@ TEST(StageWindow, TheFirstStageShowsGroundAndSceneryNotOneColour) {
     }
     EXPECT_LT(most * 10, total * 9) << "nine tenths of the picture is one colour";
     EXPECT_GE(counts.size(), 8u) << "too few colours for ground, trees, rocks and grass";
-    // The ground under the camera is green.
-    glm::ivec3 ground = testing_support::PixelAt(*shot, {kWidth * 0.5f, kHeight * 0.15f});
-    EXPECT_GT(ground.y, ground.x);
-    EXPECT_GT(ground.y, ground.z);
+    // The ground is green: most of a band clear of the progress bar at the
+    // top and of the joystick below the player (flowers and trees stand on it).
+    int green = 0, sampled = 0;
+    for (int y = int(kHeight * 0.2f); y < int(kHeight * 0.4f); y += 8)
+        for (int x = 0; x < kWidth; x += 8) {
+            glm::ivec3 c = testing_support::PixelAt(*shot, {float(x), float(y)});
+            green += c.y > c.x && c.y > c.z;
+            ++sampled;
+        }
+    EXPECT_GT(green * 2, sampled) << green << " of " << sampled << " samples green";
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+// Kills the game with SIGKILL at a random moment of a run, again and again,
+// and checks after each kill that the next start reads the saved game: the
+// data folder's prefs.json parses, its player record parses and holds a
+// progress the game could have saved (0 up to the stage maximum), and a short
+// start on it reports no unreadable save.
+//
+//   kill_runs --game build/release/ostrel --content content --count 200 [--seed N] [--data-dir DIR]
+//
+// Each run plays a loop that saves often: the menu's world card is tapped,
+// play goes on for a while, F1 ends the run and the menu comes back.
+// Exit 0 when every start read its save; 1 with the first failure named.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    std::string game;
+    std::string content = "content";
+    std::string dataDir;
+    int count = 200;
+    unsigned long long seed = 1;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        try {
+            if (flag == "--game") o.game = value;
+            else if (flag == "--content") o.content = value;
+            else if (flag == "--data-dir") o.dataDir = value;
+            else if (flag == "--count") o.count = std::stoi(value);
+            else if (flag == "--seed") o.seed = std::stoull(value);
+            else return false;
+        } catch (const std::exception&) {
+            std::cerr << "kill_runs: " << flag << ": not a number: " << value << "\n";
+            return false;
+        }
+    }
+    return !o.game.empty() && o.count > 0;
+}
+
+// Starts the game; returns its process id.
+pid_t Launch(const std::vector<std::string>& args, const fs::path& log) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (FILE* out = std::freopen(log.c_str(), "w", stdout)) (void)out;
+    dup2(fileno(stdout), fileno(stderr));
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Empty when the saved game is sound, else what is wrong with it.
+std::string CheckSave(const fs::path& prefsFile) {
+    if (!fs::exists(prefsFile)) return "";  // killed before the first save: a first launch again
+    std::ifstream in(prefsFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json prefs = nlohmann::json::parse(text.str(), nullptr, false);
+    if (prefs.is_discarded() || !prefs.is_object()) return prefsFile.string() + " is not a JSON object";
+    if (!prefs.contains("saveKey")) return "";  // nothing saved yet
+    if (!prefs["saveKey"].is_string()) return prefsFile.string() + ": saveKey is not a string";
+    nlohmann::json record = nlohmann::json::parse(prefs["saveKey"].get<std::string>(), nullptr, false);
+    if (record.is_discarded() || !record.is_object()) return prefsFile.string() + ": saveKey holds no JSON record";
+    for (const char* key : {"CurrentProgress", "MaximumProgress", "IsFirstLaunch", "EvolutionSaveFiles"})
+        if (!record.contains(key)) return prefsFile.string() + ": the record has no " + key;
+    const double progress = record["CurrentProgress"].get<double>();
+    const double maximum = record["MaximumProgress"].get<double>();
+    if (progress < 0.0 || (maximum > 0.0 && progress > maximum))
+        return prefsFile.string() + ": CurrentProgress " + std::to_string(progress) + " is no progress of a stage of " +
+               std::to_string(maximum);
+    return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        std::cerr << "usage: kill_runs --game PATH [--content DIR] [--count N>0] [--seed N] [--data-dir DIR]\n";
+        return 2;
+    }
+    const fs::path dir = o.dataDir.empty() ? fs::temp_directory_path() / ("kill_runs_" + std::to_string(getpid()))
+                                           : fs::path(o.dataDir);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path script = dir / "loop.json";
+    {
+        std::ofstream s(script);
+        s << R"({"events": [)";
+        for (int k = 0; k < 40; ++k) {
+            const double t = 1.0 + 3.0 * k;
+            s << (k ? "," : "") << R"({"time": )" << t << R"(, "type": "tap", "x": 540, "y": 870},)"
+              << R"({"time": )" << t + 1.5 << R"(, "type": "axes", "x": 0.3, "y": 1, "duration": 0.8},)"
+              << R"({"time": )" << t + 2.5 << R"(, "type": "keyDown", "key": "F1"})";
+        }
+        s << "]}";
+    }
+    const std::vector<std::string> run = {o.game, "--headless", "--seconds", "120", "--content", o.content,
+                                          "--data-dir", (dir / "data").string(), "--input", script.string()};
+    std::mt19937_64 random(o.seed);
+    std::uniform_int_distribution<int> moment(5, 200);  // milliseconds of wall time: a whole run takes about 0.2 s
+    for (int i = 0; i < o.count; ++i) {
+        const pid_t pid = Launch(run, dir / "run.log");
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (std::string problem = CheckSave(dir / "data" / "prefs.json"); !problem.empty()) {
+            std::cerr << "kill " << i + 1 << ": " << problem << "\n";
+            return 1;
+        }
+        // The next start reads it.
+        std::vector<std::string> start = {o.game, "--headless", "--frames", "3", "--content", o.content,
+                                          "--data-dir", (dir / "data").string()};
+        const pid_t check = Launch(start, dir / "start.log");
+        waitpid(check, &status, 0);
+        std::ifstream log(dir / "start.log");
+        std::stringstream said;
+        said << log.rdbuf();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || said.str().find("unreadable") != std::string::npos) {
+            std::cerr << "kill " << i + 1 << ": the next start did not read the save:\n" << said.str();
+            return 1;
+        }
+    }
+    std::cout << "kill_runs: " << o.count << " kills, every next start read its save\n";
+    std::cout << o.count << " passed, 0 failed\n";
+    if (o.dataDir.empty()) fs::remove_all(dir);
+    return 0;
+}
