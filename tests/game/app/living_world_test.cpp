@@ -65,10 +65,12 @@ protected:
         engine::PrefStore::SetCurrent(previousStore);
     }
 
-    // Starts the game on a stage of the first world, as a record naming it would.
+    // Starts the game on a stage of the first world, as a record naming it
+    // would when the menu is skipped (a first launch would start the world's
+    // first stage instead).
     void Play(const std::string& stage) {
         ASSERT_TRUE(assets.Errors().empty()) << testing_support::ErrorsOf(assets);
-        prefs.SetString("saveKey", R"({"CurrentStage": ")" + stage + R"("})");
+        prefs.SetString("saveKey", R"({"CurrentStage": ")" + stage + R"(", "IsSkippingMenu": true})");
         scene.Build(0);
         host.Step(2);
         ASSERT_NE(Player(), nullptr);
