@@ -5,9 +5,15 @@
 // start on it reports no unreadable save.
 //
 //   kill_runs --game build/release/ostrel --content content --count 200 [--seed N] [--data-dir DIR]
+//   kill_runs --writer build/release/save_counter --count 1000 [--seed N] [--data-dir DIR]
 //
-// Each run plays a loop that saves often: the menu's world card is tapped,
-// play goes on for a while, F1 ends the run and the menu comes back.
+// Each run of the game plays a loop that saves often: the menu's world card
+// is tapped, play goes on for a while, F1 ends the run and the menu comes back.
+// With --writer the program killed is save_counter, which saves a counter as
+// fast as the disk lets it, so most kills land in the middle of a write; it
+// prints each value once saved, and after each kill the file must hold that
+// value or the next one (the write in flight may have reached its rename),
+// whole, and the next start must read the same value.
 // Exit 0 when every start read its save; 1 with the first failure named.
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,12 +32,15 @@
 #include <thread>
 #include <vector>
 
+#include "tools/crash/CounterValue.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Options {
     std::string game;
+    std::string writer;
     std::string content = "content";
     std::string dataDir;
     int count = 200;
@@ -45,6 +54,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         const std::string value = argv[++i];
         try {
             if (flag == "--game") o.game = value;
+            else if (flag == "--writer") o.writer = value;
             else if (flag == "--content") o.content = value;
             else if (flag == "--data-dir") o.dataDir = value;
             else if (flag == "--count") o.count = std::stoi(value);
@@ -55,7 +65,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return !o.game.empty() && o.count > 0;
+    return o.game.empty() != o.writer.empty() && o.count > 0;
 }
 
 // Starts the game; returns its process id.
@@ -93,18 +103,98 @@ std::string CheckSave(const fs::path& prefsFile) {
     return "";
 }
 
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The last whole line of the writer's log: the last value it saw saved, or
+// `otherwise` when it printed none.
+long long LastPrinted(const fs::path& log, long long otherwise) {
+    std::istringstream lines(ReadText(log));
+    std::string line;
+    long long last = otherwise;
+    while (std::getline(lines, line))
+        if (!lines.eof()) last = std::stoll(line);  // a line cut by the kill has no newline
+    return last;
+}
+
+// The counter in the writer's prefs.json, or -1 with `problem` set.
+long long StoredCounter(const fs::path& prefsFile, std::string& problem) {
+    if (!fs::exists(prefsFile)) return 0;
+    nlohmann::json prefs = nlohmann::json::parse(ReadText(prefsFile), nullptr, false);
+    if (prefs.is_discarded() || !prefs.is_object()) {
+        problem = prefsFile.string() + " is not a JSON object";
+        return -1;
+    }
+    if (!prefs.contains("counter")) return 0;
+    const long long n = prefs["counter"].is_string() ? crash_tools::CounterOf(prefs["counter"].get<std::string>()) : -1;
+    if (n < 0) problem = prefsFile.string() + ": counter holds no whole value";
+    return n;
+}
+
+int KillWriter(const Options& o, const fs::path& dir) {
+    const fs::path data = dir / "data";
+    const fs::path prefs = data / "prefs.json";
+    std::mt19937_64 random(o.seed);
+    std::uniform_int_distribution<int> moment(2000, 30000);  // microseconds: a start takes about 1 ms, a save less
+    long long stored = 0;
+    int midWrite = 0;
+    for (int i = 0; i < o.count; ++i) {
+        const pid_t pid = Launch({o.writer, data.string()}, dir / "run.log");
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status)) {
+            std::cerr << "kill " << i + 1 << ": save_counter ended by itself with code " << WEXITSTATUS(status) << "\n";
+            return 1;
+        }
+        midWrite += fs::exists(prefs.string() + ".tmp");
+        const long long printed = LastPrinted(dir / "run.log", stored);
+        std::string problem;
+        const long long now = StoredCounter(prefs, problem);
+        if (now < 0) {
+            std::cerr << "kill " << i + 1 << ": " << problem << "\n";
+            return 1;
+        }
+        if (now != printed && now != printed + 1) {
+            std::cerr << "kill " << i + 1 << ": the file holds counter " << now << " but " << printed
+                      << " was the last save that returned\n";
+            return 1;
+        }
+        // The next start reads the same value.
+        const pid_t check = Launch({o.writer, data.string(), "--check"}, dir / "start.log");
+        waitpid(check, &status, 0);
+        const std::string said = ReadText(dir / "start.log");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::stoll("0" + said) != now) {
+            std::cerr << "kill " << i + 1 << ": the next start did not read counter " << now << ":\n" << said;
+            return 1;
+        }
+        stored = now;
+    }
+    std::cout << "kill_runs: " << o.count << " kills of save_counter, " << midWrite
+              << " in the middle of a write; every file whole and current, last counter " << stored << "\n";
+    std::cout << o.count << " passed, 0 failed\n";
+    if (o.dataDir.empty()) fs::remove_all(dir);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        std::cerr << "usage: kill_runs --game PATH [--content DIR] [--count N>0] [--seed N] [--data-dir DIR]\n";
+        std::cerr << "usage: kill_runs (--game PATH [--content DIR] | --writer PATH) [--count N>0] [--seed N] [--data-dir DIR]\n";
         return 2;
     }
     const fs::path dir = o.dataDir.empty() ? fs::temp_directory_path() / ("kill_runs_" + std::to_string(getpid()))
                                            : fs::path(o.dataDir);
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    if (!o.writer.empty()) return KillWriter(o, dir);
     const fs::path script = dir / "loop.json";
     {
         std::ofstream s(script);
