@@ -53,7 +53,7 @@ TEST(ContentFuzz, MutatedContentFilesAreReportedByFileAndNeverCrash) {
     for (size_t i = 0; i < files.size(); ++i) byType[files[i].type].push_back(i);
     ASSERT_GE(byType.size(), 5u);
     testing_support::Mutator mutator(::testing::UnitTest::GetInstance()->random_seed() + 41);
-    const int cases = testing_support::FuzzCases(int(byType.size()) * 6);
+    const int cases = testing_support::FuzzCases(int(byType.size()) * 30);
     engine::Assets* previous = engine::Assets::Current();
     auto type = byType.begin();
     for (int n = 0; n < cases; ++n, type = std::next(type) == byType.end() ? byType.begin() : std::next(type)) {
