@@ -82,7 +82,10 @@ pid_t Launch(const std::vector<std::string>& args, const fs::path& log) {
 }
 
 // Empty when the saved game is sound, else what is wrong with it.
-std::string CheckSave(const fs::path& prefsFile) {
+// `levels` gets the record's LevelsTotal: every F1 of the loop counts one
+// more level and saves it, so a save read back never holds fewer than the
+// one read after the kill before.
+std::string CheckSave(const fs::path& prefsFile, double& levels) {
     if (!fs::exists(prefsFile)) return "";  // killed before the first save: a first launch again
     std::ifstream in(prefsFile);
     std::stringstream text;
@@ -95,6 +98,8 @@ std::string CheckSave(const fs::path& prefsFile) {
     if (record.is_discarded() || !record.is_object()) return prefsFile.string() + ": saveKey holds no JSON record";
     for (const char* key : {"CurrentProgress", "MaximumProgress", "IsFirstLaunch", "EvolutionSaveFiles"})
         if (!record.contains(key)) return prefsFile.string() + ": the record has no " + key;
+    if (!record["LevelsTotal"].is_number()) return prefsFile.string() + ": LevelsTotal is not a number";
+    levels = record["LevelsTotal"].get<double>();
     const double progress = record["CurrentProgress"].get<double>();
     const double maximum = record["MaximumProgress"].get<double>();
     if (progress < 0.0 || (maximum > 0.0 && progress > maximum))
@@ -203,24 +208,40 @@ int main(int argc, char** argv) {
             const double t = 1.0 + 3.0 * k;
             s << (k ? "," : "") << R"({"time": )" << t << R"(, "type": "tap", "x": 540, "y": 870},)"
               << R"({"time": )" << t + 1.5 << R"(, "type": "axes", "x": 0.3, "y": 1, "duration": 0.8},)"
-              << R"({"time": )" << t + 2.5 << R"(, "type": "keyDown", "key": "F1"})";
+              << R"({"time": )" << t + 2.5 << R"(, "type": "keyDown", "key": "F1"},)"
+              << R"({"time": )" << t + 2.6 << R"(, "type": "keyUp", "key": "F1"})";  // else F1 stays held
         }
         s << "]}";
     }
     const std::vector<std::string> run = {o.game, "--headless", "--seconds", "120", "--content", o.content,
                                           "--data-dir", (dir / "data").string(), "--input", script.string()};
     std::mt19937_64 random(o.seed);
-    std::uniform_int_distribution<int> moment(5, 200);  // milliseconds of wall time: a whole run takes about 0.2 s
+    double levelsBefore = 0.0;
+    // Milliseconds of wall time: a start takes about 0.1 s, and the loop
+    // plays a second of game time in about 0.1 s, so kills land all over
+    // the first ten or so passes through menu, play and F1.
+    std::uniform_int_distribution<int> moment(5, 1500);
     for (int i = 0; i < o.count; ++i) {
         const pid_t pid = Launch(run, dir / "run.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (std::string problem = CheckSave(dir / "data" / "prefs.json"); !problem.empty()) {
+        if (!fs::exists(dir / "data" / "prefs.json") && levelsBefore > 0.0) {
+            std::cerr << "kill " << i + 1 << ": the saved game is gone\n";
+            return 1;
+        }
+        double levels = levelsBefore;
+        if (std::string problem = CheckSave(dir / "data" / "prefs.json", levels); !problem.empty()) {
             std::cerr << "kill " << i + 1 << ": " << problem << "\n";
             return 1;
         }
+        if (levels < levelsBefore) {
+            std::cerr << "kill " << i + 1 << ": the save counts " << levels << " levels, an older one than the "
+                      << levelsBefore << " read after the kill before\n";
+            return 1;
+        }
+        levelsBefore = levels;
         // The next start reads it.
         std::vector<std::string> start = {o.game, "--headless", "--frames", "3", "--content", o.content,
                                           "--data-dir", (dir / "data").string()};
@@ -234,7 +255,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::cout << "kill_runs: " << o.count << " kills, every next start read its save\n";
+    std::cout << "kill_runs: " << o.count << " kills, every next start read its save; " << levelsBefore
+              << " levels counted in the last\n";
     std::cout << o.count << " passed, 0 failed\n";
     if (o.dataDir.empty()) fs::remove_all(dir);
     return 0;
