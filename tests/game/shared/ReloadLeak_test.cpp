@@ -10,6 +10,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/signals/Signals.h"
 #include "engine/storage/MemoryPrefStore.h"
 #include "game/creatures/EvolutionComponent.h"
@@ -62,6 +63,7 @@ TEST(ReloadLeak, RetriesReloadTheSceneWithNothingLeftBehind) {
     engine::MemoryPrefStore store;
     testing_support::GameSceneRun game(store);
     game.Start();
+    engine::LogCapture log;  // a reload without the fade, or anything else going wrong, says so
     const char* env = std::getenv("OSTREL_RELOADS");
     const int reloads = env && std::atoi(env) > 10 ? std::atoi(env) : 60;
     Figures atTen{};
@@ -75,6 +77,8 @@ TEST(ReloadLeak, RetriesReloadTheSceneWithNothingLeftBehind) {
         game.host.Step(3);
         ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay) << "reload " << n;
         const Figures now{ResidentKiB(), game.scene.NodeCount(), ClassWideListeners(), engine::Signals::ListenerCount()};
+        for (const auto& line : log.Lines()) ASSERT_NE(line.level, engine::LogLevel::Error) << "reload " << n << ": " << line.text;
+        log.Clear();
         if (n == 10) atTen = now;
         if (n > 10) {
             ASSERT_EQ(now.nodes, atTen.nodes) << "reload " << n;
