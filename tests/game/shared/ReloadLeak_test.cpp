@@ -88,6 +88,8 @@ TEST(ReloadLeak, RetriesReloadTheSceneWithNothingLeftBehind) {
         if (n == reloads) {
             std::printf("reload 10: %ld KiB resident, %zu nodes, %zu class-wide listeners, %zu signal listeners\n",
                         atTen.residentKiB, atTen.nodes, atTen.events, atTen.signals);
+            // Kept by design, one player record, configuration and run record a load.
+            std::printf("reload %d: %zu items in the injection list\n", n, Bootstrap::itemsToInject.size());
             std::printf("reload %d: %ld KiB resident, %zu nodes, %zu class-wide listeners, %zu signal listeners\n", n,
                         now.residentKiB, now.nodes, now.events, now.signals);
             // The allocator keeps some memory between reloads; a leak of even
