@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+// A paused window redraws this often, so it costs next to nothing.
+constexpr int kPausedFrameRate = 10;
 }  // namespace
 
 App::App(AppOptions opts) : FrameLoop(std::move(opts)) {
@@ -33,6 +35,15 @@ double App::RealNow() const { return Time::ReadRealClock() - startReal; }
 void App::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta, RealNow());
     RunPhase(FramePhase::Input);
+    if (Time::Paused()) {
+        // Only what the pause screen needs: its input (above), its layout and the picture.
+        RunPhase(FramePhase::UiLayout);
+        RunPhase(FramePhase::Render);
+        scene.FlushDestroyed();
+        scene.ApplyPendingLoad();
+        ++framesRun;
+        return;
+    }
 
     int steps = 0;
     while (Time::PhysicsTime() + Time::PhysicsDelta() <= Time::GameTime() + 1e-9) {
@@ -70,8 +81,9 @@ int App::Run(int buildIndex) {
         float delta = options.frameDelta;
         if (!options.headless) {
             double now = RealNow();
-            if (TargetFrameRate() > 0) {
-                double wait = 1.0 / TargetFrameRate() - (now - lastReal);
+            int rate = Time::Paused() ? kPausedFrameRate : TargetFrameRate();
+            if (rate > 0) {
+                double wait = 1.0 / rate - (now - lastReal);
                 if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
                 now = RealNow();
             }

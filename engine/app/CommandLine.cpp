@@ -73,6 +73,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/ostrel)");
     cli.add_option("--content", o.contentDir, "Content folder (default: content/ beside the binary, else the installed share/ostrel/content, else ./content)");
     cli.add_option("--input", o.inputScript, "Play an input script (JSON) instead of live input");
+    cli.add_option("--audio-out", o.audioOut, "Write the mixed sound of the run to FILE (16-bit WAV)");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE and exit");
     auto* screenOpt = cli.add_option("--screen", screen, "Screen size of headless runs, WxH (default 1080x1920)");
     auto* windowOpt = cli.add_option("--window", window, "Window size, WxH (default 540x1170)");

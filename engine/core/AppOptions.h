@@ -16,6 +16,7 @@ struct AppOptions {
     std::string contentDir;           // empty: <source>/content
     std::string inputScript;
     std::string screenshot;
+    std::string audioOut;  // a WAV file that receives the run's mixed sound
     int screenWidth = 1080, screenHeight = 1920;  // headless screen
     int windowWidth = 540, windowHeight = 1170;   // live window
     bool validate = false;

@@ -6,7 +6,7 @@ namespace engine {
 
 void Time::BeginFrame(float unscaledDelta, double realNow) {
     frameDelta = unscaledDelta;
-    gameTime += double(unscaledDelta) * double(timeScale);
+    if (!paused) gameTime += double(unscaledDelta) * double(timeScale);
     realTime = realNow;
     ++frameCount;
 }
@@ -20,6 +20,7 @@ void Time::Reset() {
     timeScale = 1.0f;
     frameCount = 0;
     inPhysicsStep = false;
+    paused = false;
 }
 
 void Time::SetRealClock(std::function<double()> source) { realClock = std::move(source); }

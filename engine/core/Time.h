@@ -10,7 +10,7 @@ namespace engine {
 class Time {
 public:
     static double GameTime() { return gameTime; }
-    static float DeltaTime() { return inPhysicsStep ? physicsDelta : frameDelta * timeScale; }
+    static float DeltaTime() { return inPhysicsStep ? physicsDelta : paused ? 0.0f : frameDelta * timeScale; }
     static float UnscaledDeltaTime() { return frameDelta; }
     static float PhysicsDelta() { return physicsDelta; }
     // Unscaled seconds at the start of this frame, read from the real clock.
@@ -20,6 +20,11 @@ public:
 
     static void SetTimeScale(float scale) { timeScale = scale < 0.0f ? 0.0f : scale; }
     static void SetPhysicsDelta(float delta) { physicsDelta = delta; }
+    // A paused game: the game clock stands still (DeltaTime reads 0) and the
+    // frame loop runs only input, UI and drawing, so physics, routines,
+    // animation and tweens stop where they are. The time scale is kept.
+    static bool Paused() { return paused; }
+    static void SetPaused(bool on) { paused = on; }
 
     // Frame loop only.
     static void BeginFrame(float unscaledDelta, double realNow);
@@ -45,6 +50,7 @@ private:
     static inline float timeScale = 1.0f;
     static inline long frameCount = 0;
     static inline bool inPhysicsStep = false;
+    static inline bool paused = false;
     static inline std::function<double()> realClock;
 };
 

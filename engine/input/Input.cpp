@@ -1,11 +1,25 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace engine {
 namespace {
 constexpr const char* kKeyNames[int(Key::Count)] = {"F1", "Space", "Escape", "Enter", "W", "A",
-                                                    "S",  "D",     "Up",     "Down",  "Left", "Right"};
+                                                    "S",  "D",     "Up",     "Down",  "Left", "Right",
+                                                    "P",  "Tab"};
+constexpr const char* kPadNames[int(PadButton::Count)] = {"A",    "B",  "X",    "Y",    "Start",
+                                                          "Back", "Up", "Down", "Left", "Right"};
+
+void Press(uint32_t bit, uint32_t& down, uint32_t& held) {
+    if (!(held & bit)) down |= bit;
+    held |= bit;
+}
+
+void Release(uint32_t bit, uint32_t& up, uint32_t& held) {
+    if (held & bit) up |= bit;
+    held &= ~bit;
+}
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -24,6 +38,28 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 const char* KeyName(Key key) { return key < Key::Count ? kKeyNames[int(key)] : "?"; }
 
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+    for (int i = 0; i < int(PadButton::Count); ++i)
+        if (SameText(name, kPadNames[i])) return PadButton(i);
+    return std::nullopt;
+}
+
+const char* PadButtonName(PadButton b) { return b < PadButton::Count ? kPadNames[int(b)] : "?"; }
+
+glm::vec2 ApplyDeadZone(glm::vec2 raw, float deadZone) {
+    raw = glm::clamp(raw, glm::vec2(-1.0f), glm::vec2(1.0f));
+    float length = glm::length(raw);
+    if (!(length > deadZone) || deadZone >= 1.0f) return glm::vec2(0.0f);
+    float stretched = std::min((length - deadZone) / (1.0f - deadZone), 1.0f);
+    return raw / length * stretched;
+}
+
+int Input::FocusStep() {
+    if (KeyDown(Key::Down) || KeyDown(Key::S) || KeyDown(Key::Tab) || PadDown(PadButton::Down)) return 1;
+    if (KeyDown(Key::Up) || KeyDown(Key::W) || PadDown(PadButton::Up)) return -1;
+    return 0;
+}
+
 Event<int, int>& Input::OnWindowResized() {
     static Event<int, int> event;
     return event;
@@ -34,6 +70,8 @@ void Input::BeginFrame() {
     pointerUp = false;
     keysDown = 0;
     keysUp = 0;
+    padDown = 0;
+    padUp = 0;
 }
 
 void Input::PressPointer(glm::vec2 position) {
@@ -58,18 +96,27 @@ void Input::CancelPointer() {
 }
 
 void Input::PressKey(Key key) {
-    if (key >= Key::Count) return;
-    uint32_t bit = 1u << int(key);
-    if (!(keysHeld & bit)) keysDown |= bit;
-    keysHeld |= bit;
+    if (key < Key::Count) Press(1u << int(key), keysDown, keysHeld);
 }
 
 void Input::ReleaseKey(Key key) {
-    if (key >= Key::Count) return;
-    uint32_t bit = 1u << int(key);
-    if (keysHeld & bit) keysUp |= bit;
-    keysHeld &= ~bit;
+    if (key < Key::Count) Release(1u << int(key), keysUp, keysHeld);
 }
+
+void Input::PressPad(PadButton b) {
+    if (b < PadButton::Count) Press(1u << int(b), padDown, padHeld);
+}
+
+void Input::ReleasePad(PadButton b) {
+    if (b < PadButton::Count) Release(1u << int(b), padUp, padHeld);
+}
+
+void Input::ReleaseAllPads() {
+    for (int b = 0; b < int(PadButton::Count); ++b) ReleasePad(PadButton(b));
+    padStick = glm::vec2(0.0f);
+}
+
+void Input::MovePadStick(glm::vec2 raw) { padStick = ApplyDeadZone(raw, kStickDeadZone); }
 
 void Input::HoldAxes(glm::vec2 axes) {
     axesHeld = true;
@@ -85,6 +132,8 @@ void Input::Reset() {
     pointerDown = pointerHeld = pointerUp = false;
     pointerPosition = pointerDownPosition = glm::vec2(0.0f);
     keysDown = keysHeld = keysUp = 0;
+    padDown = padHeld = padUp = 0;
+    padStick = glm::vec2(0.0f);
     ReleaseAxes();
 }
 

@@ -8,12 +8,23 @@
 
 namespace engine {
 
-// Keys the game reads: debug shortcuts and a keyboard stand-in for the joystick.
-enum class Key : uint8_t { F1, Space, Escape, Enter, W, A, S, D, Up, Down, Left, Right, Count };
+// Keys the game reads: debug shortcuts, confirm and pause, and a keyboard
+// stand-in for the joystick.
+enum class Key : uint8_t { F1, Space, Escape, Enter, W, A, S, D, Up, Down, Left, Right, P, Tab, Count };
+
+// Buttons of a gamepad, by position (A is the bottom face button).
+enum class PadButton : uint8_t { A, B, X, Y, Start, Back, Up, Down, Left, Right, Count };
 
 // "F1", "Space", "W", "Up", ... as written in input scripts (case-insensitive).
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key key);
+// "A", "B", "Start", "Up", ... as written in input scripts (case-insensitive).
+std::optional<PadButton> PadButtonFromName(std::string_view name);
+const char* PadButtonName(PadButton button);
+
+// The left stick's dead zone: a stick nearer its centre than this reads zero,
+// and the rest of its travel is stretched so that the edge still reads 1.
+glm::vec2 ApplyDeadZone(glm::vec2 raw, float deadZone);
 
 // What the player is doing this frame. One pointer: the mouse or the first
 // finger in live runs, the scripted pointer in scripted runs. The state is
@@ -36,6 +47,25 @@ public:
     static bool KeyHeld(Key key) { return (keysHeld >> int(key)) & 1u; }
     static bool KeyUp(Key key) { return (keysUp >> int(key)) & 1u; }
 
+    // Gamepads: buttons of every connected pad merge, as keys do.
+    static bool PadDown(PadButton b) { return (padDown >> int(b)) & 1u; }
+    static bool PadHeld(PadButton b) { return (padHeld >> int(b)) & 1u; }
+    static bool PadUp(PadButton b) { return (padUp >> int(b)) & 1u; }
+    // The left stick after the dead zone, y up; zero when no pad is in use.
+    static glm::vec2 PadStick() { return padStick; }
+    static int PadsConnected() { return padsConnected; }
+    static constexpr float kStickDeadZone = 0.2f;
+
+    // What the screens read: confirm (Enter, Space, pad A), back (pad B),
+    // pause (Escape, P, pad Start) and focus moves (arrows, W/S, Tab, d-pad).
+    static bool ConfirmDown() {
+        return KeyDown(Key::Enter) || KeyDown(Key::Space) || PadDown(PadButton::A);
+    }
+    static bool BackDown() { return PadDown(PadButton::B); }
+    static bool PauseDown() { return KeyDown(Key::Escape) || KeyDown(Key::P) || PadDown(PadButton::Start); }
+    // -1 focus the previous control, +1 the next, 0 no move this frame.
+    static int FocusStep();
+
     // Joystick axes held by an input script ("axes" events); the floating
     // joystick reports them while nobody touches it.
     static bool AxesHeld() { return axesHeld; }
@@ -55,6 +85,13 @@ public:
     static void CancelPointer();
     static void PressKey(Key key);
     static void ReleaseKey(Key key);
+    static void PressPad(PadButton b);
+    static void ReleasePad(PadButton b);
+    // The raw left stick in [-1, 1], y up; the dead zone applies here.
+    static void MovePadStick(glm::vec2 raw);
+    static void SetPadsConnected(int count) { padsConnected = count; }
+    // The last pad went away: its buttons come up, its stick centres.
+    static void ReleaseAllPads();
     static void HoldAxes(glm::vec2 axes);
     static void ReleaseAxes();
     // Everything released and cleared, as at the start of a run.
@@ -64,6 +101,9 @@ private:
     static inline bool pointerDown = false, pointerHeld = false, pointerUp = false;
     static inline glm::vec2 pointerPosition{0.0f}, pointerDownPosition{0.0f};
     static inline uint32_t keysDown = 0, keysHeld = 0, keysUp = 0;
+    static inline uint32_t padDown = 0, padHeld = 0, padUp = 0;
+    static inline glm::vec2 padStick{0.0f};
+    static inline int padsConnected = 0;
     static inline bool axesHeld = false;
     static inline glm::vec2 heldAxes{0.0f};
 };

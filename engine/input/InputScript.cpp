@@ -33,6 +33,11 @@ const std::vector<TypeInfo>& Types() {
         {"keyDown", Type::KeyDown, {"key"}},
         {"keyUp", Type::KeyUp, {"key"}},
         {"axes", Type::Axes, {"x", "y", "duration"}},
+        {"padDown", Type::PadDown, {"button"}},
+        {"padUp", Type::PadUp, {"button"}},
+        {"stick", Type::Stick, {"x", "y", "duration"}},
+        {"padConnect", Type::PadConnect, {}},
+        {"padDisconnect", Type::PadDisconnect, {}},
     };
     return types;
 }
@@ -123,8 +128,16 @@ public:
             e.key = KeyOf(Field("key"));
             break;
         case Type::Axes:
+        case Type::Stick:
             e.position = {Axis("x"), Axis("y")};
             e.duration = Duration();
+            break;
+        case Type::PadDown:
+        case Type::PadUp:
+            e.button = ButtonOf(Field("button"));
+            break;
+        case Type::PadConnect:
+        case Type::PadDisconnect:
             break;
         }
         return e;
@@ -147,6 +160,14 @@ private:
         std::string known;
         for (int k = 0; k < int(Key::Count); ++k) known += std::string(k ? ", " : "") + KeyName(Key(k));
         Fail("key", "unknown key " + v.dump() + " (known: " + known + ")");
+    }
+
+    PadButton ButtonOf(const json& v) const {
+        if (auto b = v.is_string() ? PadButtonFromName(v.get<std::string>()) : std::nullopt) return *b;
+        std::string known;
+        for (int b = 0; b < int(PadButton::Count); ++b)
+            known += std::string(b ? ", " : "") + PadButtonName(PadButton(b));
+        Fail("button", "unknown gamepad button " + v.dump() + " (known: " + known + ")");
     }
 
     float Axis(const char* name) const {

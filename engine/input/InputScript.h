@@ -20,7 +20,12 @@ namespace engine {
 //       { "time": 1.5, "type": "drag", "from": [540, 300], "to": [700, 300], "duration": 0.5 },
 //       { "time": 2.5, "type": "keyDown", "key": "F1" },
 //       { "time": 2.6, "type": "keyUp", "key": "F1" },
-//       { "time": 3.0, "type": "axes", "x": 0.0, "y": 1.0, "duration": 2.0 }
+//       { "time": 3.0, "type": "axes", "x": 0.0, "y": 1.0, "duration": 2.0 },
+//       { "time": 4.0, "type": "padConnect" },
+//       { "time": 4.1, "type": "padDown", "button": "Start" },
+//       { "time": 4.2, "type": "padUp", "button": "Start" },
+//       { "time": 4.5, "type": "stick", "x": 0.7, "y": 0.0, "duration": 1.0 },
+//       { "time": 6.0, "type": "padDisconnect" }
 //   ] }
 //
 // time      seconds since playback started, counted in unscaled frame steps
@@ -31,12 +36,20 @@ namespace engine {
 // tap       press and release in the same frame (a click).
 // drag      press at `from`, move in a straight line every frame, release at
 //           `to` in the first frame at or after time + duration.
-// key       F1, Space, Escape, Enter, W, A, S, D, Up, Down, Left, Right.
+// key       F1, Space, Escape, Enter, W, A, S, D, Up, Down, Left, Right, P, Tab.
+// button    a gamepad button: A, B, X, Y, Start, Back, Up, Down, Left, Right.
+// stick     the gamepad's left stick, raw values in [-1, 1] (the dead zone
+//           applies), held for `duration` seconds, then back at the centre.
+// padConnect / padDisconnect  a gamepad is plugged in or pulled out; pulling
+//           the last one out releases its buttons and centres its stick.
 // axes      joystick axes in [-1, 1] held for `duration` seconds, as if the
 //           on-screen joystick were pushed; a later axes event replaces it.
 // Unknown types and fields are errors, so a typo never passes silently.
 struct InputScriptEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, Tap, Drag, KeyDown, KeyUp, Axes };
+    enum class Type {
+        PointerDown, PointerMove, PointerUp, Tap, Drag, KeyDown, KeyUp, Axes,
+        PadDown, PadUp, Stick, PadConnect, PadDisconnect
+    };
     double time = 0.0;
     Type type = Type::PointerDown;
     glm::vec2 position{0.0f};  // pointer events, tap, drag start; axes values
@@ -44,6 +57,7 @@ struct InputScriptEvent {
     bool hasPosition = false;  // pointerUp only
     double duration = 0.0;     // drag, axes
     Key key = Key::Space;
+    PadButton button = PadButton::A;
 };
 
 struct InputScript {

@@ -27,6 +27,24 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_DOWN: return Key::Down;
     case SDL_SCANCODE_LEFT: return Key::Left;
     case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_P: return Key::P;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<PadButton> PadOf(uint8_t button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
     default: return std::nullopt;
     }
 }
@@ -51,6 +69,7 @@ glm::vec2 FingerToScreen(float x, float y) {
 void ReleaseAll() {
     Input::CancelPointer();
     for (int k = 0; k < int(Key::Count); ++k) Input::ReleaseKey(Key(k));
+    Input::ReleaseAllPads();
 }
 
 }  // namespace
@@ -58,10 +77,18 @@ void ReleaseAll() {
 LiveInput::LiveInput(bool device) : deviceInput(device) {
     eventsReady = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (!eventsReady) Log::Error(Format("Input: cannot start SDL events: {0}", SDL_GetError()));
+    // Plugged-in pads arrive as device-added events on the first poll.
+    if (deviceInput) {
+        padsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!padsReady) Log::Info(Format("Input: no gamepads: {0}", SDL_GetError()));
+    }
     windowEvents = Window::Events().Subscribe([this](const SDL_Event& e) { Handle(e, true); });
 }
 
 LiveInput::~LiveInput() {
+    for (void* pad : pads) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    Input::SetPadsConnected(0);
+    if (padsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (eventsReady) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
@@ -95,6 +122,7 @@ void LiveInput::Handle(const SDL_Event& e, bool windowHandled) {
         break;
     }
     if (!deviceInput) return;
+    HandlePad(e);
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         // Touches also arrive as synthesised mouse events; the finger events below drive those.
@@ -134,6 +162,63 @@ void LiveInput::Handle(const SDL_Event& e, bool windowHandled) {
         break;
     case SDL_KEYUP:
         if (auto key = KeyOf(e.key.keysym.scancode)) Input::ReleaseKey(*key);
+        break;
+    default:
+        break;
+    }
+}
+
+void LiveInput::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Log::Error(Format("Input: cannot open gamepad {0}: {1}", deviceIndex, SDL_GetError()));
+        return;
+    }
+    for (void* open : pads)
+        if (open == pad) return;  // already open (added at start and reported again)
+    pads.push_back(pad);
+    Input::SetPadsConnected(int(pads.size()));
+    Log::Debug(Format("Input: gamepad connected: {0}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+}
+
+void LiveInput::ClosePad(int32_t instanceId) {
+    for (size_t i = 0; i < pads.size(); ++i) {
+        auto* pad = static_cast<SDL_GameController*>(pads[i]);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instanceId) continue;
+        SDL_GameControllerClose(pad);
+        pads.erase(pads.begin() + long(i));
+        Input::SetPadsConnected(int(pads.size()));
+        if (pads.empty()) {
+            Input::ReleaseAllPads();
+            stickRaw = glm::ivec2(0);
+        }
+        Log::Debug("Input: gamepad disconnected");
+        return;
+    }
+}
+
+void LiveInput::HandlePad(const SDL_Event& e) {
+    if (!padsReady) return;
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (auto b = PadOf(e.cbutton.button)) Input::PressPad(*b);
+        break;
+    case SDL_CONTROLLERBUTTONUP:
+        if (auto b = PadOf(e.cbutton.button)) Input::ReleasePad(*b);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickRaw.x = e.caxis.value;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickRaw.y = e.caxis.value;
+        else break;
+        // SDL's y grows downwards; ours grows up.
+        Input::MovePadStick({float(stickRaw.x) / 32767.0f, -float(stickRaw.y) / 32767.0f});
         break;
     default:
         break;

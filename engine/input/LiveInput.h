@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Event.h"
 #include "engine/input/InputBackend.h"
@@ -16,6 +19,9 @@ namespace engine {
 // of Window::Events; without a window it drains SDL's queue itself and
 // handles quit. Either way a size change raises Input::OnWindowResized and
 // losing focus releases everything held (no keys stuck down).
+// Gamepads come through SDL's game-controller layer: every pad plugged in
+// (at start or later) is opened, one pulled out is closed; all pads merge
+// into Input's pad state. The left stick passes the dead zone in Input.
 // With deviceInput off only those window events are handled (a window run
 // that plays an input script).
 class LiveInput : public InputBackend {
@@ -29,10 +35,16 @@ public:
 
 private:
     void Handle(const SDL_Event& e, bool windowHandled);
+    void HandlePad(const SDL_Event& e);
+    void OpenPad(int deviceIndex);
+    void ClosePad(int32_t instanceId);
 
     bool deviceInput;
     Subscription windowEvents;
     bool eventsReady = false;
+    bool padsReady = false;
+    std::vector<void*> pads;  // the open SDL_GameController handles
+    glm::ivec2 stickRaw{0};   // the last left-stick axes read, SDL units
     bool touching = false;
     int64_t finger = 0;  // the finger that drives the pointer while touching
 };

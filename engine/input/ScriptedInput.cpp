@@ -12,7 +12,9 @@ constexpr double kClockSlack = 1e-6;
 
 ScriptedInput::ScriptedInput(InputScript s) : script(std::move(s)) {}
 
-bool ScriptedInput::Finished() const { return next >= script.events.size() && !dragging && axesUntil < 0.0; }
+bool ScriptedInput::Finished() const {
+    return next >= script.events.size() && !dragging && axesUntil < 0.0 && stickUntil < 0.0;
+}
 
 void ScriptedInput::Poll() {
     clock += Time::UnscaledDeltaTime();
@@ -31,6 +33,10 @@ void ScriptedInput::Poll() {
     if (axesUntil >= 0.0 && now >= axesUntil) {
         Input::ReleaseAxes();
         axesUntil = -1.0;
+    }
+    if (stickUntil >= 0.0 && now >= stickUntil) {
+        Input::MovePadStick(glm::vec2(0.0f));
+        stickUntil = -1.0;
     }
     while (next < script.events.size() && script.events[next].time <= now) Apply(script.events[next++]);
 }
@@ -72,6 +78,27 @@ void ScriptedInput::Apply(const InputScriptEvent& e) {
     case Type::Axes:
         Input::HoldAxes(e.position);
         axesUntil = e.time + e.duration;
+        break;
+    case Type::PadDown:
+        Input::PressPad(e.button);
+        break;
+    case Type::PadUp:
+        Input::ReleasePad(e.button);
+        break;
+    case Type::Stick:
+        Input::MovePadStick(e.position);
+        stickUntil = e.time + e.duration;
+        break;
+    case Type::PadConnect:
+        Input::SetPadsConnected(++pads);
+        break;
+    case Type::PadDisconnect:
+        if (pads > 0) --pads;
+        Input::SetPadsConnected(pads);
+        if (pads == 0) {
+            Input::ReleaseAllPads();
+            stickUntil = -1.0;
+        }
         break;
     }
 }

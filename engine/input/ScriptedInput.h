@@ -25,6 +25,9 @@ private:
     InputScriptEvent drag;
     // The end of the axes hold in progress (negative: none).
     double axesUntil = -1.0;
+    // The end of the stick hold in progress (negative: none).
+    double stickUntil = -1.0;
+    int pads = 0;  // gamepads the script has plugged in
 };
 
 }  // namespace engine

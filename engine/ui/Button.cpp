@@ -37,7 +37,10 @@ void Button::OnPointerUp(const PointerEvent&) {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
-    if (interactable) onClick.Raise();
+    if (interactable) {
+        onClick.Raise();
+        OnAnyClick.Raise(this);
+    }
 }
 
 void Button::ApplyLook() {

@@ -24,6 +24,8 @@ public:
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     Event<> onClick;
+    // Any button's click, after its own onClick (the click sound listens here).
+    static inline Event<Button*> OnAnyClick;
 
     void Fields(FieldVisitor& v);
 

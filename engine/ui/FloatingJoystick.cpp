@@ -51,6 +51,7 @@ float FloatingJoystick::Range() const {
 glm::vec2 FloatingJoystick::Direction() const {
     if (held) return input;
     if (Input::AxesHeld()) return Input::HeldAxes();
+    if (glm::vec2 stick = Input::PadStick(); stick != glm::vec2(0.0f)) return stick;
     if (!keyboardStandIn) return glm::vec2(0.0f);
     auto key = [](Key a, Key b) { return Input::KeyHeld(a) || Input::KeyHeld(b) ? 1.0f : 0.0f; };
     glm::vec2 d(key(Key::D, Key::Right) - key(Key::A, Key::Left), key(Key::W, Key::Up) - key(Key::S, Key::Down));

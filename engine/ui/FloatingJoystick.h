@@ -20,7 +20,8 @@ class FieldVisitor;
 // recentres, the stick hides and the axes read zero; switching the joystick
 // off while held does the same.
 // While nobody touches it, the joystick reports the axes held by an input
-// script, else (with keyboardStandIn) W A S D / the arrow keys.
+// script, else the gamepad's left stick, else (with keyboardStandIn) W A S D /
+// the arrow keys.
 // A game joystick that overrides OnStart, OnPointerDown or OnPointerUp calls
 // the FloatingJoystick version to keep this behaviour.
 class FloatingJoystick : public UiElement, public PointerHandler {

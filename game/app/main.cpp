@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
 #include "engine/assets/Assets.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/app/GameModule.h"
+#include "game/app/GameSounds.h"
 #include "game/app/GameContentCheck.h"
 #include "game/app/CreatureDemo.h"
 #include "game/app/OverlayDemo.h"
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     engine::Renderer renderer(app);  // window and GL, or the null backend when headless
     engine::InputModule input(app);  // before the UI: both act in the input phase
     if (!input.Open()) return 2;
+    engine::AudioModule audio(app);  // the sound card, or the null backend when headless
+    if (!audio.Open()) return 2;
+    Ostrel::GameSounds sounds;  // every effect and loop, and the events that play them
     engine::UiModule ui(app);
     engine::TweenManager tweens(app);
     engine::AnimationSystem animation(app);  // animators advance in the animation phase

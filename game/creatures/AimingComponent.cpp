@@ -13,6 +13,15 @@
 
 namespace Ostrel {
 
+AimingComponent::~AimingComponent() {
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == this) {
+            all[i] = all.back();
+            all.pop_back();
+            return;
+        }
+}
+
 void AimingComponent::Fields(engine::FieldVisitor& v) {
     v.Field("hScreenDistance", hScreenDistance);
     v.Field("vScreenDistance", vScreenDistance);

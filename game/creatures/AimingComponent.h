@@ -24,6 +24,12 @@ public:
     float hScreenDistance = 160.0f;  // pixels beyond the left and right edges
     float vScreenDistance = 64.0f;   // pixels below the bottom; twice that above the top
 
+    AimingComponent() { all.push_back(this); }
+    ~AimingComponent() override;
+    // Every aiming component in existence, in no set order: a target that
+    // goes away withdraws from them without walking the whole scene.
+    static const std::vector<AimingComponent*>& All() { return all; }
+
     void Fields(engine::FieldVisitor& v);
 
     void OnStart() override { Link(); }
@@ -41,6 +47,7 @@ private:
     void RotateTowardsTarget(const engine::Node& target);
     void AttemptToAttack();
     bool linked = false;
+    static inline std::vector<AimingComponent*> all;
 };
 
 }  // namespace Ostrel

@@ -37,6 +37,7 @@ void Bootstrap::OnPhysicsStep() {
 void Bootstrap::ChangeGameState(EGamestate type) {
     lastState = GetCurrentGamestate();
     OnStateChangedEvent.Raise(type);
+    OnStateChangeSeen.Raise(type);
 }
 
 EGamestate Bootstrap::GetCurrentGamestate() {

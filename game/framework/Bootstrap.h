@@ -43,6 +43,9 @@ public:
     static inline engine::Event<> OnGameStartEvent;
     static inline engine::Event<> OnGamePreStartEvent;
     static inline engine::Event<EGamestate> OnStateChangedEvent;
+    // Raised with every state change after OnStateChangedEvent. Its listeners
+    // live as long as the process (the sounds), so a new scene keeps them.
+    static inline engine::Event<EGamestate> OnStateChangeSeen;
 
     int ExecutionOrder() const override { return 500; }
     void Fields(engine::FieldVisitor& v);

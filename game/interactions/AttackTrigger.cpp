@@ -16,22 +16,13 @@ void AttackTrigger::Fields(engine::FieldVisitor& v) {
 }
 
 void AttackTrigger::RefreshLinks() {
-    EaterParts parts = FindEaterParts(GetNode());
-    foodTransform = parts.food;
-    brainComponent = parts.brain;
-    playerComponent = parts.player;
-    evolutionComponent = parts.evolution;
-    engine::Node* root = parts.food ? parts.food->Parent() : nullptr;
+    engine::Node* root = LinkEaterParts(*this);
     unitComponent = root ? root->GetComponent<UnitComponent>() : nullptr;
 }
 
 void AttackTrigger::LinkAnimation() {
     animationLinked = true;
-    AttackAnimation attack;
-    attack.Link(GetNode(), "Attack");
-    animator = attack.animator;
-    animatorParameters = std::move(attack.parameters);
-    hasAttackAnim = attack.has;
+    LinkAttackAnimation(*this, "Attack");
 }
 
 Eater AttackTrigger::AsEater() const {

@@ -22,10 +22,6 @@ namespace {
 constexpr float kSwallowSeconds = 0.25f;
 constexpr float kSwallowedScale = 0.15f;
 
-void Vibrate(engine::HapticKind kind) {
-    if (VibrationsSystem* v = VibrationsSystem::i.Get()) v->Vibrate(int(kind));
-}
-
 // What the meal's end needs, held by handle: either side may be gone by then.
 struct MealEnd {
     engine::Ref<engine::Node> victimRoot;
@@ -39,10 +35,7 @@ struct MealEnd {
 
     void operator()() const {
         BrainComponent* b = brain.Get();
-        if (engine::Node* model = b ? b->GetModelTransform() : nullptr; model && shouldPunchscale) {
-            engine::Tween::Kill(model);
-            engine::Tween::PunchScale(model, 0.1f * model->LocalScale(), 1.2f, 6, 1.0f).SetEase(engine::Ease::OutBack);
-        }
+        if (shouldPunchscale) PunchEaterModel(b);
         if (engine::Node* root = victimRoot.Get()) {
             root->SetActive(false);
             engine::Tween::Kill(root);
@@ -53,12 +46,29 @@ struct MealEnd {
         if (engine::Node* food = eaterFood.Get())
             if (auto* health = food->GetComponent<HealthComponent>()) health->AddHealth(1, false);
         e->AddProgress(value * (b ? b->GetModifier() : 1.0f));
-        if (success) Vibrate(engine::HapticKind::Success);
+        if (success) PlayHaptic(engine::HapticKind::Success);
         if (b) b->ResetStrength();
     }
 };
 
 }  // namespace
+
+void PlayHaptic(engine::HapticKind kind) {
+    if (VibrationsSystem* v = VibrationsSystem::i.Get()) v->Vibrate(int(kind));
+}
+
+void PunchEaterModel(const BrainComponent* brain) {
+    engine::Node* model = brain ? brain->GetModelTransform() : nullptr;
+    if (!model) return;
+    engine::Tween::Kill(model);
+    engine::Tween::PunchScale(model, 0.1f * model->LocalScale(), 1.2f, 6, 1.0f).SetEase(engine::Ease::OutBack);
+}
+
+void EndPlayersRun(engine::Node* victimRoot) {
+    if (!victimRoot || !victimRoot->GetComponent<PlayerComponent>()) return;
+    if (ResetSystem* reset = ResetSystem::i.Get()) reset->ResetDeath();
+    if (engine::Node* callers = victimRoot->Find("Callers/Object Caller")) callers->SetParent(nullptr, true);
+}
 
 void AttackAnimation::Link(const engine::Node* trigger, const std::string& parameter) {
     engine::Node* parent = trigger ? trigger->Parent() : nullptr;
@@ -75,6 +85,7 @@ EaterParts FindEaterParts(const engine::Node* trigger) {
     EaterParts parts;
     parts.food = trigger ? trigger->Parent() : nullptr;
     engine::Node* root = parts.food ? parts.food->Parent() : nullptr;
+    parts.root = root;
     if (!root) return parts;
     parts.brain = root->GetComponent<BrainComponent>();
     parts.player = root->GetComponent<PlayerComponent>();
@@ -96,17 +107,19 @@ bool ShouldBite(const FoodComponent& victimFood) {
 void Bite(const Eater& eater, FoodComponent& victimFood) {
     // Content gives death-animated food health; without it there is nothing to hurt.
     if (HealthComponent* health = victimFood.GetHealth()) health->TakeDamage(1, eater.player, false);
+    MealEvents::OnBite.Raise(eater);
 }
 
 double BiteCooldownUntil(const Eater& eater) { return engine::Time::GameTime() + (eater.player ? 0.4 : 1.2); }
 
 void PlayContactHaptic(const Eater& eater) {
-    if (eater.player) Vibrate(engine::HapticKind::LightImpact);
+    if (eater.player) PlayHaptic(engine::HapticKind::LightImpact);
 }
 
 void Swallow(const Eater& eater, engine::Collider& victim, FoodComponent& victimFood,
              const std::function<void()>& onKilled) {
     engine::Node* victimFoodNode = victim.GetNode();
+    MealEvents::OnSwallow.Raise(eater);
     victimFoodNode->SetTag("Untagged");
     if (HealthComponent* health = victimFood.GetHealth()) {
         health->TakeDamage(1, eater.player, false);
@@ -136,10 +149,7 @@ void Swallow(const Eater& eater, engine::Collider& victim, FoodComponent& victim
 
     if (auto* death = victimRoot->GetComponent<DeathComponent>()) death->Die();
     if (auto* brain = victimRoot->GetComponent<BrainComponent>()) brain->DisableBrain();
-    if (victimRoot->GetComponent<PlayerComponent>()) {
-        if (ResetSystem* reset = ResetSystem::i.Get()) reset->ResetDeath();
-        if (engine::Node* callers = victimRoot->Find("Callers/Object Caller")) callers->SetParent(nullptr, true);
-    }
+    EndPlayersRun(victimRoot);
 }
 
 }  // namespace Ostrel

@@ -1,9 +1,12 @@
 #pragma once
+#include "engine/core/Event.h"
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/platform/Haptics.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -47,11 +50,33 @@ struct AttackAnimation {
 // node is the trigger's parent, the parts sit on the food node's parent.
 struct EaterParts {
     engine::Node* food = nullptr;
+    engine::Node* root = nullptr;
     BrainComponent* brain = nullptr;
     PlayerComponent* player = nullptr;
     EvolutionComponent* evolution = nullptr;
 };
 EaterParts FindEaterParts(const engine::Node* trigger);
+
+// The first-frame links a trigger under a food node keeps (mouth, attack,
+// catch): its attack animation, and the eater's parts. The latter returns
+// the creature root.
+template <class Trigger>
+void LinkAttackAnimation(Trigger& trigger, const std::string& parameter) {
+    AttackAnimation attack;
+    attack.Link(trigger.GetNode(), parameter);
+    trigger.animator = attack.animator;
+    trigger.animatorParameters = std::move(attack.parameters);
+    trigger.hasAttackAnim = attack.has;
+}
+template <class Trigger>
+engine::Node* LinkEaterParts(Trigger& trigger) {
+    EaterParts parts = FindEaterParts(trigger.GetNode());
+    trigger.foodTransform = parts.food;
+    trigger.brainComponent = parts.brain;
+    trigger.playerComponent = parts.player;
+    trigger.evolutionComponent = parts.evolution;
+    return parts.root;
+}
 
 // A victim that is gone, switched off, or already another eater's meal
 // (untagged): it must not be bitten, swallowed or counted again.
@@ -60,11 +85,25 @@ bool IsConsumed(const engine::Collider* victim);
 // one more point, or dies by its own death animation.
 bool ShouldBite(const FoodComponent& victimFood);
 // One point of damage, when the victim has health to take it.
+// Class-wide news of meals, for the sounds: a bite of food that has health,
+// and a swallow.
+struct MealEvents {
+    static inline engine::Event<const Eater&> OnBite;
+    static inline engine::Event<const Eater&> OnSwallow;
+};
+
 void Bite(const Eater& eater, FoodComponent& victimFood);
 // Until when a mouth rests after a bite.
 double BiteCooldownUntil(const Eater& eater);
 // Light impact, for the player's creature only.
 void PlayContactHaptic(const Eater& eater);
+// Through the game's haptics, when it has them.
+void PlayHaptic(engine::HapticKind kind);
+// The eater's model bounces once a meal or a catch is done.
+void PunchEaterModel(const BrainComponent* brain);
+// A victim that was the player's creature: its run ends, and its callers stay
+// in the world rather than go with the body.
+void EndPlayersRun(engine::Node* victimRoot);
 // Takes the victim whole: untagged, killed when it has health (then
 // `onKilled` runs), pulled into the mouth over 0.25 s and switched off; the
 // meal completes when the pull ends.

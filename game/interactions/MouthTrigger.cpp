@@ -20,16 +20,8 @@ void MouthTrigger::Fields(engine::FieldVisitor& v) {
 
 void MouthTrigger::Link() {
     linked = true;
-    AttackAnimation attack;
-    attack.Link(GetNode(), animationName);
-    animator = attack.animator;
-    animatorParameters = std::move(attack.parameters);
-    hasAttackAnim = attack.has;
-    EaterParts parts = FindEaterParts(GetNode());
-    foodTransform = parts.food;
-    brainComponent = parts.brain;
-    playerComponent = parts.player;
-    evolutionComponent = parts.evolution;
+    LinkAttackAnimation(*this, animationName);
+    LinkEaterParts(*this);
 }
 
 Eater MouthTrigger::AsEater() const {

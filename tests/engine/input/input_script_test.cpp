@@ -163,6 +163,40 @@ struct BadScript {
     const char* message;  // expected in the error
 };
 
+TEST_F(ScriptPlayback, GamepadButtonsStickAndUnplugDriveTheInput) {
+    Play(R"({"events": [
+        {"time": 0.1, "type": "padConnect"},
+        {"time": 0.1, "type": "padDown", "button": "A"},
+        {"time": 0.2, "type": "padDown", "button": "Start"},
+        {"time": 0.2, "type": "stick", "x": 0.1, "y": 0.1, "duration": 0.1},
+        {"time": 0.3, "type": "stick", "x": 0.0, "y": 1.0, "duration": 0.2},
+        {"time": 0.3, "type": "padUp", "button": "A"},
+        {"time": 0.6, "type": "padDown", "button": "B"},
+        {"time": 0.7, "type": "padDisconnect"}
+    ]})");
+    h.Step();
+    EXPECT_EQ(Input::PadsConnected(), 1);
+    EXPECT_TRUE(Input::PadDown(PadButton::A));
+    EXPECT_TRUE(Input::ConfirmDown());
+    h.Step();
+    EXPECT_TRUE(Input::PadHeld(PadButton::A));
+    EXPECT_FALSE(Input::PadDown(PadButton::A)) << "a held button has no second down edge";
+    EXPECT_TRUE(Input::PauseDown());
+    EXPECT_EQ(Input::PadStick(), glm::vec2(0.0f)) << "inside the dead zone";
+    h.Step();
+    EXPECT_TRUE(Input::PadUp(PadButton::A));
+    EXPECT_FLOAT_EQ(Input::PadStick().y, 1.0f);
+    h.Step();
+    h.Step();
+    EXPECT_EQ(Input::PadStick(), glm::vec2(0.0f)) << "the stick centres when its hold ends";
+    h.Step();
+    EXPECT_TRUE(Input::BackDown());
+    h.Step();
+    EXPECT_EQ(Input::PadsConnected(), 0);
+    EXPECT_TRUE(Input::PadUp(PadButton::B)) << "pulling the pad out lets go of its buttons";
+    EXPECT_FALSE(Input::PadHeld(PadButton::Start));
+}
+
 TEST(InputScriptErrors, EveryMistakeIsReportedWithItsPlace) {
     const BadScript cases[] = {
         {"broken JSON", "{\"events\": [\n  {\"time\": 1,, }\n]}", "bad.json:2:14: not valid JSON: syntax error"},
@@ -188,6 +222,12 @@ TEST(InputScriptErrors, EveryMistakeIsReportedWithItsPlace) {
         {"unknown key", R"({"events": [{"time": 0, "type": "keyDown", "key": "Q"}]})", "events[0].key: unknown key \"Q\""},
         {"axes out of range", R"({"events": [{"time": 0, "type": "axes", "x": 1.5, "y": 0, "duration": 1}]})",
          "events[0].x: axis value must lie in [-1, 1]"},
+        {"unknown button", R"({"events": [{"time": 0, "type": "padDown", "button": "Z"}]})",
+         "events[0].button: unknown gamepad button \"Z\" (known: A, B, X, Y, Start"},
+        {"stick out of range", R"({"events": [{"time": 0, "type": "stick", "x": 0, "y": -2, "duration": 1}]})",
+         "events[0].y: axis value must lie in [-1, 1]"},
+        {"field on a plug event", R"({"events": [{"time": 0, "type": "padConnect", "button": "A"}]})",
+         "events[0].button: unknown field for a padConnect event"},
         {"no duration", R"({"events": [{"time": 0, "type": "axes", "x": 0, "y": 0}]})", "events[0].duration: missing"},
         {"zero duration", R"({"events": [{"time": 0, "type": "drag", "from": [0, 0], "to": [1, 1], "duration": 0}]})",
          "events[0].duration: must be greater than 0"},

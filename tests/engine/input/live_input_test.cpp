@@ -116,6 +116,43 @@ TEST_F(LiveDevice, KeysMapByPositionAndRepeatsAreNotPresses) {
     EXPECT_TRUE(Input::KeyUp(Key::W));
 }
 
+TEST_F(LiveDevice, GamepadButtonsAndTheLeftStickReachTheInput) {
+    auto button = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        Push(e);
+    };
+    auto axis = [](Uint8 a, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = a;
+        e.caxis.value = value;
+        Push(e);
+    };
+    button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away from the player
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);  // the right stick steers nothing
+    Poll();
+    EXPECT_TRUE(Input::PadDown(PadButton::Start));
+    EXPECT_NEAR(Input::PadStick().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(Input::PadStick().y, 1.0f, 1e-5f) << "SDL's y grows down, ours up";
+
+    button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 2000);  // resting drift
+    Poll();
+    EXPECT_TRUE(Input::PadUp(PadButton::Start));
+    EXPECT_EQ(Input::PadStick(), glm::vec2(0.0f));
+
+    // An unplug of a pad that was never opened changes nothing and does not crash.
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 12345;
+    Push(removed);
+    Poll();
+    EXPECT_EQ(Input::PadsConnected(), 0);
+}
+
 TEST_F(LiveDevice, WindowEventsQuitResizeAndReleaseOnFocusLoss) {
     std::vector<std::pair<int, int>> sizes;
     auto listening = Input::OnWindowResized().Subscribe([&](int w, int hgt) { sizes.emplace_back(w, hgt); });

@@ -97,6 +97,21 @@ TEST_F(Joystick, ScriptedAxesAndKeysStandInWhileNobodyTouchesIt) {
     EXPECT_NEAR(stick->Vertical(), 0.70710678f, 1e-5f);
 }
 
+TEST_F(Joystick, TheGamepadStickSteersPastItsDeadZoneAndOutranksTheKeys) {
+    Play(R"({"events": [{"time": 0, "type": "keyDown", "key": "Left"},
+                        {"time": 0, "type": "stick", "x": 0.1, "y": 0.0, "duration": 0.15},
+                        {"time": 0.2, "type": "stick", "x": 0.0, "y": -1.0, "duration": 0.2},
+                        {"time": 0.3, "type": "axes", "x": 0.5, "y": 0.0, "duration": 0.05}]})");
+    h.Step();
+    EXPECT_EQ(stick->Direction(), glm::vec2(-1.0f, 0.0f)) << "a resting stick leaves the keys in charge";
+    h.Step();
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f, -1.0f));
+    h.Step();
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.5f, 0.0f)) << "a script's axes come first";
+    h.Step(2);
+    EXPECT_EQ(stick->Direction(), glm::vec2(-1.0f, 0.0f));
+}
+
 TEST_F(Joystick, ASwitchedOffStickLetsGoAndComesBackAtRest) {
     // A screen closes under the player's thumb, then opens again.
     Play(R"({"events": [{"time": 0.1, "type": "drag", "from": [270, 240], "to": [345, 240], "duration": 1}]})");

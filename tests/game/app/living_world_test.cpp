@@ -65,12 +65,12 @@ protected:
         engine::PrefStore::SetCurrent(previousStore);
     }
 
-    // Starts the game on a stage of the first world, as a record naming it
-    // would when the menu is skipped (a first launch would start the world's
-    // first stage instead).
+    // Starts the game on a stage of the first world, as a retry into it would:
+    // a record naming the stage that skips the menu.
     void Play(const std::string& stage) {
         ASSERT_TRUE(assets.Errors().empty()) << testing_support::ErrorsOf(assets);
-        prefs.SetString("saveKey", R"({"CurrentStage": ")" + stage + R"(", "IsSkippingMenu": true})");
+        prefs.SetString("saveKey",
+                        R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentStage": ")" + stage + R"("})");
         scene.Build(0);
         host.Step(2);
         ASSERT_NE(Player(), nullptr);

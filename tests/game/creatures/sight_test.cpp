@@ -209,6 +209,28 @@ TEST_F(AimingTest, ADisabledTargetIsWithdrawnFromEveryAimingAndCannotBeTouched) 
     EXPECT_FALSE(prey.food->GetComponent<engine::Collider>()->Enabled());
 }
 
+// The withdrawal reaches aimings on active nodes only, and one destroyed
+// before the target goes is not touched.
+TEST_F(AimingTest, AWithdrawnTargetSkipsDestroyedAndSwitchedOffAimings) {
+    Creature prey = Make("prey", 1);
+    engine::Node* point = scene.CreateNode("Point", prey.food);
+    auto* target = prey.food->AddComponent<TargetComponent>();
+    target->targetPoint = point;
+    engine::Node* resting = scene.CreateNode("Resting", thrower.food);
+    auto* asleep = resting->AddComponent<AimingComponent>();
+    engine::Node* gone = scene.CreateNode("Gone", thrower.food);
+    gone->AddComponent<AimingComponent>()->AddToTargets(point);
+    host.Step();
+    aiming->AddToTargets(point);
+    asleep->AddToTargets(point);
+    resting->SetActive(false);
+    scene.Destroy(gone);
+    scene.FlushDestroyed();
+    target->SetEnabled(false);
+    EXPECT_TRUE(aiming->targetsList.empty());
+    EXPECT_EQ(asleep->targetsList.size(), 1u);
+}
+
 TEST_F(AimingTest, OutsideGameplayTheTargetIsKeptAndNothingIsAttacked) {
     glm::vec2 middle(engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f);
     engine::Node* point = TargetAt(middle);

@@ -1,0 +1,125 @@
+#include "game/interactions/CatchTrigger.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tween.h"
+#include "game/creatures/BrainComponent.h"
+#include "game/creatures/DeathComponent.h"
+#include "game/creatures/DisablerComponent.h"
+#include "game/creatures/EvolutionComponent.h"
+#include "game/creatures/FoodComponent.h"
+#include "game/creatures/HealthComponent.h"
+#include "game/creatures/PlayerComponent.h"
+#include "game/creatures/PoisonComponent.h"
+#include "game/interactions/Meal.h"
+#include "game/interactions/ThrowingComponent.h"
+
+namespace Ostrel {
+
+void CatchTrigger::Fields(engine::FieldVisitor& v) {
+    v.Field("animationName", animationName);
+    v.Field("handTransform", handTransform);
+    v.Field("weaponTransform", weaponTransform);
+    v.Field("disabledComponents", disabledComponents);
+}
+
+void CatchTrigger::Link() {
+    linked = true;
+    LinkAttackAnimation(*this, animationName);
+    if (engine::Node* weapon = weaponTransform.Get()) weaponSize = weapon->LocalScale();
+    engine::Node* root = LinkEaterParts(*this);
+    throwingComponent = root ? root->GetComponent<ThrowingComponent>() : nullptr;
+}
+
+void CatchTrigger::CooldownEating(float amount) { nextEating = engine::Time::GameTime() + double(amount); }
+
+void CatchTrigger::TriggerFunction(engine::Collider& victimCollider) {
+    if (!linked) Link();
+    double now = engine::Time::GameTime();
+    if (nextEating > now) return;
+    engine::Node* victimFood = victimCollider.GetNode();
+    auto* food = victimFood->GetComponent<FoodComponent>();
+    // Prey already in another eater's mouth or hand is not caught twice.
+    if (!food || IsConsumed(&victimCollider)) return;
+    BrainComponent* brain = brainComponent.Get();
+    if (!brain || !brain->CanEatFood(*food) || victimFood->GetComponent<HealthComponent>()) return;
+
+    if (ThrowingComponent* thrower = throwingComponent.Get()) thrower->AbortAttack();
+    nextEating = now + kCatchRest;
+    brain->Cooldown(engine::Random::Range(1.0f, 2.0f));
+    brain->SetTarget(nullptr);
+    victimFood->SetTag("Untagged");
+    engine::Node* victimRoot = victimFood->Parent() ? victimFood->Parent() : victimFood;
+    if (engine::Node* hand = handTransform ? handTransform.Get() : foodTransform.Get()) victimRoot->SetParent(hand, true);
+    HideWeapon();
+    if (playerComponent) PlayHaptic(engine::HapticKind::LightImpact);
+    if (engine::Animator* a = animator.Get(); a && hasAttackAnim) a->SetTrigger(animationName);
+    if (DisablerComponent* disabler = food->GetDisabler()) disabler->DestroyComponents();
+
+    engine::Tween::Kill(victimRoot);
+    engine::Tween::RotateLocal(victimRoot, {90.0f, 0.0f, 0.0f}, kGrabSeconds);
+    engine::Ref<CatchTrigger> self(this);
+    engine::Ref<engine::Node> rootRef(victimRoot), foodRef(victimFood);
+    engine::Tween::MoveLocal(victimRoot, glm::vec3(0.0f), kGrabSeconds).OnComplete([self, rootRef, foodRef] {
+        if (CatchTrigger* trigger = self.Get())
+            if (engine::Node* root = rootRef.Get()) trigger->Shrink(root, foodRef.Get());
+    });
+
+    if (auto* victimBrain = victimRoot->GetComponent<BrainComponent>()) victimBrain->DisableBrain();
+    EndPlayersRun(victimRoot);
+}
+
+void CatchTrigger::Shrink(engine::Node* victimRoot, engine::Node* victimFood) {
+    engine::Ref<CatchTrigger> self(this);
+    engine::Ref<engine::Node> rootRef(victimRoot), foodRef(victimFood);
+    engine::Tween::ScaleLocal(victimRoot, kShrunkScale * victimRoot->LocalScale(), kShrinkSeconds)
+        .SetEase(engine::Ease::InOutBack)
+        .SetDelay(kHoldSeconds)
+        .OnComplete([self, rootRef, foodRef] {
+            if (CatchTrigger* trigger = self.Get())
+                if (engine::Node* root = rootRef.Get()) trigger->CompleteCatch(root, foodRef.Get());
+        });
+}
+
+void CatchTrigger::CompleteCatch(engine::Node* victimRoot, engine::Node* victimFood) {
+    BrainComponent* brain = brainComponent.Get();
+    PunchEaterModel(brain);
+    engine::Node* root = foodTransform ? foodTransform->Parent() : nullptr;
+    DeathComponent* death = root ? root->GetComponent<DeathComponent>() : nullptr;
+    // A catcher that died while its hands were full keeps its parts switched off.
+    ShowWeapon(!(death && death->isDead));
+    victimRoot->SetActive(false);
+    if (EvolutionComponent* evolution = evolutionComponent.Get()) {
+        if (engine::Node* food = foodTransform.Get())
+            if (auto* health = food->GetComponent<HealthComponent>()) health->AddHealth(1, false);
+        evolution->AddProgress(brain ? brain->GetModifier() : 1.0f);
+        PlayHaptic(engine::HapticKind::Success);
+        if (brain) brain->ResetStrength();
+    }
+    if (victimFood && victimFood->GetComponent<PoisonComponent>() && death) death->Die();
+}
+
+void CatchTrigger::HideWeapon() {
+    engine::Node* weapon = weaponTransform.Get();
+    if (!weapon || isHidden) return;
+    isHidden = true;
+    engine::Tween::Rewind(weapon);
+    engine::Tween::ScaleLocal(weapon, glm::vec3(0.0f), kWeaponSeconds);
+    for (const auto& part : disabledComponents)
+        if (BodyComponent* c = part.Get()) c->SetEnabled(false);
+}
+
+void CatchTrigger::ShowWeapon(bool reenable) {
+    engine::Node* weapon = weaponTransform.Get();
+    if (!weapon || !isHidden) return;
+    isHidden = false;
+    engine::Tween::Rewind(weapon);
+    engine::Tween::ScaleLocal(weapon, weaponSize, kWeaponSeconds);
+    if (!reenable) return;
+    for (const auto& part : disabledComponents)
+        if (BodyComponent* c = part.Get()) c->SetEnabled(true);
+}
+
+}  // namespace Ostrel
