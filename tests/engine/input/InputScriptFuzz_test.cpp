@@ -50,3 +50,26 @@ TEST(InputScriptFuzz, MutatedScriptsParseOrNameTheFile) {
     }
     std::cout << cases << " mutated scripts, " << rejected << " rejected with the file named\n";
 }
+
+// Found by the loop above under the sanitizers: the message about a bad value
+// printed the whole value, and printing a deeply nested one ran out of stack.
+TEST(InputScriptFuzz, ADeeplyNestedValueIsNamedBrieflyWithoutRunningOutOfStack) {
+    const int depth = 200000;
+    const std::string nested = std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']');
+    const struct {
+        const char* field;
+        std::string script;
+    } cases[] = {
+        {"events[0].x", R"({"events": [{"time": 0, "type": "tap", "x": )" + nested + R"(, "y": 0}]})"},
+        {"events[0]", R"({"events": [)" + nested + "]}"},
+        {"events[0].key", R"({"events": [{"time": 0, "type": "keyDown", "key": )" + nested + "}]}"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::InputScript::Parse(c.script, "deep.json", error));
+        EXPECT_EQ(error.rfind("deep.json:", 0), 0u) << error.substr(0, 200);
+        EXPECT_NE(error.find(c.field), std::string::npos) << error.substr(0, 200);
+        EXPECT_NE(error.find("an array of 1 value"), std::string::npos) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 300u);
+    }
+}
