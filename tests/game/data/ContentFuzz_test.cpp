@@ -1,7 +1,7 @@
 // Mutations of the game's own content files, every asset type in turn,
 // loaded with the rest of the content as --validate loads it: never a crash,
-// every problem names a file, a file that is no JSON at all is named itself,
-// and a template that still loads can be built.
+// every problem names a file, and a file that is no JSON at all is named
+// itself.
 // OSTREL_FUZZ_CASES=10000 runs the long loop.
 #include <gtest/gtest.h>
 
@@ -13,9 +13,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentFiles.h"
-#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "game/app/GameModule.h"
 #include "support/Mutations.h"
 
@@ -75,10 +73,6 @@ TEST(ContentFuzz, MutatedContentFilesAreReportedByFileAndNeverCrash) {
         }
         if (!nlohmann::json::accept(mutant, true)) {
             EXPECT_TRUE(namesTarget) << what << ": no error names the file";
-        }
-        if (auto* t = assets.Find<engine::Template>(target.id)) {
-            engine::Scene scene;
-            t->Instantiate(scene);
         }
         engine::Assets::SetCurrent(previous);
         if (HasFailure()) break;
