@@ -33,7 +33,13 @@ App::~App() {
 double App::RealNow() const { return Time::ReadRealClock() - startReal; }
 
 void App::Frame(float unscaledDelta) {
-    Time::BeginFrame(unscaledDelta, RealNow());
+    // A headless run's real clock is the sum of its steps (unless a test set
+    // a clock of its own): real-time waits (delayed state changes, pool
+    // returns) then fall on the same frame on every run of a seed, however
+    // busy the machine is.
+    const bool stepClock = options.headless && !Time::HasRealClock();
+    if (stepClock) headlessReal += double(unscaledDelta);
+    Time::BeginFrame(unscaledDelta, stepClock ? headlessReal : RealNow());
     RunPhase(FramePhase::Input);
     if (Time::Paused()) {
         // Only what the pause screen needs: its input (above), its layout and the picture.

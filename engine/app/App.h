@@ -35,6 +35,7 @@ private:
     static inline App* current = nullptr;
     Scene scene;
     double startReal = 0.0;
+    double headlessReal = 0.0;  // the real clock of headless frames
 };
 
 }  // namespace engine

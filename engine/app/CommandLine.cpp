@@ -82,6 +82,13 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "Also print debug lines: the folders and sizes in use, what content loaded, the window's driver, "
                  "haptic feedback");
     cli.add_flag("--mobile", o.mobile, "Behave as on a phone (for tests)");
+    cli.add_flag("--bot", o.bot, "The autoplay bot plays through the input a person uses, and sums up the run at exit");
+    cli.add_option("--record", o.recordFile,
+                   "Write a replay to FILE: the seed, the content's identity, every input change by frame and a hash "
+                   "of the game state per simulated second (headless runs)");
+    auto* replayOpt = cli.add_option("--replay", o.replayFile,
+                                     "Play a replay back, checking its hashes; exits 1 at the first second that differs "
+                                     "(headless runs)");
     cli.add_option("--demo", o.demo, "Show a demo scene instead of the game: render (the default), creatures, fight")
         ->expected(0, 1)
         ->default_str("render");
@@ -95,6 +102,25 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
         return 2;
     }
     o.seedGiven = seedOpt->count() > 0;
+    // A replay is a headless run of recorded input: it brings its own seed
+    // and step, and nothing else may steer.
+    if (!o.replayFile.empty() || !o.recordFile.empty()) {
+        const char* which = o.replayFile.empty() ? "--record" : "--replay";
+        std::string problem;
+        if (!o.headless) problem = "runs headless only (the fixed frame step makes a run repeat); add --headless";
+        else if (!o.demo.empty()) problem = "records the game, not a demo";
+        else if (!o.replayFile.empty() && (o.bot || !o.inputScript.empty()))
+            problem = "plays recorded input; it cannot be combined with --bot or --input";
+        else if (!o.replayFile.empty() && !o.recordFile.empty()) problem = "cannot be combined with --record";
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: %s\n\n%s", which, problem.c_str(), cli.help().c_str());
+            return 2;
+        }
+        if (replayOpt->count() > 0) {
+            NoteUnused(seedOpt, "a replay runs with its recorded seed (ignored)");
+            NoteUnused(deltaOpt, "a replay runs with its recorded frame step (ignored)");
+        }
+    }
     if (!screen.empty() && !ParseSize(screen, o.screenWidth, o.screenHeight)) {
         std::fprintf(stderr, "--screen: expected WxH such as 1080x1920, got '%s'\n\n%s", screen.c_str(), cli.help().c_str());
         return 2;

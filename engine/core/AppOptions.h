@@ -22,6 +22,9 @@ struct AppOptions {
     bool validate = false;
     bool verbose = false;
     bool mobile = false;
+    bool bot = false;          // the autoplay bot plays
+    std::string recordFile;    // write a replay of the run here
+    std::string replayFile;    // play this replay back and check its hashes
     std::string demo;  // a demo scene by name instead of the game ("render" when the flag has no value)
 };
 

@@ -39,6 +39,8 @@ public:
     // unless a test sets its own source (a clock it moves by hand, so that no
     // test waits on the wall clock). An empty source restores the steady clock.
     static void SetRealClock(std::function<double()> source);
+    // A clock set above replaces the machine's (tests).
+    static bool HasRealClock() { return bool(realClock); }
     static double ReadRealClock();
 
 private:

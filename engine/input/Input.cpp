@@ -28,7 +28,20 @@ bool SameText(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
+constexpr const char* kChangeNames[int(InputChange::Kind::Count)] = {
+    "pressPointer", "movePointer", "releasePointer", "cancelPointer",
+    "pressKey",     "releaseKey",  "holdAxes",       "releaseAxes"};
 }  // namespace
+
+const char* InputChangeName(InputChange::Kind kind) {
+    return kind < InputChange::Kind::Count ? kChangeNames[int(kind)] : "?";
+}
+
+std::optional<InputChange::Kind> InputChangeFromName(std::string_view name) {
+    for (int i = 0; i < int(InputChange::Kind::Count); ++i)
+        if (name == kChangeNames[i]) return InputChange::Kind(i);
+    return std::nullopt;
+}
 
 std::optional<Key> KeyFromName(std::string_view name) {
     for (int i = 0; i < int(Key::Count); ++i)
@@ -75,6 +88,7 @@ void Input::BeginFrame() {
 }
 
 void Input::PressPointer(glm::vec2 position) {
+    Tell(InputChange::Kind::PressPointer, position);
     pointerPosition = position;
     if (pointerHeld) return;
     pointerHeld = true;
@@ -82,25 +96,34 @@ void Input::PressPointer(glm::vec2 position) {
     pointerDownPosition = position;
 }
 
-void Input::MovePointer(glm::vec2 position) { pointerPosition = position; }
+void Input::MovePointer(glm::vec2 position) {
+    Tell(InputChange::Kind::MovePointer, position);
+    pointerPosition = position;
+}
 
 void Input::ReleasePointer() {
+    Tell(InputChange::Kind::ReleasePointer);
     if (!pointerHeld) return;
     pointerHeld = false;
     pointerUp = true;
 }
 
 void Input::CancelPointer() {
+    Tell(InputChange::Kind::CancelPointer);
     pointerHeld = false;
     pointerDown = false;
 }
 
 void Input::PressKey(Key key) {
-    if (key < Key::Count) Press(1u << int(key), keysDown, keysHeld);
+    if (key >= Key::Count) return;
+    Tell(InputChange::Kind::PressKey, glm::vec2(0.0f), key);
+    Press(1u << int(key), keysDown, keysHeld);
 }
 
 void Input::ReleaseKey(Key key) {
-    if (key < Key::Count) Release(1u << int(key), keysUp, keysHeld);
+    if (key >= Key::Count) return;
+    Tell(InputChange::Kind::ReleaseKey, glm::vec2(0.0f), key);
+    Release(1u << int(key), keysUp, keysHeld);
 }
 
 void Input::PressPad(PadButton b) {
@@ -119,11 +142,13 @@ void Input::ReleaseAllPads() {
 void Input::MovePadStick(glm::vec2 raw) { padStick = ApplyDeadZone(raw, kStickDeadZone); }
 
 void Input::HoldAxes(glm::vec2 axes) {
+    Tell(InputChange::Kind::HoldAxes, axes);
     axesHeld = true;
     heldAxes = glm::clamp(axes, glm::vec2(-1.0f), glm::vec2(1.0f));
 }
 
 void Input::ReleaseAxes() {
+    Tell(InputChange::Kind::ReleaseAxes);
     axesHeld = false;
     heldAxes = glm::vec2(0.0f);
 }
@@ -134,7 +159,23 @@ void Input::Reset() {
     keysDown = keysHeld = keysUp = 0;
     padDown = padHeld = padUp = 0;
     padStick = glm::vec2(0.0f);
-    ReleaseAxes();
+    axesHeld = false;
+    heldAxes = glm::vec2(0.0f);
+}
+
+void Input::Apply(const InputChange& c) {
+    using Kind = InputChange::Kind;
+    switch (c.kind) {
+    case Kind::PressPointer: PressPointer(c.value); break;
+    case Kind::MovePointer: MovePointer(c.value); break;
+    case Kind::ReleasePointer: ReleasePointer(); break;
+    case Kind::CancelPointer: CancelPointer(); break;
+    case Kind::PressKey: PressKey(c.key); break;
+    case Kind::ReleaseKey: ReleaseKey(c.key); break;
+    case Kind::HoldAxes: HoldAxes(c.value); break;
+    case Kind::ReleaseAxes: ReleaseAxes(); break;
+    case Kind::Count: break;
+    }
 }
 
 }  // namespace engine

@@ -26,6 +26,28 @@ const char* PadButtonName(PadButton button);
 // and the rest of its travel is stretched so that the edge still reads 1.
 glm::vec2 ApplyDeadZone(glm::vec2 raw, float deadZone);
 
+// One change a backend makes to the input state: what a recording keeps and
+// a replay applies again, frame for frame.
+struct InputChange {
+    enum class Kind : uint8_t {
+        PressPointer, MovePointer, ReleasePointer, CancelPointer, PressKey, ReleaseKey, HoldAxes, ReleaseAxes, Count
+    };
+    Kind kind = Kind::MovePointer;
+    glm::vec2 value{0.0f};  // pointer position or axes
+    Key key = Key::Space;
+};
+
+// "pressPointer", "holdAxes", ... as written in recordings.
+const char* InputChangeName(InputChange::Kind kind);
+std::optional<InputChange::Kind> InputChangeFromName(std::string_view name);
+
+// Hears every change to the input state (a recording).
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void OnInputChange(const InputChange& change) = 0;
+};
+
 // What the player is doing this frame. One pointer: the mouse or the first
 // finger in live runs, the scripted pointer in scripted runs. The state is
 // advanced once per frame in FramePhase::Input by the backend (see
@@ -96,8 +118,18 @@ public:
     static void ReleaseAxes();
     // Everything released and cleared, as at the start of a run.
     static void Reset();
+    // The change made again, through the calls above.
+    static void Apply(const InputChange& change);
+    // Every later change is told to `listener` (null: nobody), which must
+    // outlive its turn.
+    static void SetListener(InputListener* listener) { Input::listener = listener; }
 
 private:
+    static void Tell(InputChange::Kind kind, glm::vec2 value = glm::vec2(0.0f), Key key = Key::Space) {
+        if (listener) listener->OnInputChange(InputChange{kind, value, key});
+    }
+
+    static inline InputListener* listener = nullptr;
     static inline bool pointerDown = false, pointerHeld = false, pointerUp = false;
     static inline glm::vec2 pointerPosition{0.0f}, pointerDownPosition{0.0f};
     static inline uint32_t keysDown = 0, keysHeld = 0, keysUp = 0;

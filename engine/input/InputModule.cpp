@@ -39,6 +39,7 @@ void InputModule::Poll() {
     Input::BeginFrame();
     if (live) live->Poll();
     if (script) script->Poll();
+    if (driver) driver->Poll();
     if (escapeQuits && Input::KeyDown(Key::Escape)) app.RequestQuit(0);
 }
 

@@ -30,6 +30,10 @@ public:
     bool Open();
     // Plays a script from the next frame on, replacing any script playing.
     void Play(InputScript script);
+    // A program's own source of input (an autoplay bot, a replay), polled
+    // after the device and the script, every frame from the next on.
+    void Drive(std::unique_ptr<InputBackend> backend) { driver = std::move(backend); }
+    InputBackend* Driver() const { return driver.get(); }
     // The script player, when a script plays.
     ScriptedInput* Script() const { return script.get(); }
     // Escape going down ends the run (exit code 0), from the keyboard or a
@@ -44,6 +48,7 @@ private:
     FrameLoop& app;
     std::unique_ptr<ScriptedInput> script;
     std::unique_ptr<InputBackend> live;
+    std::unique_ptr<InputBackend> driver;
     Subscription phase;
     bool escapeQuits = true;
 };

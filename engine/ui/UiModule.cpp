@@ -186,7 +186,7 @@ void HandlersFrom(Node* node, Ref<Component>& press, Ref<Component>& drag) {
 
 }  // namespace
 
-UiModule::UiModule(FrameLoop& app) {
+UiModule::UiModule(FrameLoop& app) : worldTaps(app) {
     inputPhase = app.OnPhase(FramePhase::Input, [this] { DispatchPointer(); });
     layoutPhase = app.OnPhase(FramePhase::UiLayout, [] { BuildDrawList(UiDrawList::Current()); });
 }

@@ -5,6 +5,7 @@
 #include "engine/draw2d/UiDrawList.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/WorldTaps.h"
 
 namespace engine {
 
@@ -67,6 +68,7 @@ private:
     PointerEvent MakeEvent(glm::vec2 at) const;
 
     Subscription inputPhase, layoutPhase;
+    WorldTaps worldTaps;  // taps on colliders in the world, beside the controls
     Ref<Component> pressTarget, dragTarget;
     bool pressing = false;
     bool dragging = false;

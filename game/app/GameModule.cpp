@@ -10,6 +10,7 @@
 #include "game/app/GameScene.h"
 #include "game/creatures/CreatureTypes.h"
 #include "game/data/DataTypes.h"
+#include "game/evolution_map/EvolutionMapTypes.h"
 #include "game/framework/FrameworkTypes.h"
 #include "game/interactions/InteractionTypes.h"
 #include "game/overlays/OverlayTypes.h"
@@ -37,6 +38,7 @@ void RegisterGame() {
     RegisterOverlayTypes();
     RegisterWorldTypes();
     RegisterScreenTypes();
+    RegisterEvolutionMapTypes();
     // The game scene (build index 0); game/app/README.md describes it.
     RegisterGameScene();
 }

@@ -21,6 +21,7 @@
 #include "game/app/CreatureDemo.h"
 #include "game/app/OverlayDemo.h"
 #include "game/app/RenderDemo.h"
+#include "tools/bot/RunTools.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
@@ -57,10 +58,14 @@ int main(int argc, char** argv) {
     if (options.headless)
         engine::Log::Debug(engine::Format("Headless: screen {0}x{1}, frame step {2} s", options.screenWidth,
                                           options.screenHeight, options.frameDelta));
+    // The bot and the replays: a replay brings its seed and step before the app takes them.
+    Ostrel::RunTools tools;
+    if (int stop = tools.Prepare(options, assets.Root()); stop >= 0) return stop;
     engine::App app(options);
     engine::Renderer renderer(app);  // window and GL, or the null backend when headless
     engine::InputModule input(app);  // before the UI: both act in the input phase
     if (!input.Open()) return 2;
+    tools.Install(app, input);
     engine::AudioModule audio(app);  // the sound card, or the null backend when headless
     if (!audio.Open()) return 2;
     Ostrel::GameSounds sounds;  // every effect and loop, and the events that play them
@@ -72,5 +77,5 @@ int main(int argc, char** argv) {
     physics.Install(app);
     // Gravity and the layer matrix come from content when it gives them.
     if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(physics);
-    return app.Run(scene);
+    return tools.Finish(app.Run(scene));
 }

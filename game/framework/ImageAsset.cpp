@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/draw2d/Sprites.h"
+#include "engine/render/Renderer.h"
 
 namespace Ostrel {
 
@@ -22,7 +23,16 @@ void ImageAsset::Load(const engine::Json& json, engine::AssetLoader& loader) {
 const engine::SpritePtr& ImageAsset::Sprite() const {
     if (!sprite) {
         int size = Size > 0 ? Size : 128;
-        sprite = Icon == "circle" ? engine::Sprites::Circle(size, Colour) : engine::Sprites::Icon(Icon, size);
+        if (Source && engine::Renderer::Current()) {
+            engine::SnapshotOptions options;
+            options.width = options.height = size;
+            options.silhouette = Silhouette;
+            options.silhouetteColor = Colour;
+            sprite = engine::Renderer::Current()->Snapshot(*Source, options);
+            sprite->name = Id();
+            return sprite;
+        }
+        sprite = Icon == "circle" || Source ? engine::Sprites::Circle(size, Colour) : engine::Sprites::Icon(Icon, size);
         sprite->name = Id();
     }
     return sprite;

@@ -7,6 +7,7 @@
 #include "game/screens/FramerateScreenUI.h"
 #include "game/screens/MenuScreenUI.h"
 #include "game/screens/ProgressScreenUI.h"
+#include "game/screens/ResultsScreenUI.h"
 #include "game/screens/SettingsSystem.h"
 #include "game/screens/UiAlphaChannel.h"
 #include "game/screens/UiLook.h"
@@ -20,6 +21,7 @@ void RegisterScreenTypes() {
     done = true;
     engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
                             DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI,
+                            ResultsScreenUI,
                             SettingsSystem>();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
+#include "game/shared/WorldList.h"
 #include "game/framework/EvolutionSaveData.h"
 #include "game/framework/GameSystemCapabilities.h"
 #include "game/framework/GameSystemWithScreen.h"
@@ -34,7 +35,8 @@ class WorldButtonUI;
 // change from OnInit lets the menu's activation resume afterwards, which
 // would open the menu's overlay screens over gameplay. The first frame of a
 // scene is under the start's cover, so nothing of the menu is seen.
-class MenuSystem : public GameSystemWithScreen<MenuScreenUI>, public IIniting, public IUpdating, public IMenuObjectsOwner {
+class MenuSystem : public GameSystemWithScreen<MenuScreenUI>, public IIniting, public IUpdating, public IMenuObjectsOwner,
+                   public WorldList {
 public:
     static constexpr int kRaisedPriority = 100;
     static constexpr int kLoweredPriority = 0;
@@ -76,7 +78,8 @@ public:
     void ResetButton();
 
     const std::vector<EvolutionSaveData>& GetDefaultData() const { return defaultData; }
-    const std::vector<ScriptableTheme*>& GetWorlds() const { return worlds; }
+    const std::vector<ScriptableTheme*>& GetWorlds() const override { return worlds; }
+    EvolutionSaveData StartingRecord(int worldNumber) const override { return DefaultRecord(worldNumber); }
     bool IsStarted() const { return isStarted; }
     engine::VirtualCamera* CurrentCamera() const { return currentCamera.Get(); }
 

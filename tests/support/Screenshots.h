@@ -22,7 +22,8 @@ inline std::string WhyNoScreenshots() {
     return {};
 }
 
-// Shoots the game's window under Xvfb: runs the game binary with `arguments`,
+// Shoots the game's window under Xvfb: runs the game binary (or `binary`, a
+// tool built beside it) with `arguments`,
 // a window of `width` x `height` and a screenshot into the test's temporary
 // folder as `name`.png (its output in `name`.log), and reads the picture back.
 // Null, with what went wrong in `error`, when the run fails or the picture is
@@ -30,10 +31,10 @@ inline std::string WhyNoScreenshots() {
 // moment may both pick one free display and one of them fails to start its
 // server, so a failed run is tried once more.
 inline engine::SpritePtr ShootUnderXvfb(const std::string& name, const std::string& arguments, int width, int height,
-                                        std::string& error) {
+                                        std::string& error, const std::string& binary = "ostrel") {
     const std::string png = testing::TempDir() + name + ".png", log = testing::TempDir() + name + ".log";
     std::filesystem::remove(png);
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + (BuildDir() / "ostrel").string() + "' " +
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + (BuildDir() / binary).string() + "' " +
                                 arguments + " --window " + std::to_string(width) + "x" + std::to_string(height) +
                                 " --screenshot '" + png + "' >'" + log + "' 2>&1";
     if (std::system(command.c_str()) != 0 && std::system(command.c_str()) != 0) {

@@ -31,7 +31,7 @@ inline engine::Assets& TestAssets() {
             a->AddText(id, text.str(), path);
         };
         add("scenes/game");
-        for (const char* folder : {"ui", "templates/ui", "animation"})
+        for (const char* folder : {"ui", "templates/ui", "animation", "templates/map", "images/map", "charts", "meshes/scenery", "materials/scenery"})
             for (const auto& entry : std::filesystem::recursive_directory_iterator(content + folder)) {
                 if (entry.path().extension() != ".json") continue;
                 std::string id = std::filesystem::relative(entry.path(), content).replace_extension().generic_string();

@@ -25,6 +25,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiModule.h"
 #include "game/app/GameScene.h"
+#include "support/GameModules.h"
 #include "support/ScreenShowcase.h"
 #include "support/TestContent.h"
 
@@ -72,25 +73,11 @@ int main(int argc, char** argv) {
                      testing_support::kShowcaseScreens);
         return 2;
     }
-    std::string dataDir = options.dataDir;
-    if (dataDir.empty()) {
-        char pattern[] = "/tmp/ostrel-screens-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        dataDir = pattern;
-    }
+    const std::string dataDir = testing_support::DataDirOr(options.dataDir, "ostrel-screens");
+    if (dataDir.empty()) return 1;
     engine::FilePrefStore prefs(dataDir);
     engine::App app(options);
-    engine::Renderer renderer(app);
-    engine::InputModule input(app);
-    if (!input.Open()) return 2;
-    engine::UiModule ui(app);
-    engine::TweenManager tweens(app);
-    engine::AnimationSystem animation(app);
-    engine::VirtualCameraSystem cameras(app);
-    engine::PhysicsWorld physics;
-    physics.Install(app);
+    testing_support::GameModules modules(app);
+    if (!modules.input.Open()) return 2;
     return app.Run(kShowcaseScene);
 }

@@ -1,0 +1,233 @@
+#include "tools/bot/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game/creatures/BrainComponent.h"
+#include "game/creatures/EvolutionComponent.h"
+#include "game/creatures/FoodComponent.h"
+#include "game/creatures/PlayerComponent.h"
+#include "game/creatures/UnitComponent.h"
+#include "game/framework/Bootstrap.h"
+#include "game/screens/CompletedScreenUI.h"
+#include "game/screens/DefeatedScreenUI.h"
+
+namespace Ostrel {
+namespace {
+
+constexpr long kFramesPerDecision = 4;
+constexpr float kThreatRadius = 14.0f;   // world units; flee from hunters nearer than this
+constexpr float kTeammateRadius = 30.0f;
+constexpr double kTapInterval = 0.75;    // seconds between taps on one screen
+constexpr double kHeadingSeconds = 3.0;
+constexpr double kStuckCheckSeconds = 1.5;
+constexpr float kReachedDistance = 1.0f;  // on top of the food
+constexpr double kGiveUpSeconds = 2.0;     // on a food this long without eating it: leave it
+constexpr double kForgetSeconds = 20.0;
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+glm::vec2 Normalised(glm::vec2 v) {
+    const float length = glm::length(v);
+    return length > 1e-5f ? v / length : glm::vec2(0.0f);
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(uint64_t seed) : random(seed ^ 0x9e3779b97f4a7c15ull) {}
+
+double AutoplayBot::NextUnit() {
+    // splitmix64: the same numbers on every platform.
+    uint64_t z = (random += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return double(z >> 11) * (1.0 / double(1ull << 53));
+}
+
+void AutoplayBot::OnStateChanged(int state) {
+    const double now = engine::Time::GameTime();
+    switch (EGamestate(state)) {
+    case EGamestate::Gameplay:
+        if (tally.stageStart < 0.0) tally.stageStart = now;
+        break;
+    case EGamestate::Completed: {
+        ++tally.stagesCompleted;
+        tally.stageTimes.push_back(tally.stageStart < 0.0 ? 0.0 : now - tally.stageStart);
+        tally.stageStart = -1.0;
+        if (auto* player = engine::Scene::Current()->FindFirst<PlayerComponent>())
+            if (auto* evolution = player->GetComponent<EvolutionComponent>()) tally.points += evolution->GetPoints();
+        break;
+    }
+    case EGamestate::Defeated: ++tally.deaths; break;
+    default: break;
+    }
+}
+
+void AutoplayBot::Poll() {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene || !Bootstrap::currentState) return;
+    const long frame = engine::Time::FrameCount();
+    const EGamestate state = Bootstrap::GetCurrentGamestate();
+    if (int(state) != seenState) {
+        seenState = int(state);
+        OnStateChanged(seenState);
+    }
+    if (state == EGamestate::Gameplay) {
+        if (frame >= nextDecision) {
+            nextDecision = frame + kFramesPerDecision;
+            Steer();
+        }
+        return;
+    }
+    if (holding) {
+        engine::Input::ReleaseAxes();
+        holding = false;
+    }
+    if (state == EGamestate::Defeated) {
+        if (auto* screen = scene->FindFirst<DefeatedScreenUI>()) TapWhenShown(screen->mainButton.Get());
+    } else if (state == EGamestate::Completed) {
+        if (auto* screen = scene->FindFirst<CompletedScreenUI>()) TapWhenShown(screen->RestartButton());
+    }
+}
+
+void AutoplayBot::TapWhenShown(engine::Button* button) {
+    const double now = engine::Time::GameTime();
+    if (!button || now < nextTap || !button->Interactable() || !button->GetNode()->ActiveInHierarchy()) return;
+    const auto* rect = button->GetComponent<engine::UiRect>();
+    if (!rect) return;
+    const glm::vec2 at = rect->ScreenRect().Center();
+    engine::Input::ReleasePointer();
+    engine::Input::PressPointer(at);
+    engine::Input::ReleasePointer();
+    nextTap = now + kTapInterval;
+}
+
+glm::vec2 AutoplayBot::Wander(const glm::vec3& position) {
+    const double now = engine::Time::GameTime();
+    if (now >= lastMoveCheck + kStuckCheckSeconds) {
+        // Pushing and not moving: against a wall or a rock; turn for a while.
+        const bool stuck = holding && glm::length(Flat(position - lastPosition)) < 0.5f;
+        lastMoveCheck = now;
+        lastPosition = position;
+        if (stuck) {
+            headingUntil = now;
+            unstickUntil = now + 1.0;
+        }
+    }
+    if (now >= headingUntil) {
+        const double angle = NextUnit() * 6.283185307179586;
+        heading = glm::vec2(float(std::cos(angle)), float(std::sin(angle)));
+        headingUntil = now + kHeadingSeconds * (0.5 + NextUnit());
+    }
+    return heading;
+}
+
+void AutoplayBot::Steer() {
+    engine::Scene& scene = *engine::Scene::Current();
+    PlayerComponent* player = scene.FindFirst<PlayerComponent>();
+    BrainComponent* brain = player ? player->GetComponent<BrainComponent>() : nullptr;
+    if (!brain) return;
+    const glm::vec3 position = brain->GetNode()->Position();
+    const glm::vec2 here = Flat(position);
+    const FoodComponent* myFood = brain->foodPart.Get();
+
+    // Away from every creature that could eat the player, the nearer the harder.
+    glm::vec2 flee(0.0f);
+    BrainComponent::List.ForEach([&](BrainComponent& other) {
+        if (&other == brain || !myFood || !other.CanEatFood(*myFood)) return;
+        const UnitComponent* unit = other.GetComponent<UnitComponent>();
+        if (unit && unit->isHired) return;
+        const glm::vec2 away = here - Flat(other.GetNode()->Position());
+        const float distance = glm::length(away);
+        if (distance < kThreatRadius) flee += Normalised(away) * (1.0f - distance / kThreatRadius);
+    });
+
+    // Toward the nearest food the diet rule allows.
+    const double now = engine::Time::GameTime();
+    foods.clear();
+    for (engine::Node* root : scene.Roots()) root->GetComponentsInChildren<FoodComponent>(foods, false);
+    if (now >= forgetAt) {
+        passedBy.clear();
+        forgetAt = now + kForgetSeconds;
+    }
+    glm::vec2 toFood(0.0f);
+    const FoodComponent* nearestFood = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (FoodComponent* food : foods) {
+        if (food == myFood || !food->IsActiveAndEnabled() || !brain->CanEatFood(*food)) continue;
+        if (std::find(passedBy.begin(), passedBy.end(), food) != passedBy.end()) continue;
+        const glm::vec2 to = Flat(food->GetNode()->Position()) - here;
+        const float distance = glm::length(to);
+        if (distance < nearest) {
+            nearest = distance;
+            toFood = to;
+            nearestFood = food;
+        }
+    }
+
+    glm::vec2 want = Normalised(flee) * 2.0f;
+    if (now < unstickUntil) {
+        want += Wander(position);
+    } else if (nearest < std::numeric_limits<float>::max()) {
+        want += Normalised(toFood);
+        // A food reached and not eaten (too hard, or out of the mouth's reach) is left behind for a while.
+        if (nearest > kReachedDistance) {
+            reachedSince = -1.0;
+        } else if (reachedSince < 0.0) {
+            reachedSince = now;
+        } else if (now - reachedSince > kGiveUpSeconds && nearestFood) {
+            passedBy.push_back(nearestFood);
+            reachedSince = -1.0;
+        }
+        Wander(position);  // keeps the stuck check going
+    } else {
+        // Nothing to eat in sight: pass by a teammate to hire, else wander.
+        glm::vec2 toTeammate(0.0f);
+        float nearestTeammate = kTeammateRadius;
+        for (FoodComponent* food : foods) {
+            const UnitComponent* unit = food->GetUnit();
+            if (!unit || unit->isHired || unit->GetNode() == brain->GetNode()) continue;
+            const glm::vec2 to = Flat(unit->GetNode()->Position()) - here;
+            if (glm::length(to) < nearestTeammate) {
+                nearestTeammate = glm::length(to);
+                toTeammate = to;
+            }
+        }
+        want += nearestTeammate < kTeammateRadius ? Normalised(toTeammate) : Wander(position);
+    }
+    const glm::vec2 next = Normalised(want);
+    if (next == glm::vec2(0.0f)) {
+        if (holding) engine::Input::ReleaseAxes();
+        holding = false;
+        return;
+    }
+    // Axes are the world's x and z; a change of heading below a degree is not worth an input change.
+    if (!holding || glm::dot(next, axes) < 0.99985f) {
+        axes = next;
+        engine::Input::HoldAxes(axes);
+        holding = true;
+    }
+}
+
+std::string AutoplayBot::Summary() const {
+    std::string times;
+    for (double t : tally.stageTimes) times += (times.empty() ? "" : ", ") + engine::Format("{0} s", std::round(t * 10.0) / 10.0);
+    std::string line = engine::Format("Bot: stages completed {0}, deaths {1}, points {2}, time per stage {3}",
+                                      tally.stagesCompleted, tally.deaths, std::lround(tally.points),
+                                      times.empty() ? std::string("-") : times);
+    if (tally.stageStart >= 0.0)
+        line += engine::Format(" (stage {0} under way for {1} s)", tally.stagesCompleted + 1,
+                               std::round((engine::Time::GameTime() - tally.stageStart) * 10.0) / 10.0);
+    return line;
+}
+
+}  // namespace Ostrel

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/InputBackend.h"
+
+namespace engine {
+class Button;
+}  // namespace engine
+
+namespace Ostrel {
+
+class BrainComponent;
+class FoodComponent;
+
+// A player that never tires. It reads the scene to decide and acts only
+// through the input a person uses: joystick axes toward the nearest food the
+// diet rule lets the player eat, away from creatures that could eat the
+// player, toward teammates to hire when nothing is in reach, and taps on the
+// buttons of the defeat and completed screens. Its choices come from its own
+// generator, seeded from the run's, so it never draws from the game's.
+class AutoplayBot : public engine::InputBackend {
+public:
+    // How the run went so far.
+    struct Tally {
+        int stagesCompleted = 0;
+        int deaths = 0;
+        float points = 0.0f;              // points of completed stages
+        std::vector<double> stageTimes;   // game seconds from a stage's start to its completion, retries included
+        double stageStart = -1.0;         // when the stage under way began (negative: none)
+    };
+
+    explicit AutoplayBot(uint64_t seed);
+    void Poll() override;
+
+    const Tally& GetTally() const { return tally; }
+    // "Bot: stages completed 1, deaths 0, points 120, time per stage 83.4 s"
+    std::string Summary() const;
+
+private:
+    // The state is watched, not listened to: a scene reload empties the
+    // game's class-wide events.
+    void OnStateChanged(int state);
+    void Steer();
+    void TapWhenShown(engine::Button* button);
+    glm::vec2 Wander(const glm::vec3& position);
+    double NextUnit();
+
+    uint64_t random;
+    Tally tally;
+    int seenState = -1;  // the game state of the last poll (-1: none yet)
+    std::vector<FoodComponent*> foods;  // reused every decision
+    long nextDecision = 0;
+    double nextTap = 0.0;
+    // Wandering: a heading held for a while, and the check that the player moves.
+    glm::vec2 heading{0.0f, 1.0f};
+    double headingUntil = 0.0;
+    glm::vec3 lastPosition{0.0f};
+    double lastMoveCheck = 0.0;
+    double unstickUntil = 0.0;
+    // Foods reached and not eaten, compared by address only and forgotten now and then.
+    std::vector<const FoodComponent*> passedBy;
+    double reachedSince = -1.0;
+    double forgetAt = 0.0;
+    glm::vec2 axes{0.0f};
+    bool holding = false;
+};
+
+}  // namespace Ostrel
