@@ -93,8 +93,13 @@ TEST(ReloadLeak, RetriesReloadTheSceneWithNothingLeftBehind) {
             std::printf("reload %d: %ld KiB resident, %zu nodes, %zu class-wide listeners, %zu signal listeners\n", n,
                         now.residentKiB, now.nodes, now.events, now.signals);
             // The allocator keeps some memory between reloads; a leak of even
-            // a few hundred bytes a reload shows over a long series.
+            // a few hundred bytes a reload shows over a long series. The
+            // address sanitizer holds freed memory back on purpose, so its
+            // build's resident figure says nothing about leaks (its own leak
+            // check does).
+#ifndef __SANITIZE_ADDRESS__
             EXPECT_LT(now.residentKiB - atTen.residentKiB, 16 * 1024);
+#endif
         }
     }
 }
