@@ -25,17 +25,7 @@ void AttackTrigger::LinkAnimation() {
     LinkAttackAnimation(*this, "Attack");
 }
 
-Eater AttackTrigger::AsEater() const {
-    Eater e;
-    e.brain = brainComponent.Get();
-    e.player = playerComponent.Get();
-    e.evolution = evolutionComponent.Get();
-    e.food = foodTransform.Get();
-    e.mouth = mouthTransform.Get();
-    e.shouldPunchscale = shouldPunchscale;
-    e.successForEveryEater = false;
-    return e;
-}
+Eater AttackTrigger::AsEater() const { return EaterOf(*this, /*successForEveryEater=*/false); }
 
 void AttackTrigger::TriggerFunction(engine::Collider& victimCollider) {
     if (!animationLinked) LinkAnimation();

@@ -78,6 +78,20 @@ engine::Node* LinkEaterParts(Trigger& trigger) {
     return parts.root;
 }
 
+// The eating side of a linked trigger (mouth, attack, catch).
+template <class Trigger>
+Eater EaterOf(const Trigger& trigger, bool successForEveryEater) {
+    Eater e;
+    e.brain = trigger.brainComponent.Get();
+    e.player = trigger.playerComponent.Get();
+    e.evolution = trigger.evolutionComponent.Get();
+    e.food = trigger.foodTransform.Get();
+    e.mouth = trigger.mouthTransform.Get();
+    e.shouldPunchscale = trigger.shouldPunchscale;
+    e.successForEveryEater = successForEveryEater;
+    return e;
+}
+
 // A victim that is gone, switched off, or already another eater's meal
 // (untagged): it must not be bitten, swallowed or counted again.
 bool IsConsumed(const engine::Collider* victim);

@@ -24,17 +24,7 @@ void MouthTrigger::Link() {
     LinkEaterParts(*this);
 }
 
-Eater MouthTrigger::AsEater() const {
-    Eater e;
-    e.brain = brainComponent.Get();
-    e.player = playerComponent.Get();
-    e.evolution = evolutionComponent.Get();
-    e.food = foodTransform.Get();
-    e.mouth = mouthTransform.Get();
-    e.shouldPunchscale = shouldPunchscale;
-    e.successForEveryEater = true;
-    return e;
-}
+Eater MouthTrigger::AsEater() const { return EaterOf(*this, /*successForEveryEater=*/true); }
 
 void MouthTrigger::TriggerFunction(engine::Collider& victimCollider) {
     if (!linked) Link();

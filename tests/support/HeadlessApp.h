@@ -16,6 +16,16 @@ struct ManualRealClock {
     ManualRealClock& operator=(const ManualRealClock&) = delete;
 };
 
+// Options of a headless run on a screen of the given size, seed 0.
+inline engine::AppOptions HeadlessScreen(int width, int height) {
+    engine::AppOptions o;
+    o.headless = true;
+    o.seedGiven = true;
+    o.screenWidth = width;
+    o.screenHeight = height;
+    return o;
+}
+
 // A headless app with a fixed seed and frame step; Step(n) runs n frames.
 // Real time is the test's own clock: each frame takes its unscaled step of
 // it, and AdvanceRealTime moves it between frames (a slow frame, a pause), so

@@ -17,6 +17,7 @@
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/HealthComponent.h"
 #include "support/GameContent.h"
+#include "support/HeadlessApp.h"
 #include "support/Screenshots.h"
 
 using Ostrel::CreatureDemo;
@@ -27,14 +28,7 @@ namespace {
 constexpr int kWidth = 1170, kHeight = 540;  // a phone held sideways
 constexpr int kFrames = 20;
 
-AppOptions Headless() {
-    AppOptions o;
-    o.headless = true;
-    o.seedGiven = true;
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
-    return o;
-}
+AppOptions Headless() { return testing_support::HeadlessScreen(kWidth, kHeight); }
 
 struct CreatureDemoScene : ::testing::Test {
     Assets& assets = testing_support::GameContent();

@@ -24,6 +24,7 @@
 #include "game/overlays/HealthbarsSystem.h"
 #include "game/overlays/LeveltextsSystem.h"
 #include "support/GameContent.h"
+#include "support/HeadlessApp.h"
 #include "support/Screenshots.h"
 
 using namespace Ostrel;
@@ -34,14 +35,7 @@ namespace {
 constexpr int kWidth = 1170, kHeight = 540;
 constexpr int kFrames = 60;
 
-AppOptions Headless() {
-    AppOptions o;
-    o.headless = true;
-    o.seedGiven = true;
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
-    return o;
-}
+AppOptions Headless() { return testing_support::HeadlessScreen(kWidth, kHeight); }
 
 struct Fighter {
     HealthComponent* health;
