@@ -135,7 +135,8 @@ TEST_F(GameWindow, TheScreensShowTheirTitlesTextsAndButtons) {
           {"the world's name", {210, 340, 330, 372}, kInk, 0.1f},
           {"the settings button", {440, 40, 505, 60}, kSurface, 0.5f},
           {"its haptics tick", {455, 50, 490, 85}, kPrimary, 0.1f},
-          {"the frame rate", {65, 52, 90, 68}, kWhite, 0.05f}}},
+          // The readout may be one digit or three, however fast the machine draws.
+          {"the frame rate", {65, 52, 90, 68}, kWhite, 0.015f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
