@@ -72,6 +72,7 @@ RecordedChange ReadChange(const Json& e, const std::string& where) {
     case Kind::PressPointer:
     case Kind::MovePointer:
     case Kind::HoldAxes:
+    case Kind::MovePadStick:
         arity = 4;
         if (e.size() == arity) {
             out.change.value.x = FloatNumber(e[2], where + "[2]");
@@ -86,6 +87,16 @@ RecordedChange ReadChange(const Json& e, const std::string& where) {
             auto key = engine::KeyFromName(e[2].get_ref<const std::string&>());
             if (!key) throw Fault{where + "[2]", "unknown key '" + e[2].get<std::string>() + "'"};
             out.change.key = *key;
+        }
+        break;
+    case Kind::PressPad:
+    case Kind::ReleasePad:
+        arity = 3;
+        if (e.size() == arity) {
+            if (!e[2].is_string()) throw Fault{where + "[2]", "expected a pad button name"};
+            auto button = engine::PadButtonFromName(e[2].get_ref<const std::string&>());
+            if (!button) throw Fault{where + "[2]", "unknown pad button '" + e[2].get<std::string>() + "'"};
+            out.change.pad = *button;
         }
         break;
     default:
@@ -119,11 +130,14 @@ std::string ReplayFile::Write() const {
         case Kind::PressPointer:
         case Kind::MovePointer:
         case Kind::HoldAxes:
+        case Kind::MovePadStick:
             e.push_back(r.change.value.x);
             e.push_back(r.change.value.y);
             break;
         case Kind::PressKey:
         case Kind::ReleaseKey: e.push_back(engine::KeyName(r.change.key)); break;
+        case Kind::PressPad:
+        case Kind::ReleasePad: e.push_back(engine::PadButtonName(r.change.pad)); break;
         default: break;
         }
         out << (i ? ",\n" : "\n") << e.dump();
