@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/UiRect.h"
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/EvolutionComponent.h"
@@ -22,8 +23,10 @@
 #include "game/evolution_map/EvolutionMapCard.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/framework/Bootstrap.h"
+#include "game/overlays/WorldButtonUI.h"
 #include "game/screens/CompletedScreenUI.h"
 #include "game/screens/DefeatedScreenUI.h"
+#include "game/screens/MenuScreenUI.h"
 #include "game/screens/ResultsScreenUI.h"
 
 namespace Ostrel {
@@ -118,6 +121,15 @@ void AutoplayBot::Poll() {
         else ChooseOnMap(*scene);
     } else if (state == EGamestate::ResultsTree) {
         if (auto* results = scene->FindFirst<ResultsScreenUI>()) TapWhenShown(results->RestartButton());
+    } else if (state == EGamestate::Menu) {
+        // A new playthrough opens on the menu, centred on the world last played: play it.
+        auto* menu = scene->FindFirst<MenuScreenUI>();
+        engine::ScrollSnap* list = menu ? menu->scrollSnap.Get() : nullptr;
+        if (list && engine::Time::GameTime() >= stateSince + kTapInterval) {
+            const int panel = list->CenteredPanel();
+            if (panel >= 0 && size_t(panel) < menu->Buttons().size())
+                if (WorldButtonUI* world = menu->Buttons()[size_t(panel)].Get()) TapWhenShown(world->GetButton());
+        }
     }
 }
 

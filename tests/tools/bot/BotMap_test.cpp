@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/core/Log.h"
+
 #include "game/evolution_map/MapRun.h"
 #include "tools/bot/AutoplayBot.h"
 
@@ -46,6 +48,35 @@ TEST(BotOnTheMap, PlaysTheFirstStageAndChoosesItsWayIntoTheSecond) {
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->GetComponent<EvolutionComponent>()->GetPoints(), 0.0f) << "the new stage starts empty";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A world's last stage offers nothing to choose: the bot takes the completed
+// screen's button, then the results' play again; the new playthrough opens on
+// the menu, where it plays the world again from its first stage.
+TEST(BotOnTheMap, AtTheWorldsEndTakesTheResultsIntoANewPlaythrough) {
+    map_test::MapRun run("bot_map_last", map_test::SaveOfLastStage());
+    engine::LogCapture log;
+    run.modules.input.Drive(std::make_unique<AutoplayBot>(9));
+    run.Seconds(1.5f);
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    run.FillStage();
+    bool sawResults = false;
+    for (int frames = 0; frames < 60 * 30 && !log.Contains("Increasing playthrough count"); frames += 10) {
+        run.host.Step(10);
+        sawResults = sawResults || Bootstrap::GetCurrentGamestate() == EGamestate::ResultsTree;
+    }
+    EXPECT_TRUE(sawResults);
+    ASSERT_TRUE(log.Contains("Increasing playthrough count, total count is: 1"));
+    for (int frames = 0; frames < 60 * 10 && Bootstrap::GetCurrentGamestate() != EGamestate::Gameplay; frames += 10)
+        run.host.Step(10);
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    nlohmann::json saved = run.Saved();
+    EXPECT_EQ(saved["CurrentStage"], "stages/meadow_0");
+    EXPECT_EQ(saved["LevelsTotal"], 5);
 }
 
 }  // namespace
