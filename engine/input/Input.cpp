@@ -74,6 +74,11 @@ int Input::FocusStep() {
     return 0;
 }
 
+Event<>& Input::OnFocusLost() {
+    static Event<> event;
+    return event;
+}
+
 Event<int, int>& Input::OnWindowResized() {
     static Event<int, int> event;
     return event;

@@ -98,6 +98,9 @@ public:
     // The drawable area changed to (width, height) pixels. Raised by the live
     // backend during FramePhase::Input; the renderer resizes Screen from it.
     static Event<int, int>& OnWindowResized();
+    // The window lost the keyboard focus (the player switched away). Raised by
+    // the live backend, or a script's "focusLost", during FramePhase::Input.
+    static Event<>& OnFocusLost();
 
     // Backends only, during FramePhase::Input.
     static void BeginFrame();  // clears the edges of the previous frame

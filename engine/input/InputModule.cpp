@@ -11,9 +11,13 @@ namespace engine {
 InputModule::InputModule(FrameLoop& a) : app(a) {
     Input::Reset();
     phase = app.OnPhase(FramePhase::Input, [this] { Poll(); });
+    current = this;
 }
 
-InputModule::~InputModule() { Input::Reset(); }
+InputModule::~InputModule() {
+    if (current == this) current = nullptr;
+    Input::Reset();
+}
 
 bool InputModule::Open() {
     const AppOptions& options = app.Options();

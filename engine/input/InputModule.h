@@ -30,6 +30,8 @@ public:
     bool Open();
     // Plays a script from the next frame on, replacing any script playing.
     void Play(InputScript script);
+    // The module of the running loop, or null (tests without input).
+    static InputModule* Current() { return current; }
     // A program's own source of input (an autoplay bot, a replay), polled
     // after the device and the script, every frame from the next on.
     void Drive(std::unique_ptr<InputBackend> backend) { driver = std::move(backend); }
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<InputBackend> driver;
     Subscription phase;
     bool escapeQuits = true;
+    static inline InputModule* current = nullptr;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ const std::vector<TypeInfo>& Types() {
         {"stick", Type::Stick, {"x", "y", "duration"}},
         {"padConnect", Type::PadConnect, {}},
         {"padDisconnect", Type::PadDisconnect, {}},
+        {"focusLost", Type::FocusLost, {}},
     };
     return types;
 }
@@ -138,6 +139,7 @@ public:
             break;
         case Type::PadConnect:
         case Type::PadDisconnect:
+        case Type::FocusLost:
             break;
         }
         return e;

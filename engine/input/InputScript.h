@@ -25,7 +25,8 @@ namespace engine {
 //       { "time": 4.1, "type": "padDown", "button": "Start" },
 //       { "time": 4.2, "type": "padUp", "button": "Start" },
 //       { "time": 4.5, "type": "stick", "x": 0.7, "y": 0.0, "duration": 1.0 },
-//       { "time": 6.0, "type": "padDisconnect" }
+//       { "time": 6.0, "type": "padDisconnect" },
+//       { "time": 7.0, "type": "focusLost" }
 //   ] }
 //
 // time      seconds since playback started, counted in unscaled frame steps
@@ -42,13 +43,14 @@ namespace engine {
 //           applies), held for `duration` seconds, then back at the centre.
 // padConnect / padDisconnect  a gamepad is plugged in or pulled out; pulling
 //           the last one out releases its buttons and centres its stick.
+// focusLost the window loses the keyboard focus (Input::OnFocusLost).
 // axes      joystick axes in [-1, 1] held for `duration` seconds, as if the
 //           on-screen joystick were pushed; a later axes event replaces it.
 // Unknown types and fields are errors, so a typo never passes silently.
 struct InputScriptEvent {
     enum class Type {
         PointerDown, PointerMove, PointerUp, Tap, Drag, KeyDown, KeyUp, Axes,
-        PadDown, PadUp, Stick, PadConnect, PadDisconnect
+        PadDown, PadUp, Stick, PadConnect, PadDisconnect, FocusLost
     };
     double time = 0.0;
     Type type = Type::PointerDown;

@@ -113,9 +113,12 @@ void LiveInput::Handle(const SDL_Event& e, bool windowHandled) {
             int w = e.window.data1, h = e.window.data2;
             if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) SDL_GL_GetDrawableSize(window, &w, &h);
             Input::OnWindowResized().Raise(w, h);
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && deviceInput) {
-            ReleaseAll();
-            touching = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (deviceInput) {
+                ReleaseAll();
+                touching = false;
+            }
+            Input::OnFocusLost().Raise();
         }
         break;
     default:

@@ -18,7 +18,8 @@ namespace engine {
 // (Window::PumpEvents: quit and Screen size) and reads them as a listener
 // of Window::Events; without a window it drains SDL's queue itself and
 // handles quit. Either way a size change raises Input::OnWindowResized and
-// losing focus releases everything held (no keys stuck down).
+// losing focus releases everything held (no keys stuck down) and raises
+// Input::OnFocusLost.
 // Gamepads come through SDL's game-controller layer: every pad plugged in
 // (at start or later) is opened, one pulled out is closed; all pads merge
 // into Input's pad state. The left stick passes the dead zone in Input.

@@ -100,6 +100,9 @@ void ScriptedInput::Apply(const InputScriptEvent& e) {
             stickUntil = -1.0;
         }
         break;
+    case Type::FocusLost:
+        Input::OnFocusLost().Raise();
+        break;
     }
 }
 

@@ -17,6 +17,7 @@ void Button::OnCreate() { ApplyLook(); }
 
 void Button::OnDisable() {
     pressed = false;
+    focused = false;
     ApplyLook();
 }
 
@@ -36,17 +37,24 @@ void Button::OnPointerUp(const PointerEvent&) {
     ApplyLook();
 }
 
-void Button::OnPointerClick(const PointerEvent&) {
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+void Button::Click() {
     if (interactable) {
         onClick.Raise();
         OnAnyClick.Raise(this);
     }
 }
 
+void Button::SetFocused(bool on) {
+    focused = on;
+    ApplyLook();
+}
+
 void Button::ApplyLook() {
     // Looked up when needed: the graphic may be added after the button.
     if (!targetGraphic) targetGraphic = GetComponent<UiGraphic>();
-    if (UiGraphic* g = targetGraphic.Get()) g->SetTint(!interactable ? disabledColor : pressed ? pressedColor : normalColor);
+    if (UiGraphic* g = targetGraphic.Get()) g->SetTint(!interactable ? disabledColor : pressed || focused ? pressedColor : normalColor);
 }
 
 }  // namespace engine

@@ -15,7 +15,9 @@ class FieldVisitor;
 // without a drag carrying the pointer off to a scroll list; it raises onClick
 // (in FramePhase::Input). While pressed, the target graphic (by default the
 // graphic on the button's node) is tinted with pressedColor; a button that is
-// not interactable is tinted with disabledColor and ignores clicks.
+// not interactable is tinted with disabledColor and ignores clicks. The
+// keyboard focus (UiFocus) shows with the pressed tint too, and a confirm
+// key clicks the focused button through Click.
 class Button : public UiElement, public PointerHandler {
 public:
     PointerHandler* AsPointerHandler() override { return this; }
@@ -32,6 +34,10 @@ public:
     bool Interactable() const { return interactable; }
     void SetInteractable(bool on);
     bool IsPressed() const { return pressed; }
+    bool IsFocused() const { return focused; }
+    void SetFocused(bool on);
+    // A click from the keyboard or a pad: onClick and OnAnyClick, when interactable.
+    void Click();
 
     void OnCreate() override;
     void OnDisable() override;
@@ -45,6 +51,7 @@ private:
     void ApplyLook();
     bool interactable = true;
     bool pressed = false;
+    bool focused = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiElement.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/WorldAnchor.h"
@@ -187,7 +188,10 @@ void HandlersFrom(Node* node, Ref<Component>& press, Ref<Component>& drag) {
 }  // namespace
 
 UiModule::UiModule(FrameLoop& app) : worldTaps(app) {
-    inputPhase = app.OnPhase(FramePhase::Input, [this] { DispatchPointer(); });
+    inputPhase = app.OnPhase(FramePhase::Input, [this] {
+        DispatchPointer();
+        UiFocus::Update();
+    });
     layoutPhase = app.OnPhase(FramePhase::UiLayout, [] { BuildDrawList(UiDrawList::Current()); });
 }
 
@@ -204,6 +208,7 @@ void UiModule::RegisterContentTypes() {
 }
 
 UiModule::~UiModule() {
+    UiFocus::Set(nullptr);
     UiDrawList::Current().Clear();
     HitList().clear();
 }
@@ -217,6 +222,13 @@ Node* UiModule::ControlAt(glm::vec2 p) {
         if (node && node->ActiveInHierarchy() && !node->IsDestroying()) return node;
     }
     return nullptr;
+}
+
+size_t UiModule::DrawnControlCount() { return HitList().size(); }
+
+Node* UiModule::DrawnControl(size_t i) {
+    Node* node = HitList()[i].node.Get();
+    return node && node->ActiveInHierarchy() && !node->IsDestroying() ? node : nullptr;
 }
 
 bool UiModule::IsPointOverControl(glm::vec2 p) { return ControlAt(p) != nullptr; }

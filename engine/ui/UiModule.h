@@ -50,6 +50,16 @@ public:
     static bool IsPointOverControl(glm::vec2 screenPixels);
     // The top-most node taking pointer input at a point, or nullptr.
     static Node* ControlAt(glm::vec2 screenPixels);
+    // Each node taking pointer input as last drawn, in draw order, while
+    // still active.
+    template <class F>
+    static void ForEachDrawnControl(F&& visit) {
+        for (size_t i = 0, n = DrawnControlCount(); i < n; ++i)
+            if (Node* node = DrawnControl(i)) visit(*node);
+    }
+    static size_t DrawnControlCount();
+    // The i-th drawn control, or null when it has gone since.
+    static Node* DrawnControl(size_t i);
 
     // Lays out every canvas, writes the draw list and records the controls
     // for hit tests (done each frame in the UiLayout phase).

@@ -6,6 +6,7 @@
 #include "game/screens/DefeatedScreenUI.h"
 #include "game/screens/FramerateScreenUI.h"
 #include "game/screens/MenuScreenUI.h"
+#include "game/screens/PauseScreenUI.h"
 #include "game/screens/ProgressScreenUI.h"
 #include "game/screens/ResultsScreenUI.h"
 #include "game/screens/SettingsSystem.h"
@@ -23,6 +24,7 @@ void RegisterScreenTypes() {
                             DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI,
                             ResultsScreenUI,
                             SettingsSystem>();
+    engine::RegisterContent<PauseScreenUI>();
 }
 
 }  // namespace Ostrel

@@ -1,7 +1,9 @@
 #include "game/screens/SettingsScreenUI.h"
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 #include "game/screens/SettingsSystem.h"
 
 namespace Ostrel {
@@ -9,6 +11,9 @@ namespace Ostrel {
 void SettingsScreenUI::Fields(engine::FieldVisitor& v) {
     UIScreen::Fields(v);
     v.Field("hapticsButton", hapticsButton);
+    v.Field("musicButton", musicButton);
+    v.Field("effectsButton", effectsButton);
+    v.Field("muteButton", muteButton);
 }
 
 void SettingsScreenUI::OnEnable() {
@@ -19,11 +24,26 @@ void SettingsScreenUI::OnEnable() {
         click = b->onClick.Subscribe([this, node = engine::Ref<engine::Node>(b->GetNode())] {
             if (node) HapticsClicked(node.Get());
         });
+    audioChanged = SettingsSystem::OnAudioChanged.Subscribe([this](const AudioSettings& a) { ShowAudio(a); });
+    auto connect = [this](engine::Ref<engine::Button>& button, engine::Event<>& event, engine::Subscription& held) {
+        if (engine::Button* b = button.Get())
+            held = b->onClick.Subscribe([this, &event, node = engine::Ref<engine::Node>(b->GetNode())] {
+                event.Raise();
+                if (node) ButtonEffects(node.Get());
+            });
+    };
+    connect(musicButton, OnMusicClicked, musicClick);
+    connect(effectsButton, OnEffectsClicked, effectsClick);
+    connect(muteButton, OnMuteClicked, muteClick);
 }
 
 void SettingsScreenUI::OnDisable() {
     settingsChanged.Reset();
     click.Reset();
+    audioChanged.Reset();
+    musicClick.Reset();
+    effectsClick.Reset();
+    muteClick.Reset();
 }
 
 void SettingsScreenUI::HapticsClicked(engine::Node* node) {
@@ -46,6 +66,24 @@ void SettingsScreenUI::UpdateSettingsPanel(bool hapticsBool) {
     looks[0]->SetActive(false);
     looks[1]->SetActive(false);
     looks[hapticsBool ? 1 : 0]->SetActive(true);
+}
+
+namespace {
+
+void SetLabel(engine::Button* button, const std::string& text) {
+    if (!button) return;
+    if (engine::Node* label = button->GetNode()->Find("Label"))
+        if (auto* t = label->GetComponent<engine::Text>()) t->SetText(text);
+}
+
+std::string Percent(float volume) { return engine::Format("{0}%", int(volume * 100.0f + 0.5f)); }
+
+}  // namespace
+
+void SettingsScreenUI::ShowAudio(const AudioSettings& audio) {
+    SetLabel(musicButton.Get(), "MUSIC " + Percent(audio.music));
+    SetLabel(effectsButton.Get(), "EFFECTS " + Percent(audio.effects));
+    SetLabel(muteButton.Get(), audio.muted ? "SOUND OFF" : "SOUND ON");
 }
 
 }  // namespace Ostrel

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "game/data/AudioSettings.h"
 #include "game/framework/UIScreen.h"
 
 namespace Ostrel {
@@ -10,10 +11,14 @@ namespace Ostrel {
 // The settings screen: the haptics toggle, whose first child is the off look
 // and second child the on look. While enabled it follows the setting
 // (SettingsSystem::OnSettingsChanged) and reports presses (OnHapticsClicked).
+// The sound buttons (music volume, effects volume, sound on or off) show
+// their value on a "Label" child and report presses the same way.
 class SettingsScreenUI : public UIScreen {
 public:
     engine::Ref<engine::Button> hapticsButton;
+    engine::Ref<engine::Button> musicButton, effectsButton, muteButton;
     engine::Event<> OnHapticsClicked;
+    engine::Event<> OnMusicClicked, OnEffectsClicked, OnMuteClicked;
 
     void Fields(engine::FieldVisitor& v);
     void OnEnable() override;
@@ -24,9 +29,11 @@ public:
     void ButtonEffects(engine::Node* node);
     // Shows the on look when `hapticsBool`, else the off look.
     void UpdateSettingsPanel(bool hapticsBool);
+    // "MUSIC 75%", "EFFECTS 100%", "SOUND ON" / "SOUND OFF".
+    void ShowAudio(const AudioSettings& audio);
 
 private:
-    engine::Subscription settingsChanged, click;
+    engine::Subscription settingsChanged, click, audioChanged, musicClick, effectsClick, muteClick;
 };
 
 }  // namespace Ostrel

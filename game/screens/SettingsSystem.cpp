@@ -1,5 +1,6 @@
 #include "game/screens/SettingsSystem.h"
 
+#include "engine/storage/PrefStore.h"
 #include "game/framework/PlayerData.h"
 #include "game/framework/Bootstrap.h"
 #include "game/shared/VibrationsSystem.h"
@@ -9,8 +10,37 @@ namespace Ostrel {
 void SettingsSystem::OnInit() {
     i = this;
     if (!toggle.Active())
-        if (SettingsScreenUI* s = screen.Get()) toggle = s->OnHapticsClicked.Subscribe([this] { ToggleHaptics(); });
+        if (SettingsScreenUI* s = screen.Get()) {
+            toggle = s->OnHapticsClicked.Subscribe([this] { ToggleHaptics(); });
+            music = s->OnMusicClicked.Subscribe([this] { StepMusic(); });
+            effects = s->OnEffectsClicked.Subscribe([this] { StepEffects(); });
+            mute = s->OnMuteClicked.Subscribe([this] { ToggleMute(); });
+        }
     UpdateSettingsPanel();
+    if (engine::PrefStore* store = engine::PrefStore::Current()) audio = AudioSettings::Load(*store);
+    audio.Apply();
+    OnAudioChanged.Raise(audio);
+}
+
+void SettingsSystem::StepMusic() {
+    audio.music = AudioSettings::NextVolume(audio.music);
+    AudioChanged();
+}
+
+void SettingsSystem::StepEffects() {
+    audio.effects = AudioSettings::NextVolume(audio.effects);
+    AudioChanged();
+}
+
+void SettingsSystem::ToggleMute() {
+    audio.muted = !audio.muted;
+    AudioChanged();
+}
+
+void SettingsSystem::AudioChanged() {
+    if (engine::PrefStore* store = engine::PrefStore::Current()) audio.Save(*store);
+    audio.Apply();
+    OnAudioChanged.Raise(audio);
 }
 
 void SettingsSystem::UpdateSettingsPanel() {

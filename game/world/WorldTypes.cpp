@@ -5,6 +5,7 @@
 #include "game/world/CallerComponents.h"
 #include "game/world/ChunkSystem.h"
 #include "game/world/MenuSystem.h"
+#include "game/world/PauseSystem.h"
 #include "game/world/PlayerLoadingSystem.h"
 #include "game/world/PointComponent.h"
 #include "game/world/PointSystem.h"
@@ -23,7 +24,7 @@ void RegisterWorldTypes() {
     engine::RegisterContent<CallersComponent, ChunkCallerComponent, PointCallerComponent, ObjectCallerComponent>();
     engine::RegisterContent<ChunkSystem, PointComponent, PointSystem, UnloadComponent, UnloadingSystem>();
     engine::RegisterContent<WorldLoadingSystem, StageLoadingSystem, PlayerLoadingSystem>();
-    engine::RegisterContent<MenuSystem, ProgressSystem>();
+    engine::RegisterContent<MenuSystem, ProgressSystem, PauseSystem>();
 }
 
 }  // namespace Ostrel

@@ -197,6 +197,18 @@ TEST_F(ScriptPlayback, GamepadButtonsStickAndUnplugDriveTheInput) {
     EXPECT_FALSE(Input::PadHeld(PadButton::Start));
 }
 
+TEST_F(ScriptPlayback, AScriptedFocusLossIsRaisedInItsFrameAndLeavesTheKeysAlone) {
+    std::vector<long> frames;
+    auto losing = Input::OnFocusLost().Subscribe([&] { frames.push_back(h.app.FramesRun()); });
+    Play(R"({"events": [
+        {"time": 0.1, "type": "keyDown", "key": "W"},
+        {"time": 0.3, "type": "focusLost"}
+    ]})");
+    h.Step(4);
+    EXPECT_EQ(frames, std::vector<long>{2});
+    EXPECT_TRUE(Input::KeyHeld(Key::W)) << "the script says what is held";
+}
+
 TEST(InputScriptErrors, EveryMistakeIsReportedWithItsPlace) {
     const BadScript cases[] = {
         {"broken JSON", "{\"events\": [\n  {\"time\": 1,, }\n]}", "bad.json:2:14: not valid JSON: syntax error"},
@@ -228,6 +240,8 @@ TEST(InputScriptErrors, EveryMistakeIsReportedWithItsPlace) {
          "events[0].y: axis value must lie in [-1, 1]"},
         {"field on a plug event", R"({"events": [{"time": 0, "type": "padConnect", "button": "A"}]})",
          "events[0].button: unknown field for a padConnect event"},
+        {"field on a focus event", R"({"events": [{"time": 0, "type": "focusLost", "key": "P"}]})",
+         "events[0].key: unknown field for a focusLost event"},
         {"no duration", R"({"events": [{"time": 0, "type": "axes", "x": 0, "y": 0}]})", "events[0].duration: missing"},
         {"zero duration", R"({"events": [{"time": 0, "type": "drag", "from": [0, 0], "to": [1, 1], "duration": 0}]})",
          "events[0].duration: must be greater than 0"},

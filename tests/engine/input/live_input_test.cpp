@@ -156,6 +156,8 @@ TEST_F(LiveDevice, GamepadButtonsAndTheLeftStickReachTheInput) {
 TEST_F(LiveDevice, WindowEventsQuitResizeAndReleaseOnFocusLoss) {
     std::vector<std::pair<int, int>> sizes;
     auto listening = Input::OnWindowResized().Subscribe([&](int w, int hgt) { sizes.emplace_back(w, hgt); });
+    int focusLost = 0;
+    auto losing = Input::OnFocusLost().Subscribe([&] { ++focusLost; });
     SDL_Event resize{};
     resize.type = SDL_WINDOWEVENT;
     resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
@@ -166,6 +168,7 @@ TEST_F(LiveDevice, WindowEventsQuitResizeAndReleaseOnFocusLoss) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     Poll();
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{600, 1300}}));
+    EXPECT_EQ(focusLost, 0);
 
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
@@ -175,6 +178,7 @@ TEST_F(LiveDevice, WindowEventsQuitResizeAndReleaseOnFocusLoss) {
     EXPECT_TRUE(Input::KeyUp(Key::Space));
     EXPECT_FALSE(Input::PointerHeld());
     EXPECT_FALSE(Input::PointerUp()) << "a press cut off by focus loss is no tap";
+    EXPECT_EQ(focusLost, 1);
 
     EXPECT_FALSE(h.app.QuitRequested());
     SDL_Event quit{};
@@ -203,8 +207,14 @@ TEST_F(LiveDevice, EventsPumpedByTheWindowReachTheInput) {
 
 TEST_F(LiveDevice, AScriptedWindowRunOnlyHandlesWindowEvents) {
     LiveInput windowOnly(/*deviceInput=*/false);
+    int focusLost = 0;
+    auto losing = Input::OnFocusLost().Subscribe([&] { ++focusLost; });
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Push(quit);
@@ -212,6 +222,7 @@ TEST_F(LiveDevice, AScriptedWindowRunOnlyHandlesWindowEvents) {
     windowOnly.Poll();
     EXPECT_FALSE(Input::PointerHeld());
     EXPECT_FALSE(Input::KeyHeld(Key::Space));
+    EXPECT_EQ(focusLost, 1) << "a scripted window run still pauses when the player switches away";
     EXPECT_TRUE(h.app.QuitRequested());
 }
 

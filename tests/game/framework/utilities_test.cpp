@@ -173,7 +173,7 @@ TEST(StateKeys, LogsAndContentUseTheSameNameForEveryKeyAndAGapPrintsAsItsNumber)
         EXPECT_EQ(engine::Format("{0}", EGamestate(e.value)), e.name);
         values.insert(e.value);
     }
-    EXPECT_EQ(values.size(), 13u);
+    EXPECT_EQ(values.size(), 14u);
     EXPECT_EQ(values.count(105), 0u);
     EXPECT_EQ(engine::Format("{0}", EGamestate(105)), "105");
     int menu = 0;

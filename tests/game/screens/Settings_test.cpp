@@ -3,6 +3,9 @@
 #include "ScreenScene.h"
 #include "engine/platform/Haptics.h"
 #include "game/framework/PlayerData.h"
+#include "engine/storage/MemoryPrefStore.h"
+#include "engine/ui/Text.h"
+#include "game/data/AudioSettings.h"
 #include "game/screens/SettingsSystem.h"
 
 using namespace Ostrel;
@@ -66,6 +69,65 @@ TEST_F(Settings, AReloadLeavesNoListenerOfTheOldSceneOnTheSettingsEvent) {
     Tap(screen->hapticsButton->GetNode());
     EXPECT_TRUE(game.Player().IsHapticsEnabled);
     EXPECT_TRUE(OnLook());
+}
+
+}  // namespace
+
+namespace {
+
+std::string LabelOf(engine::Button* b) { return b->GetNode()->Find("Label")->GetComponent<engine::Text>()->text; }
+
+TEST_F(Settings, SoundButtonsStepSaveUnderTheirOwnKeyAndAreReadBackAtTheNextStart) {
+    struct Press {
+        engine::Ref<engine::Button> SettingsScreenUI::*button;
+        const char* label;
+    } presses[] = {
+        {&SettingsScreenUI::musicButton, "MUSIC 75%"},     {&SettingsScreenUI::musicButton, "MUSIC 50%"},
+        {&SettingsScreenUI::effectsButton, "EFFECTS 75%"}, {&SettingsScreenUI::muteButton, "SOUND OFF"},
+    };
+    for (const Press& p : presses) {
+        engine::Button* b = (screen->*p.button).Get();
+        Tap(b->GetNode());
+        EXPECT_EQ(LabelOf(b), p.label);
+    }
+    EXPECT_EQ(LabelOf(screen->musicButton.Get()), "MUSIC 50%") << "a press steps only its own value";
+    AudioSettings saved;
+    std::string error;
+    ASSERT_TRUE(AudioSettings::Parse(store.GetString(AudioSettings::kKey), saved, error)) << error;
+    EXPECT_EQ(saved, (AudioSettings{0.5f, 0.75f, true}));
+    EXPECT_EQ(store.GetString("saveKey").find("muted"), std::string::npos) << "the player record keeps its own fields";
+
+    game.Restart();
+    game.host.Step(40);
+    ASSERT_TRUE(SettingsSystem::i);
+    EXPECT_EQ(SettingsSystem::i->Audio(), saved);
+    EXPECT_EQ(LabelOf(UIManager::GetUIScreen<SettingsScreenUI>()->musicButton.Get()), "MUSIC 50%");
+}
+
+TEST(AudioSettingsText, BadTextNamesTheKeyAndFieldAndLoadsTheDefaults) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"not json", "audioSettings: not a JSON object"},
+        {R"({"music": "loud"})", R"(audioSettings.music: expected a number from 0 to 1, got "loud")"},
+        {R"({"effects": 1.5})", "audioSettings.effects: expected a number from 0 to 1, got 1.5"},
+        {R"({"music": 0.5, "muted": 1})", "audioSettings.muted: expected true or false, got 1"},
+        {R"({"volume": 1})", "audioSettings.volume: unknown field"},
+    };
+    for (const Case& c : cases) {
+        engine::MemoryPrefStore store;
+        store.SetString(AudioSettings::kKey, c.text);
+        AudioSettings out;
+        std::string error;
+        EXPECT_FALSE(AudioSettings::Parse(c.text, out, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(AudioSettings::Load(store), AudioSettings{}) << c.text;
+    }
+    struct Step {
+        float from, to;
+    } steps[] = {{1.0f, 0.75f}, {0.75f, 0.5f}, {0.25f, 0.0f}, {0.0f, 1.0f}, {0.6f, 0.5f}};
+    for (const Step& s : steps) EXPECT_EQ(AudioSettings::NextVolume(s.from), s.to) << s.from;
 }
 
 }  // namespace
