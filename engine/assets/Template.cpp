@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/JsonPreview.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -99,7 +100,7 @@ public:
                 const Json& type = value["type"];
                 wanted = type.is_string() ? ComponentRegistry::Find(type.get<std::string>()) : nullptr;
                 if (!wanted) {
-                    Error(location + "/type", "expected the name of a component class, got " + type.dump());
+                    Error(location + "/type", "expected the name of a component class, got " + JsonPreview(type));
                     return false;
                 }
             }
@@ -129,7 +130,7 @@ public:
 private:
     int Resolve(const Json& value, const std::string& location) {
         if (!value.is_string()) {
-            Error(location, "expected a node path from the template root, got " + value.dump());
+            Error(location, "expected a node path from the template root, got " + JsonPreview(value));
             return -1;
         }
         int base = node;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonPreview.h"
 #include "engine/core/Log.h"
 #include "engine/input/JsonLocation.h"
 
@@ -68,14 +69,14 @@ public:
 
     double Number(const char* name) const {
         const json& v = Field(name);
-        if (!v.is_number()) Fail(name, "expected a number, got " + v.dump());
+        if (!v.is_number()) Fail(name, "expected a number, got " + JsonPreview(v));
         return v.get<double>();
     }
 
     // A screen coordinate or axis value: a number a float can hold.
     float Coordinate(const char* name) const {
         double v = Number(name);
-        if (!FitsFloat(v)) Fail(name, "number out of range: " + Field(name).dump());
+        if (!FitsFloat(v)) Fail(name, "number out of range: " + JsonPreview(Field(name)));
         return float(v);
     }
 
@@ -83,7 +84,7 @@ public:
         const json& v = Field(name);
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
             !FitsFloat(v[0].get<double>()) || !FitsFloat(v[1].get<double>()))
-            Fail(name, "expected [x, y] with two numbers, got " + v.dump());
+            Fail(name, "expected [x, y] with two numbers, got " + JsonPreview(v));
         return {v[0].get<float>(), v[1].get<float>()};
     }
 
@@ -94,7 +95,7 @@ public:
     }
 
     InputScriptEvent Read() const {
-        if (!ev.is_object()) Fail(nullptr, "expected an object, got " + ev.dump());
+        if (!ev.is_object()) Fail(nullptr, "expected an object, got " + JsonPreview(ev));
         const json& typeField = Field("type");
         if (!typeField.is_string()) Fail("type", "expected a string");
         const TypeInfo& info = TypeOf(typeField.get<std::string>());
@@ -161,7 +162,7 @@ private:
         if (auto key = v.is_string() ? KeyFromName(v.get<std::string>()) : std::nullopt) return *key;
         std::string known;
         for (int k = 0; k < int(Key::Count); ++k) known += std::string(k ? ", " : "") + KeyName(Key(k));
-        Fail("key", "unknown key " + v.dump() + " (known: " + known + ")");
+        Fail("key", "unknown key " + JsonPreview(v) + " (known: " + known + ")");
     }
 
     PadButton ButtonOf(const json& v) const {
@@ -169,7 +170,7 @@ private:
         std::string known;
         for (int b = 0; b < int(PadButton::Count); ++b)
             known += std::string(b ? ", " : "") + PadButtonName(PadButton(b));
-        Fail("button", "unknown gamepad button " + v.dump() + " (known: " + known + ")");
+        Fail("button", "unknown gamepad button " + JsonPreview(v) + " (known: " + known + ")");
     }
 
     float Axis(const char* name) const {

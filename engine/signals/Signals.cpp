@@ -11,4 +11,10 @@ void Signals::ClearAll() {
     for (auto& signal : All()) signal->RemoveAllListeners();
 }
 
+size_t Signals::ListenerCount() {
+    size_t count = 0;
+    for (auto& signal : All()) count += signal->ListenerCount();
+    return count;
+}
+
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
 
     // Removes every listener of every signal; their subscriptions become inert.
     static void ClearAll();
+    // Listeners of every signal together (a figure that must stay flat across
+    // restarts).
+    static size_t ListenerCount();
 
 private:
     template <class T>

@@ -1,11 +1,8 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -15,11 +12,15 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(FileOps& ops, int handle, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        long n = ops.Write(handle, bytes);
         if (n < 0) {
             if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {  // a file system that takes nothing would loop for ever
+            errno = EIO;
             return false;
         }
         bytes.remove_prefix(size_t(n));
@@ -31,33 +32,34 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::string AtomicTempPath(const std::string& path) { return path + ".tmp"; }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error, FileOps& ops) {
     const std::string temp = AtomicTempPath(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, "cannot create " + temp);
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    int handle = ops.Open(temp);
+    if (handle < 0) return Fail(error, "cannot create " + temp);
+    if (!WriteAll(ops, handle, bytes) || !ops.Sync(handle)) {
         Fail(error, "cannot write " + temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
+        ops.Close(handle);
+        ops.Unlink(temp);
         return false;
     }
-    if (::close(fd) != 0) {
+    if (!ops.Close(handle)) {
         Fail(error, "cannot write " + temp);
-        ::unlink(temp.c_str());
+        ops.Unlink(temp);
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ops.Rename(temp, path)) {
         Fail(error, "cannot rename " + temp + " to " + path);
-        ::unlink(temp.c_str());
+        ops.Unlink(temp);
         return false;
     }
-    // The rename itself is durable only once the folder is flushed.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The rename itself is durable only once the folder is flushed. A file
+    // system that cannot flush folders at all (EINVAL, ENOTSUP) or a folder
+    // that may not be opened to flush (EACCES) is taken as it is; any
+    // other failure means the save may not survive a power loss, and the
+    // caller hears so (the store then writes again at the next change).
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    if (!ops.SyncFolder(folder) && errno != EINVAL && errno != ENOTSUP && errno != EACCES) return Fail(error, "cannot flush the folder " + folder);
     return true;
 }
 

@@ -87,7 +87,11 @@ void HiringSystem::AddTeammate(UnitComponent* unitComponent) {
         }
     }
     Regroup();
-    if (MoveComponent* move = unitComponent->GetMoveComponent()) move->MoveSpeed = playerMove->MoveSpeed * kSpeedFactor;
+    // The player walks at its MoveSpeed times its form's speed (game->playerSpeed,
+    // unset before a form is loaded): a member must outpace that to keep up.
+    const float formSpeed = game && game->playerSpeed > 0.0f ? game->playerSpeed : 1.0f;
+    if (MoveComponent* move = unitComponent->GetMoveComponent())
+        move->MoveSpeed = playerMove->MoveSpeed * formSpeed * kSpeedFactor;
 }
 
 void HiringSystem::RemoveTeammate(UnitComponent* unitComponent) {

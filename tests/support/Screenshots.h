@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <string>
@@ -54,6 +56,48 @@ inline glm::ivec3 PixelAt(const engine::Sprite& s, glm::vec2 p) {
     const int x = std::clamp(int(p.x), 0, s.width - 1), y = std::clamp(int(p.y), 0, s.height - 1);
     const uint8_t* px = &s.pixels[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
     return {px[0], px[1], px[2]};
+}
+
+// How many pixels (every second one each way) fall in each colour of steps of
+// 32 per channel: a picture of one colour has one entry.
+inline std::map<int, int> ColourCounts(const engine::Sprite& s) {
+    std::map<int, int> counts;
+    for (int y = 0; y < s.height; y += 2)
+        for (int x = 0; x < s.width; x += 2) {
+            const glm::ivec3 c = PixelAt(s, {float(x), float(y)});
+            counts[(c.x / 32) * 64 + (c.y / 32) * 8 + c.z / 32]++;
+        }
+    return counts;
+}
+
+// The share of the colour that covers most of the picture (0 to 1).
+inline float LargestColourShare(const std::map<int, int>& counts) {
+    int most = 0, total = 0;
+    for (auto [colour, n] : counts) {
+        most = std::max(most, n);
+        total += n;
+    }
+    return total ? float(most) / float(total) : 1.0f;
+}
+
+// A rectangle of a screenshot in pixels from its top left corner, as an image viewer shows it.
+struct PixelBox {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+
+// The share of the pixels of `box` (every second one each way) within
+// `tolerance` per channel of `colour` (0xRRGGBB).
+inline float ShareNear(const engine::Sprite& s, PixelBox box, uint32_t colour, int tolerance = 40) {
+    const glm::ivec3 want{int(colour >> 16) & 255, int(colour >> 8) & 255, int(colour) & 255};
+    int near = 0, all = 0;
+    for (int y = box.top; y < box.bottom; y += 2)
+        for (int x = box.left; x < box.right; x += 2) {
+            const glm::ivec3 c = PixelAt(s, {float(x), float(s.height - 1 - y)});
+            const glm::ivec3 d = glm::abs(c - want);
+            near += d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+            ++all;
+        }
+    return all ? float(near) / float(all) : 0.0f;
 }
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -82,7 +83,41 @@ void BM_DemolitionFirstBreak(benchmark::State& state) {
     state.counters["fragments"] = double(fragments);
 }
 
+// Fifty props break in one frame: each pooled body is reset, moved onto its
+// prop and broken, then the frame runs with every fragment falling (physics
+// step, contacts, start steps). Timed: the breaks and that frame together.
+void BM_FiftyPropsBreakInOneFrame(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    constexpr int kProps = 50;
+    engine::App app(Headless());
+    engine::PhysicsWorld world;
+    world.Install(app);
+    engine::MeshPtr mesh = Tree();
+    std::vector<engine::Demolishable*> props;
+    for (int i = 0; i < kProps; ++i) {
+        props.push_back(MakeProp(app.GetScene(), mesh, int(state.range(0))));
+        props.back()->Fracture();  // the pool breaks and resets each body once when the stage loads
+        props.back()->Reset();
+    }
+    float x = 0;
+    size_t fragments = 0;
+    for (auto _ : state) {
+        x += 100.0f;
+        fragments = 0;
+        for (int i = 0; i < kProps; ++i) {
+            props[size_t(i)]->Reset();
+            props[size_t(i)]->GetNode()->SetPosition({x + float(i % 10) * 4.0f, 0, float(i / 10) * 4.0f});
+            props[size_t(i)]->Fracture();
+            fragments += props[size_t(i)]->FragmentCount();
+        }
+        app.Frame(1.0f / 60.0f);
+    }
+    state.counters["fragments"] = double(fragments);
+    state.counters["per_prop"] = benchmark::Counter(double(kProps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FiftyPropsBreakInOneFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemolitionPooledBreak)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DemolitionFirstBreak)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);

@@ -5,12 +5,12 @@
 // attacks and sight, start steps, tweens).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "BenchCounters.h"
+#include "BenchFrames.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -40,15 +40,6 @@ using namespace Ostrel;
 
 // Sight volumes see bodies, not each other, nor the mouths and attacks.
 constexpr int kVisionLayer = 12;
-
-engine::AppOptions Headless() {
-    engine::AppOptions o;
-    o.headless = true;
-    o.seed = 11;
-    o.seedGiven = true;
-    o.frameDelta = 1.0f / 60.0f;
-    return o;
-}
 
 // Equal stages and no strength: every contact runs the diet rule and is
 // refused, so the crowd stays whole and the frames stay comparable.
@@ -91,7 +82,7 @@ void AddCreature(engine::Scene& scene, int i, float half) {
 void BM_LivingStage(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     const int count = int(state.range(0));
-    engine::App app(Headless());
+    engine::App app(bench::HeadlessOptions(11));
     engine::TweenManager tweens(app);
     engine::PhysicsWorld physics;
     physics.Install(app);
@@ -108,24 +99,11 @@ void BM_LivingStage(benchmark::State& state) {
     for (int i = 0; i < count; ++i) AddCreature(scene, i, half);
     BrainSystem brains;
     MovementSystem movement;
-    auto frame = [&](double& logicSeconds) {
-        auto start = std::chrono::steady_clock::now();
+    bench::RunFramesTimingLogic(state, app, [&] {
         brains.OnUpdate();
         movement.OnUpdate();
-        logicSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        app.Frame(app.Options().frameDelta);
-    };
-    double warm = 0.0;
-    for (int i = 0; i < 120; ++i) frame(warm);
-
-    double logic = 0.0;
-    long frames = 0;
-    for (auto _ : state) {
-        frame(logic);
-        ++frames;
-    }
-    state.counters["logic_per_frame"] = benchmark::Counter(logic / double(frames));
-    state.counters["logic_per_creature"] = benchmark::Counter(logic / double(frames) / count);
+    });
+    state.counters["logic_per_creature"] = benchmark::Counter(state.counters["logic_per_frame"] / count);
     state.counters["frame_per_creature"] = bench::TimePerItem(count);
     Bootstrap::currentState.reset();
 }

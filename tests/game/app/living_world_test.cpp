@@ -5,8 +5,11 @@
 // being lost in its first seconds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <glm/glm.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/animation/AnimationSystem.h"
@@ -18,7 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/MemoryPrefStore.h"
+#include "engine/storage/FilePrefStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiModule.h"
 #include "game/creatures/BrainComponent.h"
@@ -26,6 +29,8 @@
 #include "game/creatures/FoodComponent.h"
 #include "game/creatures/HealthComponent.h"
 #include "game/framework/Bootstrap.h"
+#include "game/framework/UIManager.h"
+#include "game/screens/DefeatedScreenUI.h"
 #include "game/world/PlayerLoadingSystem.h"
 #include "support/ContentErrors.h"
 #include "support/GameContent.h"
@@ -37,12 +42,21 @@ namespace {
 
 constexpr int kFps = 60;
 
+// A data folder of the test's own, emptied, as a first launch finds it.
+std::string FreshDataDir() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("living_world_" + std::string(test->name()));
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
 // The game scene over the game's content with every engine module a run has.
 class LivingWorld : public ::testing::Test {
 protected:
     engine::Assets& assets = testing_support::GameContent();
     engine::PrefStore* previousStore = engine::PrefStore::Current();
-    engine::MemoryPrefStore prefs;
+    engine::FilePrefStore prefs{FreshDataDir()};  // the saved game as a real run writes it: prefs.json
     testing_support::HeadlessApp host;
     engine::InputModule input{host.app};
     engine::UiModule ui{host.app};
@@ -84,6 +98,22 @@ protected:
         return growth ? growth->GetPoints() : 0.0f;
     }
 
+    // The player record in prefs.json, read back with a plain JSON parser.
+    nlohmann::json Saved() const {
+        std::ifstream in(prefs.Path());
+        return nlohmann::json::parse(nlohmann::json::parse(in).at("saveKey").get<std::string>());
+    }
+    // Steers toward food until the player's points rise; false if they never do in `seconds`.
+    bool EatWithin(float seconds) {
+        const float start = Points();
+        for (int frame = 0; frame < int(seconds * kFps); ++frame) {
+            SteerTowardFood();
+            host.Step();
+            if (Points() > start) return true;
+        }
+        return false;
+    }
+
     // The nearest food in sight that the player's diet allows, or nothing.
     const engine::Node* NearestMeal() const {
         const engine::Node* player = Player();
@@ -122,6 +152,46 @@ TEST_F(LivingWorld, SteeringTowardFoodForAMinuteRaisesThePlayersPoints) {
     EXPECT_GT(afterTen, start) << "the first meal takes longer than ten seconds";
     EXPECT_GE(Points(), start + 20.0f) << "a minute of eating brings less than a handful of meals";
     EXPECT_GT(Player()->GetComponent<EvolutionComponent>()->GetStage(), 0) << "the player never grew";
+}
+
+// Eat, die, retry from the defeat screen: the same stage again from zero,
+// and the next meal is saved in prefs.json at once.
+TEST_F(LivingWorld, ARetryAfterDeathReplaysTheStageFromZeroAndTheNextMealIsSaved) {
+    Play("stages/meadow_0");
+    ASSERT_TRUE(EatWithin(20.0f)) << "no meal in 20 s of steering toward food";
+    EXPECT_FLOAT_EQ(Saved()["CurrentProgress"].get<float>(), Points());
+    EXPECT_GT(Points(), 0.0f);
+
+    auto* health = Player()->GetComponentInChildren<HealthComponent>();
+    ASSERT_NE(health, nullptr);
+    health->TakeDamage(health->GetHealthAmount(), nullptr, false);
+    host.Step(kFps);
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Defeated);
+    EXPECT_EQ(Saved()["CurrentProgress"], 0.0) << "the death kept the lost run's progress";
+
+    auto* defeat = UIManager::GetUIScreen<DefeatedScreenUI>();
+    ASSERT_NE(defeat, nullptr);
+    ASSERT_TRUE(defeat->mainButton);
+    defeat->mainButton->onClick.Raise();
+    // The fade, the reload, the stage loading behind it; looked at on the
+    // first frame of play, before the paws can catch what lies near the start.
+    auto playing = [&] {  // no state at all while the scene reloads
+        return Bootstrap::currentState && Bootstrap::GetCurrentGamestate() == EGamestate::Gameplay && Player();
+    };
+    for (int frame = 0; frame < 3 * kFps && !playing(); ++frame) host.Step();
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(Points(), 0.0f);
+    nlohmann::json saved = Saved();
+    EXPECT_EQ(saved["CurrentStage"], "stages/meadow_0");
+    EXPECT_EQ(saved["CurrentProgress"], 0.0);
+    EXPECT_EQ(saved["IsSkippingMenu"], false);
+
+    ASSERT_TRUE(EatWithin(20.0f)) << "no meal in 20 s after the retry";
+    saved = Saved();
+    EXPECT_GT(saved["CurrentProgress"].get<float>(), 0.0f);
+    EXPECT_FLOAT_EQ(saved["CurrentProgress"].get<float>(), Points());
+    EXPECT_EQ(saved["CurrentStage"], "stages/meadow_0");
 }
 
 TEST_F(LivingWorld, APlayerStandingStillInTheSavannaIsAttackedWithinTwoMinutes) {

@@ -135,6 +135,16 @@ TEST_F(HiringTest, AMemberTouchingAgainKeepsItsPlaceAndGetsTheSpeedOnlyWhileTher
     EXPECT_FLOAT_EQ(b.c.move->MoveSpeed, 4.8f) << "a full team ignores every touch";
 }
 
+TEST_F(HiringTest, MembersOutpaceThePlayersFormSpeed) {
+    // A player form walks at MoveSpeed times the form's speed, as the movement applies it.
+    player.move->MoveSpeed = 1.0f;
+    game->playerSpeed = 3.5f;
+    Unit a = MakeUnit("a");
+    host.Step();
+    Touch(a);
+    EXPECT_FLOAT_EQ(a.c.move->MoveSpeed, 1.0f * 3.5f * HiringSystem::kSpeedFactor);
+}
+
 TEST_F(HiringTest, MembersWalkTowardTheirPointUnlessCloseOrHunting) {
     Unit a = MakeUnit("a");
     Creature prey = Make("prey");

@@ -17,19 +17,8 @@ TEST(StageWindow, TheFirstStageShowsGroundAndSceneryNotOneColour) {
         error);
     ASSERT_TRUE(shot) << error;
 
-    // Colours in steps of 32 per channel, counted over the whole picture.
-    std::map<int, int> counts;
-    for (int y = 0; y < kHeight; y += 2)
-        for (int x = 0; x < kWidth; x += 2) {
-            glm::ivec3 c = testing_support::PixelAt(*shot, {float(x), float(y)});
-            counts[(c.x / 32) * 64 + (c.y / 32) * 8 + c.z / 32]++;
-        }
-    int most = 0, total = 0;
-    for (auto [colour, n] : counts) {
-        most = std::max(most, n);
-        total += n;
-    }
-    EXPECT_LT(most * 10, total * 9) << "nine tenths of the picture is one colour";
+    const std::map<int, int> counts = testing_support::ColourCounts(*shot);
+    EXPECT_LT(testing_support::LargestColourShare(counts), 0.9f) << "nine tenths of the picture is one colour";
     EXPECT_GE(counts.size(), 8u) << "too few colours for ground, trees, rocks and grass";
     // The ground is green: most of a band clear of the progress bar at the
     // top and of the joystick below the player (flowers and trees stand on it).
