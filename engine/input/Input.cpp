@@ -30,7 +30,8 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 constexpr const char* kChangeNames[int(InputChange::Kind::Count)] = {
     "pressPointer", "movePointer", "releasePointer", "cancelPointer",
-    "pressKey",     "releaseKey",  "holdAxes",       "releaseAxes"};
+    "pressKey",     "releaseKey",  "holdAxes",       "releaseAxes",
+    "pressPad",     "releasePad",  "movePadStick"};
 }  // namespace
 
 const char* InputChangeName(InputChange::Kind kind) {
@@ -132,19 +133,29 @@ void Input::ReleaseKey(Key key) {
 }
 
 void Input::PressPad(PadButton b) {
-    if (b < PadButton::Count) Press(1u << int(b), padDown, padHeld);
+    if (b >= PadButton::Count) return;
+    Tell(InputChange::Kind::PressPad, glm::vec2(0.0f), Key::Space, b);
+    Press(1u << int(b), padDown, padHeld);
 }
 
 void Input::ReleasePad(PadButton b) {
-    if (b < PadButton::Count) Release(1u << int(b), padUp, padHeld);
+    if (b >= PadButton::Count) return;
+    Tell(InputChange::Kind::ReleasePad, glm::vec2(0.0f), Key::Space, b);
+    Release(1u << int(b), padUp, padHeld);
 }
 
 void Input::ReleaseAllPads() {
-    for (int b = 0; b < int(PadButton::Count); ++b) ReleasePad(PadButton(b));
-    padStick = glm::vec2(0.0f);
+    // Only the held buttons come up, so a recording keeps just the real changes.
+    for (int b = 0; b < int(PadButton::Count); ++b)
+        if (PadHeld(PadButton(b))) ReleasePad(PadButton(b));
+    MovePadStick(glm::vec2(0.0f));
 }
 
-void Input::MovePadStick(glm::vec2 raw) { padStick = ApplyDeadZone(raw, kStickDeadZone); }
+// The raw value is told, so a replay goes through the same dead zone.
+void Input::MovePadStick(glm::vec2 raw) {
+    Tell(InputChange::Kind::MovePadStick, raw);
+    padStick = ApplyDeadZone(raw, kStickDeadZone);
+}
 
 void Input::HoldAxes(glm::vec2 axes) {
     Tell(InputChange::Kind::HoldAxes, axes);
@@ -179,6 +190,9 @@ void Input::Apply(const InputChange& c) {
     case Kind::ReleaseKey: ReleaseKey(c.key); break;
     case Kind::HoldAxes: HoldAxes(c.value); break;
     case Kind::ReleaseAxes: ReleaseAxes(); break;
+    case Kind::PressPad: PressPad(c.pad); break;
+    case Kind::ReleasePad: ReleasePad(c.pad); break;
+    case Kind::MovePadStick: MovePadStick(c.value); break;
     case Kind::Count: break;
     }
 }

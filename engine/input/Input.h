@@ -30,11 +30,13 @@ glm::vec2 ApplyDeadZone(glm::vec2 raw, float deadZone);
 // a replay applies again, frame for frame.
 struct InputChange {
     enum class Kind : uint8_t {
-        PressPointer, MovePointer, ReleasePointer, CancelPointer, PressKey, ReleaseKey, HoldAxes, ReleaseAxes, Count
+        PressPointer, MovePointer, ReleasePointer, CancelPointer, PressKey, ReleaseKey, HoldAxes, ReleaseAxes,
+        PressPad, ReleasePad, MovePadStick, Count
     };
     Kind kind = Kind::MovePointer;
-    glm::vec2 value{0.0f};  // pointer position or axes
+    glm::vec2 value{0.0f};  // pointer position, axes or the raw stick
     Key key = Key::Space;
+    PadButton pad = PadButton::A;
 };
 
 // "pressPointer", "holdAxes", ... as written in recordings.
@@ -128,8 +130,9 @@ public:
     static void SetListener(InputListener* listener) { Input::listener = listener; }
 
 private:
-    static void Tell(InputChange::Kind kind, glm::vec2 value = glm::vec2(0.0f), Key key = Key::Space) {
-        if (listener) listener->OnInputChange(InputChange{kind, value, key});
+    static void Tell(InputChange::Kind kind, glm::vec2 value = glm::vec2(0.0f), Key key = Key::Space,
+                     PadButton pad = PadButton::A) {
+        if (listener) listener->OnInputChange(InputChange{kind, value, key, pad});
     }
 
     static inline InputListener* listener = nullptr;

@@ -8,17 +8,26 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollSnap.h"
 #include "engine/ui/UiRect.h"
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/FoodComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/UnitComponent.h"
+#include "game/evolution_map/EvolutionIcon.h"
+#include "game/evolution_map/EvolutionMapCard.h"
+#include "game/data/ScriptableCreature.h"
 #include "game/framework/Bootstrap.h"
+#include "game/overlays/WorldButtonUI.h"
 #include "game/screens/CompletedScreenUI.h"
 #include "game/screens/DefeatedScreenUI.h"
+#include "game/screens/MenuScreenUI.h"
+#include "game/screens/ResultsScreenUI.h"
 
 namespace Ostrel {
 namespace {
@@ -32,6 +41,8 @@ constexpr double kStuckCheckSeconds = 1.5;
 constexpr float kReachedDistance = 1.0f;  // on top of the food
 constexpr double kGiveUpSeconds = 2.0;     // on a food this long without eating it: leave it
 constexpr double kForgetSeconds = 20.0;
+// The map after a completed stage: the zoom, the cut and the view's glide onto the current form.
+constexpr double kMapSettleSeconds = 4.0;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -55,6 +66,8 @@ double AutoplayBot::NextUnit() {
 
 void AutoplayBot::OnStateChanged(int state) {
     const double now = engine::Time::GameTime();
+    stateSince = now;
+    mapPick = -1;
     switch (EGamestate(state)) {
     case EGamestate::Gameplay:
         if (tally.stageStart < 0.0) tally.stageStart = now;
@@ -68,6 +81,12 @@ void AutoplayBot::OnStateChanged(int state) {
         break;
     }
     case EGamestate::Defeated: ++tally.deaths; break;
+    case EGamestate::MapCutscene:
+        // The card's form is the one chosen: the cutscene walks to it.
+        if (auto* card = engine::Scene::Current()->FindFirst<EvolutionMapCard>())
+            if (EvolutionIcon* icon = card->LastIcon(); icon && icon->GetCreature())
+                tally.forms.push_back(icon->GetCreature()->Id());
+        break;
     default: break;
     }
 }
@@ -95,8 +114,54 @@ void AutoplayBot::Poll() {
     if (state == EGamestate::Defeated) {
         if (auto* screen = scene->FindFirst<DefeatedScreenUI>()) TapWhenShown(screen->mainButton.Get());
     } else if (state == EGamestate::Completed) {
-        if (auto* screen = scene->FindFirst<CompletedScreenUI>()) TapWhenShown(screen->RestartButton());
+        // A world's last stage shows the screen's button and nothing to choose on the map.
+        auto* screen = scene->FindFirst<CompletedScreenUI>();
+        engine::Button* button = screen ? screen->RestartButton() : nullptr;
+        if (button && button->GetNode()->ActiveInHierarchy()) TapWhenShown(button);
+        else ChooseOnMap(*scene);
+    } else if (state == EGamestate::ResultsTree) {
+        if (auto* results = scene->FindFirst<ResultsScreenUI>()) TapWhenShown(results->RestartButton());
+    } else if (state == EGamestate::Menu) {
+        // A new playthrough opens on the menu, centred on the world last played: play it.
+        auto* menu = scene->FindFirst<MenuScreenUI>();
+        engine::ScrollSnap* list = menu ? menu->scrollSnap.Get() : nullptr;
+        if (list && engine::Time::GameTime() >= stateSince + kTapInterval) {
+            const int panel = list->CenteredPanel();
+            if (panel >= 0 && size_t(panel) < menu->Buttons().size())
+                if (WorldButtonUI* world = menu->Buttons()[size_t(panel)].Get()) TapWhenShown(world->GetButton());
+        }
     }
+}
+
+void AutoplayBot::ChooseOnMap(engine::Scene& scene) {
+    const double now = engine::Time::GameTime();
+    if (now < stateSince + kMapSettleSeconds || now < nextTap) return;
+    // The choosable icons are the ones the map listens to; the scene keeps them in one order.
+    std::vector<EvolutionIcon*> choosable;
+    for (EvolutionIcon* icon : scene.FindAll<EvolutionIcon>())
+        if (icon->clickAction.ListenerCount() > 0 && icon->IsActiveAndEnabled()) choosable.push_back(icon);
+    if (choosable.empty()) return;
+    if (mapPick < 0 || mapPick >= int(choosable.size()))
+        mapPick = std::min(int(NextUnit() * double(choosable.size())), int(choosable.size()) - 1);
+    EvolutionIcon* icon = choosable[size_t(mapPick)];
+    auto* card = scene.FindFirst<EvolutionMapCard>();
+    // The first tap inspects the form and brings the card onto it; a tap on the card chooses.
+    const bool inspected = icon->IsClicked() && card && card->LastIcon() == icon;
+    if (TapInWorld(inspected ? card->GetNode() : icon->GetNode())) nextTap = now + kTapInterval;
+}
+
+bool AutoplayBot::TapInWorld(engine::Node* node) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !node) return false;
+    const glm::vec3 p = camera->WorldToScreenPoint(node->Position());
+    if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= float(engine::Screen::Width()) ||
+        p.y >= float(engine::Screen::Height()))
+        return false;
+    const glm::vec2 at(p.x, p.y);
+    engine::Input::ReleasePointer();
+    engine::Input::PressPointer(at);
+    engine::Input::ReleasePointer();
+    return true;
 }
 
 void AutoplayBot::TapWhenShown(engine::Button* button) {

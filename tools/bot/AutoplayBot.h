@@ -9,18 +9,23 @@
 
 namespace engine {
 class Button;
+class Node;
+class Scene;
 }  // namespace engine
 
 namespace Ostrel {
 
 class BrainComponent;
+class EvolutionIcon;
 class FoodComponent;
 
 // A player that never tires. It reads the scene to decide and acts only
 // through the input a person uses: joystick axes toward the nearest food the
 // diet rule lets the player eat, away from creatures that could eat the
-// player, toward teammates to hire when nothing is in reach, and taps on the
-// buttons of the defeat and completed screens. Its choices come from its own
+// player, toward teammates to hire when nothing is in reach, and taps: retry
+// on the defeat screen; on the evolution map a form among the choosable ones
+// and then the card on it; at a world's end the completed screen's button
+// and the results' play-again. Its choices come from its own
 // generator, seeded from the run's, so it never draws from the game's.
 class AutoplayBot : public engine::InputBackend {
 public:
@@ -31,6 +36,7 @@ public:
         float points = 0.0f;              // points of completed stages
         std::vector<double> stageTimes;   // game seconds from a stage's start to its completion, retries included
         double stageStart = -1.0;         // when the stage under way began (negative: none)
+        std::vector<std::string> forms;   // the forms chosen on the map, by creature id
     };
 
     explicit AutoplayBot(uint64_t seed);
@@ -46,6 +52,10 @@ private:
     void OnStateChanged(int state);
     void Steer();
     void TapWhenShown(engine::Button* button);
+    // On the map: one form drawn among the choosable ones, inspected, then chosen.
+    void ChooseOnMap(engine::Scene& scene);
+    // A tap on `node` where the main camera shows it; false while it is off screen.
+    bool TapInWorld(engine::Node* node);
     glm::vec2 Wander(const glm::vec3& position);
     double NextUnit();
 
@@ -55,6 +65,8 @@ private:
     std::vector<FoodComponent*> foods;  // reused every decision
     long nextDecision = 0;
     double nextTap = 0.0;
+    double stateSince = 0.0;    // game time the state under way began
+    int mapPick = -1;           // index among the choosable icons drawn on this map (-1: none yet)
     // Wandering: a heading held for a while, and the check that the player moves.
     glm::vec2 heading{0.0f, 1.0f};
     double headingUntil = 0.0;

@@ -57,6 +57,15 @@ uint64_t HashNumber(const Json& v, const std::string& where) {
     return out;
 }
 
+// A key or pad button by its name; `what` names the kind in complaints.
+template <class FromName>
+auto Named(const Json& v, const std::string& where, const std::string& what, FromName fromName) {
+    if (!v.is_string()) throw Fault{where, "expected a " + what + " name"};
+    auto value = fromName(v.get_ref<const std::string&>());
+    if (!value) throw Fault{where, "unknown " + what + " '" + v.get<std::string>() + "'"};
+    return *value;
+}
+
 RecordedChange ReadChange(const Json& e, const std::string& where) {
     if (!e.is_array() || e.size() < 2) throw Fault{where, "expected [frame, change, values...]"};
     RecordedChange out;
@@ -72,6 +81,7 @@ RecordedChange ReadChange(const Json& e, const std::string& where) {
     case Kind::PressPointer:
     case Kind::MovePointer:
     case Kind::HoldAxes:
+    case Kind::MovePadStick:
         arity = 4;
         if (e.size() == arity) {
             out.change.value.x = FloatNumber(e[2], where + "[2]");
@@ -81,12 +91,12 @@ RecordedChange ReadChange(const Json& e, const std::string& where) {
     case Kind::PressKey:
     case Kind::ReleaseKey:
         arity = 3;
-        if (e.size() == arity) {
-            if (!e[2].is_string()) throw Fault{where + "[2]", "expected a key name"};
-            auto key = engine::KeyFromName(e[2].get_ref<const std::string&>());
-            if (!key) throw Fault{where + "[2]", "unknown key '" + e[2].get<std::string>() + "'"};
-            out.change.key = *key;
-        }
+        if (e.size() == arity) out.change.key = Named(e[2], where + "[2]", "key", engine::KeyFromName);
+        break;
+    case Kind::PressPad:
+    case Kind::ReleasePad:
+        arity = 3;
+        if (e.size() == arity) out.change.pad = Named(e[2], where + "[2]", "pad button", engine::PadButtonFromName);
         break;
     default:
         break;
@@ -119,11 +129,14 @@ std::string ReplayFile::Write() const {
         case Kind::PressPointer:
         case Kind::MovePointer:
         case Kind::HoldAxes:
+        case Kind::MovePadStick:
             e.push_back(r.change.value.x);
             e.push_back(r.change.value.y);
             break;
         case Kind::PressKey:
         case Kind::ReleaseKey: e.push_back(engine::KeyName(r.change.key)); break;
+        case Kind::PressPad:
+        case Kind::ReleasePad: e.push_back(engine::PadButtonName(r.change.pad)); break;
         default: break;
         }
         out << (i ? ",\n" : "\n") << e.dump();

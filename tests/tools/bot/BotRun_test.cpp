@@ -93,6 +93,27 @@ TEST(BotRun, RecordingReplaysWithMatchingHashesAndAChangedInputIsCaught) {
         << diverged.output;
 }
 
+// A run on a gamepad: the stick steers the player and a button goes down and
+// up; played back, the recording moves the player the same way.
+TEST(BotRun, PadRunReplaysWithMatchingHashes) {
+    const fs::path dir = Scratch("bot_pad");
+    const std::string script = (dir / "pad.json").string();
+    std::ofstream(script) << R"({"events": [{"time": 0, "type": "padConnect"},
+        {"time": 1.5, "type": "stick", "x": 0.9, "y": 0.4, "duration": 1.5},
+        {"time": 2.0, "type": "padDown", "button": "X"}, {"time": 2.2, "type": "padUp", "button": "X"},
+        {"time": 3.2, "type": "stick", "x": -0.1, "y": -1.0, "duration": 1.0}]})";
+    const std::string replay = (dir / "pad.replay").string();
+    GameProcessResult rec = RunGameProcess("--headless --seed 5 --seconds 5 --input '" + script + "' --record '" + replay + "'",
+                                           "bot_pad/rec");
+    ASSERT_EQ(rec.code, 0) << rec.output;
+    const std::string text = ReadFile(replay);
+    for (const char* change : {"\"movePadStick\",0.8999", "\"pressPad\",\"X\"", "\"releasePad\",\"X\""})
+        EXPECT_NE(text.find(change), std::string::npos) << change << "\n" << text.substr(0, 600);
+    GameProcessResult play = RunGameProcess("--headless --replay '" + replay + "'", "bot_pad/play");
+    EXPECT_EQ(play.code, 0) << play.output;
+    EXPECT_NE(play.output.find("replay matches, 5 seconds"), std::string::npos) << play.output;
+}
+
 TEST(BotRun, ReplayOfOtherContentSaysSo) {
     const fs::path dir = Scratch("bot_other");
     const std::string replay = (dir / "run.replay").string();

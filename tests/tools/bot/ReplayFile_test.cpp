@@ -22,6 +22,9 @@ ReplayFile Sample() {
                 {9, {Kind::ReleaseKey, {}, engine::Key::F1}},
                 {12, {Kind::MovePointer, {1.0f, 2.0f}}},
                 {12, {Kind::CancelPointer}},
+                {20, {Kind::PressPad, {}, engine::Key::Space, engine::PadButton::Start}},
+                {20, {Kind::MovePadStick, {-0.3f, 0.987654f}}},
+                {21, {Kind::ReleasePad, {}, engine::Key::Space, engine::PadButton::Start}},
                 {599, {Kind::ReleaseAxes}}};
     r.hashes = {0x0123456789abcdefull, 0xffffffffffffffffull, 0};
     return r;
@@ -46,6 +49,7 @@ TEST(ReplayFile, WrittenTextReadsBackBitForBit) {
         EXPECT_EQ(back->events[i].change.kind, r.events[i].change.kind);
         EXPECT_EQ(back->events[i].change.value, r.events[i].change.value);
         EXPECT_EQ(back->events[i].change.key, r.events[i].change.key);
+        EXPECT_EQ(back->events[i].change.pad, r.events[i].change.pad);
     }
     EXPECT_EQ(back->hashes, r.hashes);
 }
@@ -67,6 +71,8 @@ TEST(ReplayFile, BadTextIsRefusedNamingTheFileAndField) {
         {head + R"("events": [[0, "holdAxes", 1]], "hashes": []})", "run.replay: events[0]: 'holdAxes' takes 2 values, got 1"},
         {head + R"("events": [[0, "holdAxes", 1, 1e300]], "hashes": []})", "run.replay: events[0][3]: does not fit a float"},
         {head + R"("events": [[0, "pressKey", "Q"]], "hashes": []})", "run.replay: events[0][2]: unknown key 'Q'"},
+        {head + R"("events": [[0, "pressPad", "Z"]], "hashes": []})", "run.replay: events[0][2]: unknown pad button 'Z'"},
+        {head + R"("events": [[0, "movePadStick", 0.5]], "hashes": []})", "run.replay: events[0]: 'movePadStick' takes 2 values, got 1"},
         {head + R"("events": [[5, "releaseAxes"], [4, "releaseAxes"]], "hashes": []})",
          "run.replay: events[1][0]: frame before the previous event's"},
         {head + R"("events": [[100, "releaseAxes"]], "hashes": []})", "run.replay: events[0][0]: frame after the run's last"},
