@@ -36,7 +36,11 @@ inline engine::SpritePtr ShootUnderXvfb(const std::string& name, const std::stri
                                         std::string& error, const std::string& binary = "ostrel") {
     const std::string png = testing::TempDir() + name + ".png", log = testing::TempDir() + name + ".log";
     std::filesystem::remove(png);
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' '" + (BuildDir() / binary).string() + "' " +
+    // A window runs through the system's GL driver, whose threads the leak
+    // checker of a sanitizer build cannot always walk when the game exits;
+    // leaks are checked by the headless runs, so windowed ones skip it.
+    const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                                (BuildDir() / binary).string() + "' " +
                                 arguments + " --window " + std::to_string(width) + "x" + std::to_string(height) +
                                 " --screenshot '" + png + "' >'" + log + "' 2>&1";
     if (std::system(command.c_str()) != 0 && std::system(command.c_str()) != 0) {
