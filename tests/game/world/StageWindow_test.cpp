@@ -2,6 +2,7 @@
 // the fade that covers every scene start has lifted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "support/Screenshots.h"
@@ -11,10 +12,13 @@ namespace {
 TEST(StageWindow, TheFirstStageShowsGroundAndSceneryNotOneColour) {
     if (std::string why = testing_support::WhyNoScreenshots(); !why.empty()) GTEST_SKIP() << why;
     constexpr int kWidth = 360, kHeight = 640;
+    // A fresh data folder: a first launch plays the first stage at once (a
+    // save left by an earlier run would open the menu instead).
+    const std::string data = testing::TempDir() + "first_stage_data";
+    std::filesystem::remove_all(data);
     std::string error;
     engine::SpritePtr shot = testing_support::ShootUnderXvfb(
-        "first_stage", "--frames 90 --seed 4 --data-dir '" + testing::TempDir() + "first_stage_data'", kWidth, kHeight,
-        error);
+        "first_stage", "--frames 90 --seed 4 --data-dir '" + data + "'", kWidth, kHeight, error);
     ASSERT_TRUE(shot) << error;
 
     const std::map<int, int> counts = testing_support::ColourCounts(*shot);
