@@ -393,7 +393,7 @@ bool GlBackend::MakeMultisampled(RenderTarget& t) {
         glGenRenderbuffers(1, &t.msColor);
         glGenRenderbuffers(1, &t.msDepth);
     }
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {  // forget earlier errors
     }
     glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_SRGB8_ALPHA8, t.width, t.height);
