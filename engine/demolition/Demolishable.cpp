@@ -222,7 +222,7 @@ bool Demolishable::Build() {
         auto* r = piece->AddComponent<MeshRenderer>();
         r->mesh = tints[tint];
         r->material = intact->material;
-        piece->AddComponent<BoxCollider>();
+        piece->AddComponent<BoxCollider>()->size = glm::vec3(kSolidShare);
         piece->AddComponent<Rigidbody>()->mass = fragmentMass;
         fragments.push_back({piece, cut.center, glm::max(cut.size, glm::vec3(1e-4f))});
     }
@@ -261,7 +261,11 @@ void Demolishable::Fracture() {
     fragmentRoot->SetActive(true);
     for (const Piece& p : fragments) {
         Node* piece = p.node.Get();
-        piece->SetActive(false);  // leaves the world, so the new pose is a fresh start
+        // A fragment still out from the last break stays in the world and is
+        // moved to its new place at rest; leaving and rejoining the world
+        // would cost far more than the move.
+        const bool inWorld = fractured && piece->ActiveSelf();
+        if (!inWorld) piece->SetActive(false);
         piece->SetLocalPosition(p.center);
         piece->SetLocalRotation(glm::quat(1, 0, 0, 0));
         piece->SetLocalScale(p.size);
@@ -270,7 +274,7 @@ void Demolishable::Fracture() {
         rb->mass = fragmentMass;
         rb->SetVelocity(glm::vec3(0.0f));
         rb->SetAngularVelocity(glm::vec3(0.0f));
-        piece->SetActive(true);
+        if (!inWorld) piece->SetActive(true);
     }
     fractured = true;
 }

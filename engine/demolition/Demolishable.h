@@ -34,7 +34,12 @@ class Component;
 //
 // The fragment nodes are made on the first fracture and reused by every later
 // one (a body fractured and reset once up front costs nothing to break
-// later); a fragment node destroyed by others is made again. While
+// later); a fragment node destroyed by others is made again. Fracturing a
+// body that is already fractured breaks it anew where it now stands: its
+// fragments, still in the physics world, are moved there at rest, which is
+// much cheaper than a Reset and a Fracture. A fragment's box collider is a
+// little smaller than its look (kSolidShare of it), so the pieces, which
+// start side by side, do not start in contact. While
 // fractured, the rigid bodies in the active subtree of the fragment root are
 // exactly the fragments. Neither call destroys anything, so both are safe
 // inside contact callbacks.
@@ -43,6 +48,7 @@ class Component;
 // sibling of the body named "<body> Fragments".
 class Demolishable : public Component {
 public:
+    static constexpr float kSolidShare = 0.96f;  // of a fragment's size, its collision box
     Ref<Node> fragmentRoot;
     glm::vec3 pieces{2.0f, 2.0f, 2.0f};  // cuts per local axis, rounded, 1 to 8 (more is reported)
     float fragmentMass = 1.0f;
