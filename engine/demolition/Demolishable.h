@@ -26,7 +26,8 @@ class Component;
 //               pieces under crown pieces. Each fragment is a node with a box
 //               mesh in the body's material, tinted like its part, a box
 //               collider and a rigid body of `fragmentMass`, on the body's
-//               layer, at rest (at most 512 fragments). The fragment root is
+//               layer, at rest or bursting apart at `burst` m/s (at most
+//               512 fragments). The fragment root is
 //               first placed on the body (world position, rotation and
 //               scale), so the pieces cover it exactly.
 //   Reset()     the body is intact again: the fragments leave (their nodes
@@ -52,6 +53,9 @@ public:
     Ref<Node> fragmentRoot;
     glm::vec3 pieces{2.0f, 2.0f, 2.0f};  // cuts per local axis, rounded, 1 to 8 (more is reported)
     float fragmentMass = 1.0f;
+    // Speed in m/s at which the fragments of a break burst apart, away from
+    // the middle of the body's base (so up and outward); 0 leaves them at rest.
+    float burst = 0.0f;
 
     void Fields(FieldVisitor& v);
 
@@ -76,10 +80,12 @@ private:
     bool Build();
     void PlaceRoot();
     void ShowIntact(bool on);
+    glm::vec3 BurstVelocity(const glm::vec3& center) const;
 
     std::vector<Piece> fragments;
     std::vector<Ref<Component>> hidden;  // what Fracture switched off on the body
     std::vector<MeshPtr> tints;          // one tinted box mesh per distinct colour
+    glm::vec3 base{0.0f};                // the middle of the mesh's base, where a burst starts
     Ref<Node> ownedRoot;
     bool fractured = false;
 };

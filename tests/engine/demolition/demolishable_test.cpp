@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -121,6 +122,26 @@ TEST_F(Crate, FractureWhileFracturedMovesThePiecesWithoutRejoining) {
         EXPECT_NEAR(pieces[k]->GetNode()->Position().x, k == 0 ? -20.5f : -19.5f, 0.01f);
     }
     EXPECT_FALSE(renderer->Enabled()) << "still broken";
+}
+
+// A burst sends each piece away from the middle of the body's base at the
+// burst's speed: up, and out to its own side, turned with the body.
+TEST_F(Crate, BurstSendsThePiecesUpAndOutward) {
+    crate->burst = 2.0f;
+    body->Parent()->SetEulerAngles({0, 90, 0});  // the halves now lie along z
+    crate->Fracture();
+    std::vector<Rigidbody*> pieces = Fragments();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (Rigidbody* rb : pieces) {
+        const glm::vec3 v = rb->Velocity();
+        EXPECT_NEAR(glm::length(v), 2.0f, 1e-4f);
+        EXPECT_GT(v.y, 0.5f) << "up from the base";
+        EXPECT_NEAR(v.x, 0.0f, 1e-4f);
+        EXPECT_GT(v.z * (rb->GetNode()->Position().z - body->Position().z), 0.5f) << "out to its own side";
+    }
+    crate->burst = std::numeric_limits<float>::quiet_NaN();  // bad content leaves the pieces at rest
+    crate->Fracture();
+    for (Rigidbody* rb : pieces) EXPECT_EQ(rb->Velocity(), glm::vec3(0.0f));
 }
 
 // The pieces start side by side; their collision boxes keep a seam between
