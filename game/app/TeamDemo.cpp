@@ -1,22 +1,16 @@
 #include "game/app/TeamDemo.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MaterialAsset.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/app/CreatureDemo.h"
 #include "game/creatures/DemolishComponent.h"
 #include "game/creatures/MoveComponent.h"
 #include "game/creatures/MovementSystem.h"
@@ -32,11 +26,11 @@ namespace Ostrel {
 namespace {
 using namespace engine;
 
-constexpr const char* kGroundMaterial = "materials/world0/ground";
+constexpr float kFieldOfView = 50.0f;
 constexpr int kGroundLayer = 22;  // the chunks' ground, which fragments and creatures stand on
 // Where the camera looks from, from the point it looks at: behind the
-// player and high above, as the game's camera
-// follows; far enough back that the team's width fits a phone's screen.
+// player and high above, as the game's camera follows; far enough back that
+// the team's width fits a phone's screen.
 const glm::vec3 kCameraOffset{0.0f, 12.5f, -10.0f};
 const glm::vec3 kLookOffset{0.0f, 0.0f, 0.5f};  // a little ahead of the player: the path and what is on it
 
@@ -86,10 +80,6 @@ Node* Spawn(Scene& scene, const Template& form, glm::vec3 at, float yaw) {
 }
 
 void Build(Scene& scene) {
-    RenderSettings& settings = RenderSettings::Current();
-    settings.Reset();
-    settings.fogStart = 25.0f;
-    settings.fogEnd = 80.0f;
     Assets* assets = Assets::Current();
     auto find = [&](std::string_view id) -> Template* {
         Template* t = assets ? assets->Find<Template>(std::string(id)) : nullptr;
@@ -100,23 +90,15 @@ void Build(Scene& scene) {
     Template* fox = find(TeamDemo::kTeammate);
     Template* crate = find(TeamDemo::kProp);
     Template* breakable = find(TeamDemo::kBreakableBody);
+    Camera* camera = CreatureDemo::BuildMeadow(scene, 25.0f, 80.0f);
+    camera->fieldOfView = kFieldOfView;
     if (!wolf || !fox || !crate || !breakable) return;
 
-    Node* cam = scene.CreateNode("Main Camera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 50.0f;
-    camera->backgroundColor = glm::vec4(settings.fogColor, 1.0f);
-
-    Node* ground = scene.CreateNode("Ground");
-    ground->SetLayer(kGroundLayer);
-    ground->SetLocalScale({200.0f, 1.0f, 200.0f});
-    auto* floor = ground->AddComponent<MeshRenderer>();
-    floor->mesh = Primitives::Get(PrimitiveShape::Plane);
-    const MaterialAsset* grass = assets->Find<MaterialAsset>(kGroundMaterial);
-    floor->material = grass ? grass->Get() : Material::Make("Grass", {0.52f, 0.76f, 0.37f, 1.0f});
-    Node* solid = scene.CreateNode("Ground Slab", ground);
+    // The ground's slab, which fragments and creatures stand on.
+    Node* solid = scene.CreateNode("Ground Slab");
     solid->SetLayer(kGroundLayer);
-    solid->SetLocalPosition({0.0f, -0.5f, 0.0f});
+    solid->SetPosition({0.0f, -0.5f, 0.0f});
+    solid->SetLocalScale({200.0f, 1.0f, 200.0f});
     solid->AddComponent<BoxCollider>();
 
     scene.CreateNode(DestructionSystem::kPoolRoot);

@@ -7,15 +7,19 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/demolition/Demolishable.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/draw2d/Sprite.h"
 #include "game/app/TeamDemo.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/UnitComponent.h"
@@ -23,36 +27,42 @@
 #include "game/interactions/HiringSystem.h"
 #include "support/GameContent.h"
 #include "support/HeadlessApp.h"
+#include "support/Screenshots.h"
 
 using namespace Ostrel;
 
 namespace {
 
 constexpr int kFps = 60;
+constexpr int kWidth = 540, kHeight = 1170;  // the game's window
 
 struct TeamScene : ::testing::Test {
     engine::Assets& assets = testing_support::GameContent();
-    testing_support::HeadlessApp host;
-    engine::TweenManager tweens{host.app};
-    engine::AnimationSystem animation{host.app};
+    engine::LogCapture log;
+    // The window's shape of the screenshots, so the camera projects as there.
+    engine::App app{(engine::Log::SetQuiet(true), testing_support::HeadlessScreen(kWidth, kHeight))};
+    engine::Renderer renderer{app};
+    engine::TweenManager tweens{app};
+    engine::AnimationSystem animation{app};
     engine::PhysicsWorld physics;
-    engine::Scene& scene = host.Scene();
+    engine::Scene& scene = app.GetScene();
 
     void SetUp() override {
         ASSERT_TRUE(assets.Errors().empty()) << assets.Errors().front().Text();
         engine::Assets::SetCurrent(&assets);
-        physics.Install(host.app);
+        physics.Install(app);
         if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId))
             settings->ApplyTo(physics);
         TeamDemo::Register();
         scene.Build(TeamDemo::kBuildIndex);
     }
     void TearDown() override {
+        for (const engine::LogLine& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
         engine::Assets::SetCurrent(nullptr);
         engine::RenderSettings::Current().Reset();
     }
     void RunUntil(float seconds) {
-        while (engine::Time::GameTime() < double(seconds)) host.Step();
+        while (engine::Time::GameTime() < double(seconds)) app.Frame(1.0f / kFps);
     }
     engine::Node* Player() const {
         auto* player = scene.FindFirst<PlayerComponent>();
@@ -81,7 +91,7 @@ TEST_F(TeamScene, ThreeFoxesFollowTheWolfInFormationWhileItWalks) {
 TEST_F(TeamScene, TheWolfBreaksTheCrateOnItsPath) {
     auto* destruction = scene.FindFirst<DestructionSystem>();
     ASSERT_NE(destruction, nullptr);
-    host.Step();
+    app.Frame(1.0f / kFps);
     ASSERT_EQ(destruction->Pool.size(), 1u);
     auto* body = destruction->Pool.begin()->second->GetComponent<engine::Demolishable>();
     RunUntil(TeamDemo::kTeamShot);
@@ -97,6 +107,46 @@ TEST_F(TeamScene, TheWolfBreaksTheCrateOnItsPath) {
             << "burst apart from its middle";
         EXPECT_GT(p.y, -0.3f) << "on the ground, not through it";
     }
+}
+
+// The two moments in a window under Xvfb. Where the headless run puts each
+// fox and each fragment at that moment, the window shows it, not grass; the
+// window's frames are not the test's, so the samples are a few pixels wide.
+TEST_F(TeamScene, ScreenshotsUnderXvfbShowTheTeamAndTheFragments) {
+    if (const std::string why = testing_support::WhyNoScreenshots(); !why.empty()) GTEST_SKIP() << why;
+    auto* hiring = scene.FindFirst<HiringSystem>();
+    auto* destruction = scene.FindFirst<DestructionSystem>();
+    ASSERT_TRUE(hiring && destruction);
+    auto grassy = [](glm::ivec3 c) { return c.y > c.x + 30 && c.y > c.z + 30; };
+    // The share of pixels in a box around a point that are not grass.
+    auto notGrass = [&](const engine::Sprite& shot, glm::vec3 world, int half) {
+        const glm::vec2 at(engine::Camera::Main()->WorldToScreenPoint(world));
+        int own = 0, all = 0;
+        for (int y = -half; y <= half; ++y)
+            for (int x = -half; x <= half; ++x, ++all) own += !grassy(testing_support::PixelAt(shot, at + glm::vec2(x, y)));
+        return float(own) / float(all);
+    };
+    std::string error;
+    RunUntil(TeamDemo::kTeamShot);
+    engine::SpritePtr team = testing_support::ShootUnderXvfb(
+        "ostrel_team", "--demo team --seconds " + std::to_string(TeamDemo::kTeamShot), kWidth, kHeight, error);
+    ASSERT_TRUE(team) << error;
+    ASSERT_EQ(hiring->Team().size(), 3u);
+    for (UnitComponent* member : hiring->Team())
+        EXPECT_GT(notGrass(*team, member->GetNode()->Position() + glm::vec3(0, 0.3f, 0), 6), 0.5f)
+            << "a fox is missing where it follows";
+    EXPECT_GT(notGrass(*team, Player()->Position() + glm::vec3(0, 0.3f, 0), 6), 0.5f) << "the wolf is missing";
+
+    RunUntil(TeamDemo::kSmashShot);
+    engine::SpritePtr smash = testing_support::ShootUnderXvfb(
+        "ostrel_smash", "--demo team --seconds " + std::to_string(TeamDemo::kSmashShot), kWidth, kHeight, error);
+    ASSERT_TRUE(smash) << error;
+    auto* body = destruction->Pool.begin()->second->GetComponent<engine::Demolishable>();
+    ASSERT_TRUE(body->IsFractured());
+    int shown = 0;
+    std::vector<engine::Rigidbody*> pieces = body->FragmentRoot()->GetComponentsInChildren<engine::Rigidbody>();
+    for (engine::Rigidbody* piece : pieces) shown += notGrass(*smash, piece->GetNode()->Position(), 3) > 0.5f;
+    EXPECT_GE(shown * 4, int(pieces.size()) * 3) << "of " << pieces.size() << " fragments show where they fly";
 }
 
 }  // namespace
