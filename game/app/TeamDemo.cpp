@@ -34,6 +34,10 @@ constexpr int kGroundLayer = 22;  // the chunks' ground, which fragments and cre
 const glm::vec3 kCameraOffset{0.0f, 12.5f, -10.0f};
 const glm::vec3 kLookOffset{0.0f, 0.0f, 0.5f};  // a little ahead of the player: the path and what is on it
 
+Node* Spawn(Scene& scene, const Template& form, glm::vec3 at, float yaw) {
+    return form.Instantiate(scene, nullptr, at, glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f))));
+}
+
 // Runs the systems the game's states would run, walks the player and keeps it in view.
 class TeamDemoDriver : public Component {
 public:
@@ -45,6 +49,7 @@ public:
     Ref<DestructionSystem> destruction;
     Ref<Node> playerRoot;
     Ref<Camera> camera;
+    const Template* teammate = nullptr;  // three of it join, close beside the player inside its hiring volume
 
     void OnStart() override {
         game.PlayerTransform = playerRoot;
@@ -53,6 +58,13 @@ public:
         InjectionsInstaller::Inject({hiring.Get(), destruction.Get(), &movement}, {&game, &player});
         if (hiring) hiring->OnInit();
         if (destruction) destruction->OnInit();
+        // The foxes come once the team's system is ready: the first frame's
+        // physics step can come due before any start step (a slow first
+        // frame), and a fox already standing in the hiring volume then would
+        // touch it only that once, too early.
+        if (teammate)
+            for (glm::vec3 at : {glm::vec3(-1.6f, 0.0f, -0.4f), glm::vec3(1.6f, 0.0f, -0.4f), glm::vec3(0.0f, 0.0f, -2.0f)})
+                Spawn(GetScene(), *teammate, at, 0.0f);
         Follow();
     }
     void OnFrame() override {
@@ -74,10 +86,6 @@ private:
         camera->GetNode()->LookAt(target);
     }
 };
-
-Node* Spawn(Scene& scene, const Template& form, glm::vec3 at, float yaw) {
-    return form.Instantiate(scene, nullptr, at, glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f))));
-}
 
 void Build(Scene& scene) {
     Assets* assets = Assets::Current();
@@ -112,9 +120,7 @@ void Build(Scene& scene) {
     player->AddComponent<PlayerComponent>();
     if (auto* demolish = player->GetComponent<DemolishComponent>()) demolish->SetDemolish(true);  // grown enough
     driver->playerRoot = player;
-    // Three foxes close beside the wolf, inside its hiring volume.
-    for (glm::vec3 at : {glm::vec3(-1.6f, 0.0f, -0.4f), glm::vec3(1.6f, 0.0f, -0.4f), glm::vec3(0.0f, 0.0f, -2.0f)})
-        Spawn(scene, *fox, at, 0.0f);
+    driver->teammate = fox;
     Node* prop = Spawn(scene, *crate, TeamDemo::kPropAt, 30.0f);
     prop->SetLocalScale(glm::vec3(TeamDemo::kPropScale));
 }
