@@ -80,7 +80,7 @@ TEST(Gallery, EveryPictureOfTheGalleryIsTakenAndShowsItsMoment) {
         for (const char* moment : {"_first_stage", "_last_stage", "_map"})
             EXPECT_TRUE(seen.count(world + moment)) << world + moment;
     }
-    for (const char* name : {"menu", "fight", "completed", "defeated"}) EXPECT_TRUE(seen.count(name)) << name;
+    for (const char* name : {"menu", "fight", "team", "demolition", "completed", "defeated"}) EXPECT_TRUE(seen.count(name)) << name;
 }
 
 }  // namespace
