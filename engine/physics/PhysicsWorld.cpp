@@ -18,8 +18,10 @@
 #include "engine/physics/FlatBoxCollider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RayShapes.h"
+#include "engine/physics/ShapeOverlap.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/VolumeGrid.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 
@@ -66,6 +68,14 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderSize& s) {
     return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
 }
 
+// The margin a box's shape keeps inside its size: its edges and corners are
+// rounded by it.
+float BoxRounding(const ColliderSize& s) {
+    if (s.shape != ColliderShape::Box && s.shape != ColliderShape::FlatBox) return 0.0f;
+    glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinSize));
+    return std::min(kBoxMargin, 0.5f * std::min(half.x, std::min(half.y, half.z)));
+}
+
 // Sizes are baked into the shape (local scaling stays 1), so scale changes
 // cost no allocation.
 void Resize(btCollisionShape* shape, const ColliderSize& s) {
@@ -85,7 +95,7 @@ void Resize(btCollisionShape* shape, const ColliderSize& s) {
         case ColliderShape::Box:
         case ColliderShape::FlatBox: {
             glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinSize));
-            float margin = std::min(kBoxMargin, 0.5f * std::min(half.x, std::min(half.y, half.z)));
+            float margin = BoxRounding(s);
             shape->setMargin(margin);
             static_cast<btBoxShape*>(shape)->setImplicitShapeDimensions(ToBt(half - glm::vec3(margin)));
             return;
@@ -93,17 +103,18 @@ void Resize(btCollisionShape* shape, const ColliderSize& s) {
     }
 }
 
-// Only pairs that can matter reach the narrow phase: layers that meet, on
-// different nodes outside one contact group, and either a trigger or a
-// simulated body among them.
+// The library's narrow phase runs only for pairs that collide physically:
+// layers that meet, on different nodes outside one contact group, no trigger
+// among them (trigger pairs come from the volume grid) and a simulated body
+// among them.
 struct PairFilter : btOverlapFilterCallback {
     const uint32_t* masks = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (TriggerOf(a) || TriggerOf(b)) return false;
         if (!(masks[LayerOf(a)] & LayerBit(LayerOf(b)))) return false;
         if (ColliderOf(a)->ContactGroup() == ColliderOf(b)->ContactGroup()) return false;  // one node or one contact group
-        if (TriggerOf(a) || TriggerOf(b)) return true;
         return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
     }
 };
@@ -117,7 +128,9 @@ struct PhysicsWorld::Impl {
         Node* node = nullptr;
         Rigidbody* body = nullptr;  // when this collider carries a rigid body
         std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;  // a btRigidBody while simulated
+        // A btRigidBody while simulated; none for a trigger that is not
+        // simulated (its pairs and rays need only the volume grid).
+        std::unique_ptr<btCollisionObject> object;
         ColliderSize size;
         glm::vec3 position{0.0f};  // node pose last synced or written back
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -138,6 +151,9 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::vector<Entry> entries;  // contiguous: the step walks them in order
+    std::vector<GridVolume> volumes;  // bounds of each entry, same index
+    VolumeGrid grid;
+    std::vector<VolumePair> candidates;  // kept: no allocation per step
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
     bool stepping = false;
@@ -148,8 +164,14 @@ struct PhysicsWorld::Impl {
         bool fresh = e.fresh;
         Sync(e, false);
         e.fresh = fresh;
-        world.updateSingleAabb(e.object.get());
+        if (e.object) world.updateSingleAabb(e.object.get());
     }
+
+    PlacedShape Placed(const Entry& e) const {
+        return {e.size, e.position + e.rotation * (e.center * e.scale), e.rotation, BoxRounding(e.size)};
+    }
+
+    void PlaceVolume(const Entry& e) { volumes[size_t(e.collider->slot)] = {BoundsOf(Placed(e)), e.trigger}; }
 
     btTransform ObjectTransform(const Entry& e) const {
         btTransform t;
@@ -167,6 +189,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveObject(Entry& e) {
+        if (!e.object) return;
         if (e.simulated)
             world.removeRigidBody(static_cast<btRigidBody*>(e.object.get()));
         else
@@ -176,6 +199,10 @@ struct PhysicsWorld::Impl {
     // Builds the collision object for the entry's current state.
     void MakeObject(Entry& e, const glm::vec3& velocity, const glm::vec3& spin) {
         e.simulated = e.body && !e.body->isKinematic;
+        if (e.trigger && !e.simulated) {
+            e.object.reset();
+            return;
+        }
         if (e.simulated) {
             e.mass = std::max(e.body->mass, 1e-4f);
             e.gravity = e.body->useGravity;
@@ -277,6 +304,7 @@ struct PhysicsWorld::Impl {
                 rb->setWorldTransform(ObjectTransform(e));
                 rb->activate(true);
             }
+        } else if (!e.object) {
         } else if (moved || resized) {
             e.object->setWorldTransform(ObjectTransform(e));
             e.object->setActivationState(ACTIVE_TAG);
@@ -284,6 +312,7 @@ struct PhysicsWorld::Impl {
             // Unmoved: skip its bounds update; pairs with a moving partner still run.
             e.object->setActivationState(ISLAND_SLEEPING);
         }
+        if (moved || resized || rebuild) PlaceVolume(e);
         if (e.simulated) ApplyPushes(e);
     }
 
@@ -324,6 +353,7 @@ struct PhysicsWorld::Impl {
         e.node->SetPosition(p);
         // Remember what the node reports, so the next sync sees no teleport.
         WorldPose(e.node, e.position, e.rotation, e.scale);
+        PlaceVolume(e);
     }
 
     // Broad phase candidates of a ray, tested exactly against our own shapes.
@@ -339,7 +369,9 @@ struct PhysicsWorld::Impl {
             auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (!(mask & LayerBit(LayerOf(o))) || (!triggers && TriggerOf(o))) return;
-            Entry& e = impl->entries[size_t(ColliderOf(o)->slot)];
+            Test(impl->entries[size_t(ColliderOf(o)->slot)]);
+        }
+        void Test(Entry& e) {
             glm::vec3 center = e.position + e.rotation * (e.center * e.scale);
             float t;
             glm::vec3 n;
@@ -349,21 +381,40 @@ struct PhysicsWorld::Impl {
                 normal = n;
             }
         }
+        // The triggers outside the library's trees, by their bounds.
+        void WalkVolumes() {
+            glm::vec3 inverse;
+            for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? kUnlimited : 1.0f / dir[i];
+            for (size_t k = 0; k < impl->entries.size(); ++k) {
+                Entry& e = impl->entries[k];
+                if (e.object || !(mask & LayerBit(e.layer))) continue;
+                const ShapeBounds& b = impl->volumes[k].bounds;
+                float enter = 0.0f, leave = best;
+                for (int i = 0; i < 3 && enter <= leave; ++i) {
+                    if (dir[i] == 0.0f) {
+                        if (origin[i] < b.lo[i] || origin[i] > b.hi[i]) leave = -1.0f;
+                        continue;
+                    }
+                    float t0 = (b.lo[i] - origin[i]) * inverse[i], t1 = (b.hi[i] - origin[i]) * inverse[i];
+                    enter = std::max(enter, std::min(t0, t1));
+                    leave = std::min(leave, std::max(t0, t1));
+                }
+                if (enter <= leave) Test(e);
+            }
+        }
     };
     btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept: no allocation per ray
 
+    // Trigger pairs of the poses just synced: the grid's candidates, kept
+    // where the layers meet, outside one contact group, and the shapes overlap.
     void GatherContacts(const uint32_t* masks) {
-        int count = dispatcher.getNumManifolds();
-        for (int i = 0; i < count; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* b = m->getBody1();
-            if (!TriggerOf(a) && !TriggerOf(b)) continue;
-            if (!(masks[LayerOf(a)] & LayerBit(LayerOf(b)))) continue;
-            bool touching = false;
-            for (int k = 0; k < m->getNumContacts() && !touching; ++k)
-                touching = m->getContactPoint(k).getDistance() < 0.0f;
-            if (touching) contacts.AddOverlap(*ColliderOf(a), *ColliderOf(b));
+        grid.FindPairs(volumes, candidates);
+        for (const VolumePair& pair : candidates) {
+            Entry& a = entries[pair.a];
+            Entry& b = entries[pair.b];
+            if (!(masks[a.layer] & LayerBit(b.layer))) continue;
+            if (a.collider->group == b.collider->group) continue;  // one node or one contact group
+            if (ShapesOverlap(Placed(a), Placed(b))) contacts.AddOverlap(*a.collider, *b.collider);
         }
     }
 };
@@ -396,6 +447,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (e.body) e.body->bodyCollider = nullptr;
     }
     impl->entries.clear();
+    impl->volumes.clear();
     impl->contacts.Clear();
     if (current == this) current = nullptr;
 }
@@ -460,6 +512,9 @@ void PhysicsWorld::Step(float delta) {
         impl->Sync(e, refreshAll);
         simulated += e.simulated;
     }
+    // Before the world moves simulated bodies: contacts are those of the
+    // poses the step starts from.
+    impl->GatherContacts(layerMasks);
     // Without simulated bodies only collision detection is needed; the
     // dynamics pass would still sort every object into islands.
     if (dt > 0.0f && simulated > 0)
@@ -469,7 +524,6 @@ void PhysicsWorld::Step(float delta) {
     if (simulated > 0)
         for (auto& e : impl->entries)
             if (e.simulated) impl->WriteBack(e);
-    impl->GatherContacts(layerMasks);
     impl->stepping = false;
     ++steps;
     impl->contacts.Deliver();
@@ -496,6 +550,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot = int(impl->entries.size());
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
+    impl->volumes.push_back({BoundsOf(impl->Placed(e)), e.trigger});
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
 }
@@ -508,8 +563,10 @@ void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     if (index + 1 != entries.size()) {
         entries[index] = std::move(entries.back());
         entries[index].collider->slot = int(index);
+        impl->volumes[index] = impl->volumes.back();
     }
     entries.pop_back();
+    impl->volumes.pop_back();
     c.world = nullptr;
     c.group = nullptr;
     c.slot = -1;
@@ -567,6 +624,12 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
         // Unlimited: as far as the ray stays within the bounds of all colliders.
         btVector3 lo, hi;
         impl->broadphase.getBroadphaseAabb(lo, hi);
+        if (query.hitTriggers)
+            for (size_t k = 0; k < impl->entries.size(); ++k)
+                if (!impl->entries[k].object) {
+                    lo.setMin(ToBt(impl->volumes[k].bounds.lo));
+                    hi.setMax(ToBt(impl->volumes[k].bounds.hi));
+                }
         float far = 0.0f;
         for (int axis = 0; axis < 3; ++axis) {
             float d = dir[axis];
@@ -596,6 +659,7 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance), zero(0, 0, 0);
     for (btDbvt& tree : impl->broadphase.m_sets)
         tree.rayTestInternal(tree.m_root, from, to, inverse, signs, walk.best, zero, zero, impl->rayStack, walk);
+    if (query.hitTriggers) walk.WalkVolumes();
     if (!walk.hit) return false;
     hit.collider = walk.hit->collider;
     hit.distance = walk.best;

@@ -1,0 +1,107 @@
+#include "engine/physics/VolumeGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// A volume covering more cells than this is tested against all others.
+constexpr double kMaxCells = 64.0;
+// Cell coordinates beyond this are treated as a wide volume (no overflow).
+constexpr double kMaxCoordinate = 1e8;
+
+bool BoundsOverlap(const ShapeBounds& a, const ShapeBounds& b) {
+    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
+           b.lo.z <= a.hi.z;
+}
+
+}  // namespace
+
+VolumeGrid::VolumeGrid(float size) : cellSize(size), inverse(1.0f / size) {}
+
+double VolumeGrid::CellOf(float v) const { return std::floor(double(v) * double(inverse)); }
+
+uint32_t VolumeGrid::Slot(int x, int z) const {
+    return ((uint32_t(x) * 73856093u) ^ (uint32_t(z) * 19349663u)) & mask;
+}
+
+void VolumeGrid::Fill(std::span<const GridVolume> volumes, bool fillTriggers) {
+    for (uint32_t i = 0; i < volumes.size(); ++i) {
+        if (volumes[i].trigger != fillTriggers) continue;
+        const Cells& c = cells[i];
+        for (int x = c.x0; x <= c.x1; ++x)
+            for (int z = c.z0; z <= c.z1; ++z) {
+                uint32_t s = Slot(x, z);
+                items[cursor[s]++] = i;
+                if (fillTriggers) ++triggers[s];
+            }
+    }
+}
+
+void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) {
+    out.clear();
+    size_t n = volumes.size();
+    cells.resize(n);
+    wide.clear();
+    size_t inserts = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const ShapeBounds& b = volumes[i].bounds;
+        double x0 = CellOf(b.lo.x), x1 = CellOf(b.hi.x), z0 = CellOf(b.lo.z), z1 = CellOf(b.hi.z);
+        double count = (x1 - x0 + 1.0) * (z1 - z0 + 1.0);
+        bool inRange = std::abs(x0) < kMaxCoordinate && std::abs(x1) < kMaxCoordinate &&
+                       std::abs(z0) < kMaxCoordinate && std::abs(z1) < kMaxCoordinate;
+        if (!(count <= kMaxCells) || !inRange) {  // also catches NaN bounds
+            cells[i] = Cells{};
+            wide.push_back(i);
+            continue;
+        }
+        cells[i] = Cells{int(x0), int(z0), int(x1), int(z1)};
+        inserts += size_t(count);
+    }
+
+    size_t slots = 64;
+    while (slots < inserts) slots *= 2;
+    mask = uint32_t(slots - 1);
+    start.assign(slots + 1, 0);
+    triggers.assign(slots, 0);
+    items.resize(inserts);
+    for (uint32_t i = 0; i < n; ++i) {
+        const Cells& c = cells[i];
+        for (int x = c.x0; x <= c.x1; ++x)
+            for (int z = c.z0; z <= c.z1; ++z) ++start[Slot(x, z) + 1];
+    }
+    for (size_t s = 0; s < slots; ++s) start[s + 1] += start[s];
+    cursor.assign(start.begin(), start.end() - 1);
+    Fill(volumes, true);
+    Fill(volumes, false);
+
+    for (uint32_t s = 0; s < slots; ++s) {
+        uint32_t first = start[s], last = start[s + 1], lastTrigger = first + triggers[s];
+        for (uint32_t p = first; p < lastTrigger; ++p) {
+            uint32_t i = items[p];
+            const ShapeBounds& bi = volumes[i].bounds;
+            for (uint32_t q = p + 1; q < last; ++q) {
+                uint32_t j = items[q];
+                const ShapeBounds& bj = volumes[j].bounds;
+                if (i == j || !BoundsOverlap(bi, bj)) continue;
+                // Reported from the cell of the overlap's low corner only.
+                if (Slot(int(CellOf(std::max(bi.lo.x, bj.lo.x))), int(CellOf(std::max(bi.lo.z, bj.lo.z)))) != s)
+                    continue;
+                out.push_back({std::min(i, j), std::max(i, j)});
+            }
+        }
+    }
+
+    for (uint32_t i : wide) {
+        const GridVolume& vi = volumes[i];
+        for (uint32_t j = 0; j < n; ++j) {
+            if (j == i || !(vi.trigger || volumes[j].trigger)) continue;
+            bool jWide = cells[j].x1 < cells[j].x0;
+            if (jWide && j < i) continue;  // two wide volumes meet once
+            if (BoundsOverlap(vi.bounds, volumes[j].bounds)) out.push_back({std::min(i, j), std::max(i, j)});
+        }
+    }
+}
+
+}  // namespace engine
