@@ -171,7 +171,10 @@ struct PhysicsWorld::Impl {
         return {e.size, e.position + e.rotation * (e.center * e.scale), e.rotation, BoxRounding(e.size)};
     }
 
-    void PlaceVolume(const Entry& e) { volumes[size_t(e.collider->slot)] = {BoundsOf(Placed(e)), e.trigger}; }
+    GridVolume VolumeOf(const Entry& e) const {
+        return {BoundsOf(Placed(e)), LayerBit(e.layer), filter.masks[e.layer & 31], e.trigger};
+    }
+    void PlaceVolume(const Entry& e) { volumes[size_t(e.collider->slot)] = VolumeOf(e); }
 
     btTransform ObjectTransform(const Entry& e) const {
         btTransform t;
@@ -405,14 +408,13 @@ struct PhysicsWorld::Impl {
     };
     btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept: no allocation per ray
 
-    // Trigger pairs of the poses just synced: the grid's candidates, kept
-    // where the layers meet, outside one contact group, and the shapes overlap.
-    void GatherContacts(const uint32_t* masks) {
+    // Trigger pairs of the poses just synced: the grid's candidates (layers
+    // that meet), kept outside one contact group where the shapes overlap.
+    void GatherContacts() {
         grid.FindPairs(volumes, candidates);
         for (const VolumePair& pair : candidates) {
             Entry& a = entries[pair.a];
             Entry& b = entries[pair.b];
-            if (!(masks[a.layer] & LayerBit(b.layer))) continue;
             if (a.collider->group == b.collider->group) continue;  // one node or one contact group
             if (ShapesOverlap(Placed(a), Placed(b))) contacts.AddOverlap(*a.collider, *b.collider);
         }
@@ -514,7 +516,7 @@ void PhysicsWorld::Step(float delta) {
     }
     // Before the world moves simulated bodies: contacts are those of the
     // poses the step starts from.
-    impl->GatherContacts(layerMasks);
+    impl->GatherContacts();
     // Without simulated bodies only collision detection is needed; the
     // dynamics pass would still sort every object into islands.
     if (dt > 0.0f && simulated > 0)
@@ -550,7 +552,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot = int(impl->entries.size());
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->volumes.push_back({BoundsOf(impl->Placed(e)), e.trigger});
+    impl->volumes.push_back(impl->VolumeOf(e));
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
 }

@@ -11,6 +11,10 @@ constexpr double kMaxCells = 64.0;
 // Cell coordinates beyond this are treated as a wide volume (no overflow).
 constexpr double kMaxCoordinate = 1e8;
 
+bool Meet(uint32_t layerA, uint32_t meetsA, uint32_t layerB, uint32_t meetsB) {
+    return (meetsA & layerB) && (meetsB & layerA);
+}
+
 bool BoundsOverlap(const ShapeBounds& a, const ShapeBounds& b) {
     return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
            b.lo.z <= a.hi.z;
@@ -33,7 +37,7 @@ void VolumeGrid::Fill(std::span<const GridVolume> volumes, bool fillTriggers) {
         for (int x = c.x0; x <= c.x1; ++x)
             for (int z = c.z0; z <= c.z1; ++z) {
                 uint32_t s = Slot(x, z);
-                items[cursor[s]++] = i;
+                items[cursor[s]++] = {volumes[i].bounds, volumes[i].layerBit, volumes[i].meets, i};
                 if (fillTriggers) ++triggers[s];
             }
     }
@@ -47,6 +51,10 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     size_t inserts = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const ShapeBounds& b = volumes[i].bounds;
+        if (!volumes[i].meets) {
+            cells[i] = Cells{};
+            continue;
+        }
         double x0 = CellOf(b.lo.x), x1 = CellOf(b.hi.x), z0 = CellOf(b.lo.z), z1 = CellOf(b.hi.z);
         double count = (x1 - x0 + 1.0) * (z1 - z0 + 1.0);
         bool inRange = std::abs(x0) < kMaxCoordinate && std::abs(x1) < kMaxCoordinate &&
@@ -65,7 +73,7 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     mask = uint32_t(slots - 1);
     start.assign(slots + 1, 0);
     triggers.assign(slots, 0);
-    items.resize(inserts);
+    items.resize(inserts, Item{});
     for (uint32_t i = 0; i < n; ++i) {
         const Cells& c = cells[i];
         for (int x = c.x0; x <= c.x1; ++x)
@@ -79,16 +87,17 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     for (uint32_t s = 0; s < slots; ++s) {
         uint32_t first = start[s], last = start[s + 1], lastTrigger = first + triggers[s];
         for (uint32_t p = first; p < lastTrigger; ++p) {
-            uint32_t i = items[p];
-            const ShapeBounds& bi = volumes[i].bounds;
+            const Item& a = items[p];
+            const ShapeBounds& bi = a.bounds;
             for (uint32_t q = p + 1; q < last; ++q) {
-                uint32_t j = items[q];
-                const ShapeBounds& bj = volumes[j].bounds;
-                if (i == j || !BoundsOverlap(bi, bj)) continue;
+                const Item& b = items[q];
+                const ShapeBounds& bj = b.bounds;
+                if (!Meet(a.layerBit, a.meets, b.layerBit, b.meets) || a.index == b.index || !BoundsOverlap(bi, bj))
+                    continue;
                 // Reported from the cell of the overlap's low corner only.
                 if (Slot(int(CellOf(std::max(bi.lo.x, bj.lo.x))), int(CellOf(std::max(bi.lo.z, bj.lo.z)))) != s)
                     continue;
-                out.push_back({std::min(i, j), std::max(i, j)});
+                out.push_back({std::min(a.index, b.index), std::max(a.index, b.index)});
             }
         }
     }
@@ -96,9 +105,9 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     for (uint32_t i : wide) {
         const GridVolume& vi = volumes[i];
         for (uint32_t j = 0; j < n; ++j) {
-            if (j == i || !(vi.trigger || volumes[j].trigger)) continue;
-            bool jWide = cells[j].x1 < cells[j].x0;
-            if (jWide && j < i) continue;  // two wide volumes meet once
+            const GridVolume& vj = volumes[j];
+            if (j == i || !(vi.trigger || vj.trigger) || !Meet(vi.layerBit, vi.meets, vj.layerBit, vj.meets)) continue;
+            if (j < i && cells[j].Empty()) continue;  // two wide volumes meet once
             if (BoundsOverlap(vi.bounds, volumes[j].bounds)) out.push_back({std::min(i, j), std::max(i, j)});
         }
     }

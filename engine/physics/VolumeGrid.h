@@ -7,10 +7,13 @@
 
 namespace engine {
 
-// One volume of the contact broad phase: its bounds and whether it is a
-// trigger (only pairs with a trigger among them are looked for).
+// One volume of the contact broad phase: its bounds, its layer (as a bit),
+// the layers it meets and whether it is a trigger. Only pairs whose layers
+// meet and that have a trigger among them are looked for.
 struct GridVolume {
     ShapeBounds bounds;
+    uint32_t layerBit = 1;
+    uint32_t meets = 0xffffffffu;
     bool trigger = false;
 };
 
@@ -20,16 +23,17 @@ struct VolumePair {
 
 // The broad phase of contact pairs: volumes binned each step into a uniform
 // grid of square cells over the ground plane (x, z), hashed into a table
-// sized to the volumes. Each pair whose bounds overlap and of which at least
-// one is a trigger is reported once, from the cell that holds the low corner
-// of the two bounds' overlap. Volumes wider than a few cells are tested
+// sized to the volumes; each slot keeps copies of its volumes' bounds side by
+// side. Each pair whose layers meet, whose bounds overlap and of which at
+// least one is a trigger is reported once, from the cell that holds the low
+// corner of the two bounds' overlap. Volumes that meet no layer are skipped. Volumes wider than a few cells are tested
 // against every other volume instead. The arrays are kept between steps, so a
 // steady step allocates nothing.
 class VolumeGrid {
 public:
     explicit VolumeGrid(float cellSize = 8.0f);
 
-    // Every overlapping pair of bounds with a trigger among them, into `out`
+    // Every overlapping pair of bounds that can meet, into `out`
     // (cleared first), in no particular order. A pair may be reported twice
     // when two cells share a hash slot.
     void FindPairs(std::span<const GridVolume> volumes, std::vector<VolumePair>& out);
@@ -39,6 +43,11 @@ public:
 private:
     struct Cells {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool Empty() const { return x1 < x0; }
+    };
+    struct Item {
+        ShapeBounds bounds;
+        uint32_t layerBit, meets, index;
     };
     double CellOf(float v) const;
     uint32_t Slot(int x, int z) const;
@@ -47,12 +56,12 @@ private:
     float cellSize;
     float inverse;
     uint32_t mask = 0;
-    std::vector<Cells> cells;       // per volume; empty for the wide ones
+    std::vector<Cells> cells;       // per volume; empty for the wide and the skipped ones
     std::vector<uint32_t> wide;     // volumes tested against all others
     std::vector<uint32_t> start;    // per slot: first item, then one past the last
     std::vector<uint32_t> cursor;   // per slot: next item to fill
     std::vector<uint32_t> triggers; // per slot: how many of its items are triggers
-    std::vector<uint32_t> items;    // volume indices by slot, triggers first
+    std::vector<Item> items;        // volumes by slot, triggers first
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The contact broad phase against a plain all-pairs walk: every overlapping
-// pair with a trigger among them, each once, whatever the volumes' sizes and
-// places (cell borders, negative coordinates, volumes wider than the grid
-// takes, broken bounds).
+// pair with a trigger among them whose layers meet, each once, whatever the
+// volumes' sizes, places and layers (cell borders, negative coordinates,
+// volumes wider than the grid takes, broken bounds).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +30,9 @@ PairSet AllPairs(const std::vector<GridVolume>& v) {
     PairSet out;
     for (uint32_t i = 0; i < v.size(); ++i)
         for (uint32_t j = i + 1; j < v.size(); ++j)
-            if ((v[i].trigger || v[j].trigger) && Overlap(v[i].bounds, v[j].bounds)) out.insert({i, j});
+            if ((v[i].trigger || v[j].trigger) && (v[i].meets & v[j].layerBit) && (v[j].meets & v[i].layerBit) &&
+                Overlap(v[i].bounds, v[j].bounds))
+                out.insert({i, j});
     return out;
 }
 
@@ -47,7 +49,7 @@ PairSet GridPairs(VolumeGrid& grid, const std::vector<GridVolume>& v, size_t* re
 }
 
 GridVolume Cube(glm::vec3 center, float half, bool trigger) {
-    return {{center - glm::vec3(half), center + glm::vec3(half)}, trigger};
+    return {.bounds = {center - glm::vec3(half), center + glm::vec3(half)}, .trigger = trigger};
 }
 
 }  // namespace
@@ -88,8 +90,9 @@ TEST(VolumeGrid, PairsOfSolidsAreLeftOutAndBrokenBoundsStillMeetEverything) {
         Cube({0.5f, 0, 0}, 1.0f, false),  // two solids: no pair
         Cube({1.0f, 0, 0}, 1.0f, true),
         Cube({1e12f, 0, 0}, 1e12f, true),  // beyond any cell index
-        {{glm::vec3(-std::numeric_limits<float>::infinity()), glm::vec3(std::numeric_limits<float>::infinity())},
-         true},
+        {.bounds = {glm::vec3(-std::numeric_limits<float>::infinity()),
+                    glm::vec3(std::numeric_limits<float>::infinity())},
+         .trigger = true},
         Cube({-1e12f, 0, 0}, 1.0f, false),
     };
     VolumeGrid grid;
@@ -97,6 +100,30 @@ TEST(VolumeGrid, PairsOfSolidsAreLeftOutAndBrokenBoundsStillMeetEverything) {
     EXPECT_EQ(GridPairs(grid, v), expected);
     EXPECT_FALSE(expected.count({0, 1}));
     EXPECT_TRUE(expected.count({3, 4}));  // two wide volumes meet once
+}
+
+TEST(VolumeGrid, OnlyLayersThatMeetArePaired) {
+    // Four layers: 0 meets 1, 1 meets 0 and itself, 2 meets nothing, 3 meets 0
+    // while 0 does not meet 3 (a one-sided wish pairs nothing).
+    const uint32_t meets[] = {0b0010, 0b0011, 0, 0b0001};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> place(-10.0f, 10.0f), size(0.3f, 4.0f);
+    std::vector<GridVolume> v;
+    for (int i = 0; i < 400; ++i) {
+        GridVolume g = Cube({place(rng), 0, place(rng)}, size(rng), i % 2 == 0);
+        g.layerBit = 1u << (i % 4);
+        g.meets = meets[i % 4];
+        v.push_back(g);
+    }
+    v.push_back({.bounds = {glm::vec3(-1e30f), glm::vec3(1e30f)}, .layerBit = 1, .meets = 0b0010, .trigger = true});
+    VolumeGrid grid(2.0f);
+    PairSet expected = AllPairs(v);
+    EXPECT_EQ(GridPairs(grid, v), expected);
+    for (auto [a, b] : expected) {
+        EXPECT_NE(a % 4, 2u);
+        EXPECT_NE(b % 4, 2u);
+        EXPECT_FALSE(a % 4 == 3 || b % 4 == 3) << a << " " << b;
+    }
 }
 
 TEST(VolumeGrid, ReusedAcrossStepsAsVolumesComeAndGo) {
