@@ -127,7 +127,7 @@ struct PhysicsWorld::Impl {
         Collider* collider = nullptr;
         Node* node = nullptr;
         Rigidbody* body = nullptr;  // when this collider carries a rigid body
-        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionShape> shape;  // with the object, made along with it
         // A btRigidBody while simulated; none for a trigger that is not
         // simulated (its pairs and rays need only the volume grid).
         std::unique_ptr<btCollisionObject> object;
@@ -206,6 +206,10 @@ struct PhysicsWorld::Impl {
             e.object.reset();
             return;
         }
+        if (!e.shape) {
+            e.shape = MakeShape(e.size);
+            Resize(e.shape.get(), e.size);
+        }
         if (e.simulated) {
             e.mass = std::max(e.body->mass, 1e-4f);
             e.gravity = e.body->useGravity;
@@ -253,8 +257,7 @@ struct PhysicsWorld::Impl {
         RemoveObject(e);
         if (reshape) {
             e.object.reset();
-            e.shape = MakeShape(e.size);
-            Resize(e.shape.get(), e.size);
+            e.shape.reset();  // made anew for the new axis when the library needs it
         }
         MakeObject(e, v, w);
     }
@@ -278,7 +281,7 @@ struct PhysicsWorld::Impl {
         bool reshape = size.axis != e.size.axis;  // a capsule turned to another axis
         if (resized) {
             e.size = size;
-            if (!reshape) Resize(e.shape.get(), size);
+            if (!reshape && e.shape) Resize(e.shape.get(), size);
         }
         bool wantSimulated = e.body && !e.body->isKinematic;
         // A collider moved into or out of a contact group drops its old pairs.
@@ -540,8 +543,6 @@ void PhysicsWorld::Add(Collider& c) {
     e.layer = e.node->Layer();
     e.trigger = c.isTrigger;
     e.size = c.WorldSize(e.scale);
-    e.shape = MakeShape(e.size);
-    Resize(e.shape.get(), e.size);
     Rigidbody* body = e.node->GetComponent<Rigidbody>();
     if (body && body->IsActiveAndEnabled() && !body->bodyCollider) {
         e.body = body;
