@@ -151,7 +151,13 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::vector<Entry> entries;  // contiguous: the step walks them in order
-    std::vector<GridVolume> volumes;  // bounds of each entry, same index
+    // Beside the entries, by the same index: what the contact pass reads.
+    struct PlacedVolume {
+        PlacedShape shape;
+        const Node* group = nullptr;
+    };
+    std::vector<GridVolume> volumes;
+    std::vector<PlacedVolume> placed;
     VolumeGrid grid;
     std::vector<VolumePair> candidates;  // kept: no allocation per step
     ContactTracker contacts;
@@ -171,10 +177,14 @@ struct PhysicsWorld::Impl {
         return {e.size, e.position + e.rotation * (e.center * e.scale), e.rotation, BoxRounding(e.size)};
     }
 
-    GridVolume VolumeOf(const Entry& e) const {
-        return {BoundsOf(Placed(e)), LayerBit(e.layer), filter.masks[e.layer & 31], e.trigger};
+    GridVolume VolumeOf(const Entry& e, const PlacedShape& shape) const {
+        return {BoundsOf(shape), LayerBit(e.layer), filter.masks[e.layer & 31], e.trigger};
     }
-    void PlaceVolume(const Entry& e) { volumes[size_t(e.collider->slot)] = VolumeOf(e); }
+    void PlaceVolume(const Entry& e) {
+        size_t slot = size_t(e.collider->slot);
+        placed[slot] = {Placed(e), e.collider->group};
+        volumes[slot] = VolumeOf(e, placed[slot].shape);
+    }
 
     btTransform ObjectTransform(const Entry& e) const {
         btTransform t;
@@ -416,10 +426,11 @@ struct PhysicsWorld::Impl {
     void GatherContacts() {
         grid.FindPairs(volumes, candidates);
         for (const VolumePair& pair : candidates) {
-            Entry& a = entries[pair.a];
-            Entry& b = entries[pair.b];
-            if (a.collider->group == b.collider->group) continue;  // one node or one contact group
-            if (ShapesOverlap(Placed(a), Placed(b))) contacts.AddOverlap(*a.collider, *b.collider);
+            const PlacedVolume& a = placed[pair.a];
+            const PlacedVolume& b = placed[pair.b];
+            if (a.group == b.group) continue;  // one node or one contact group
+            if (ShapesOverlap(a.shape, b.shape))
+                contacts.AddOverlap(*entries[pair.a].collider, *entries[pair.b].collider);
         }
     }
 };
@@ -453,6 +464,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     impl->entries.clear();
     impl->volumes.clear();
+    impl->placed.clear();
     impl->contacts.Clear();
     if (current == this) current = nullptr;
 }
@@ -553,7 +565,8 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot = int(impl->entries.size());
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->volumes.push_back(impl->VolumeOf(e));
+    impl->placed.push_back({impl->Placed(e), c.group});
+    impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
 }
@@ -567,9 +580,11 @@ void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
         entries[index] = std::move(entries.back());
         entries[index].collider->slot = int(index);
         impl->volumes[index] = impl->volumes.back();
+        impl->placed[index] = impl->placed.back();
     }
     entries.pop_back();
     impl->volumes.pop_back();
+    impl->placed.pop_back();
     c.world = nullptr;
     c.group = nullptr;
     c.slot = -1;

@@ -1,6 +1,7 @@
 #include "engine/physics/VolumeGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -10,6 +11,8 @@ namespace {
 constexpr double kMaxCells = 64.0;
 // Cell coordinates beyond this are treated as a wide volume (no overflow).
 constexpr double kMaxCoordinate = 1e8;
+
+uint8_t LayerIndex(uint32_t layerBit) { return uint8_t(layerBit ? std::countr_zero(layerBit) : 32); }
 
 bool Meet(uint32_t layerA, uint32_t meetsA, uint32_t layerB, uint32_t meetsB) {
     return (meetsA & layerB) && (meetsB & layerA);
@@ -28,19 +31,6 @@ double VolumeGrid::CellOf(float v) const { return std::floor(double(v) * double(
 
 uint32_t VolumeGrid::Slot(int x, int z) const {
     return ((uint32_t(x) * 73856093u) ^ (uint32_t(z) * 19349663u)) & mask;
-}
-
-void VolumeGrid::Fill(std::span<const GridVolume> volumes, bool fillTriggers) {
-    for (uint32_t i = 0; i < volumes.size(); ++i) {
-        if (volumes[i].trigger != fillTriggers) continue;
-        const Cells& c = cells[i];
-        for (int x = c.x0; x <= c.x1; ++x)
-            for (int z = c.z0; z <= c.z1; ++z) {
-                uint32_t s = Slot(x, z);
-                items[cursor[s]++] = {volumes[i].bounds, volumes[i].layerBit, volumes[i].meets, i};
-                if (fillTriggers) ++triggers[s];
-            }
-    }
 }
 
 void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) {
@@ -68,11 +58,17 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
         inserts += size_t(count);
     }
 
+    // Volumes in layer order, so each slot's items come grouped by layer.
+    byLayer.resize(n);
+    uint32_t layerStart[kLayers + 1] = {};
+    for (uint32_t i = 0; i < n; ++i) ++layerStart[LayerIndex(volumes[i].layerBit) + 1];
+    for (uint32_t l = 0; l < kLayers; ++l) layerStart[l + 1] += layerStart[l];
+    for (uint32_t i = 0; i < n; ++i) byLayer[layerStart[LayerIndex(volumes[i].layerBit)]++] = i;
+
     size_t slots = 64;
     while (slots < inserts) slots *= 2;
     mask = uint32_t(slots - 1);
     start.assign(slots + 1, 0);
-    triggers.assign(slots, 0);
     items.resize(inserts, Item{});
     for (uint32_t i = 0; i < n; ++i) {
         const Cells& c = cells[i];
@@ -81,23 +77,46 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     }
     for (size_t s = 0; s < slots; ++s) start[s + 1] += start[s];
     cursor.assign(start.begin(), start.end() - 1);
-    Fill(volumes, true);
-    Fill(volumes, false);
+    for (uint32_t i : byLayer) {
+        const Cells& c = cells[i];
+        const GridVolume& v = volumes[i];
+        Item item{v.bounds, v.layerBit, v.meets, i, LayerIndex(v.layerBit), v.trigger};
+        for (int x = c.x0; x <= c.x1; ++x)
+            for (int z = c.z0; z <= c.z1; ++z) items[cursor[Slot(x, z)]++] = item;
+    }
 
+    struct Run {
+        uint32_t layerBit, first, last;
+    };
+    Run runs[kLayers + 1];
     for (uint32_t s = 0; s < slots; ++s) {
-        uint32_t first = start[s], last = start[s + 1], lastTrigger = first + triggers[s];
-        for (uint32_t p = first; p < lastTrigger; ++p) {
+        uint32_t first = start[s], last = start[s + 1];
+        if (last - first < 2) continue;
+        int runCount = 0;
+        for (uint32_t p = first; p < last;) {
+            uint32_t q = p + 1;
+            while (q < last && items[q].layer == items[p].layer) ++q;
+            runs[runCount++] = {items[p].layerBit, p, q};
+            p = q;
+        }
+        // Each trigger against the runs of the layers it meets; two triggers
+        // meet once, from the later one in the slot.
+        for (uint32_t p = first; p < last; ++p) {
             const Item& a = items[p];
+            if (!a.trigger) continue;
             const ShapeBounds& bi = a.bounds;
-            for (uint32_t q = p + 1; q < last; ++q) {
-                const Item& b = items[q];
-                const ShapeBounds& bj = b.bounds;
-                if (!Meet(a.layerBit, a.meets, b.layerBit, b.meets) || a.index == b.index || !BoundsOverlap(bi, bj))
-                    continue;
-                // Reported from the cell of the overlap's low corner only.
-                if (Slot(int(CellOf(std::max(bi.lo.x, bj.lo.x))), int(CellOf(std::max(bi.lo.z, bj.lo.z)))) != s)
-                    continue;
-                out.push_back({std::min(a.index, b.index), std::max(a.index, b.index)});
+            for (int r = 0; r < runCount; ++r) {
+                if (!(a.meets & runs[r].layerBit)) continue;
+                for (uint32_t q = runs[r].first; q < runs[r].last; ++q) {
+                    const Item& b = items[q];
+                    if ((b.trigger && q >= p) || !(b.meets & a.layerBit) || a.index == b.index) continue;
+                    const ShapeBounds& bj = b.bounds;
+                    if (!BoundsOverlap(bi, bj)) continue;
+                    // Reported from the cell of the overlap's low corner only.
+                    if (Slot(int(CellOf(std::max(bi.lo.x, bj.lo.x))), int(CellOf(std::max(bi.lo.z, bj.lo.z)))) != s)
+                        continue;
+                    out.push_back({std::min(a.index, b.index), std::max(a.index, b.index)});
+                }
             }
         }
     }

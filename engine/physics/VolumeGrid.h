@@ -24,7 +24,7 @@ struct VolumePair {
 // The broad phase of contact pairs: volumes binned each step into a uniform
 // grid of square cells over the ground plane (x, z), hashed into a table
 // sized to the volumes; each slot keeps copies of its volumes' bounds side by
-// side. Each pair whose layers meet, whose bounds overlap and of which at
+// side, grouped by layer, so a trigger looks only at the layers it meets. Each pair whose layers meet, whose bounds overlap and of which at
 // least one is a trigger is reported once, from the cell that holds the low
 // corner of the two bounds' overlap. Volumes that meet no layer are skipped. Volumes wider than a few cells are tested
 // against every other volume instead. The arrays are kept between steps, so a
@@ -48,10 +48,12 @@ private:
     struct Item {
         ShapeBounds bounds;
         uint32_t layerBit, meets, index;
+        uint8_t layer;  // 32 for none
+        bool trigger;
     };
+    static constexpr uint32_t kLayers = 33;
     double CellOf(float v) const;
     uint32_t Slot(int x, int z) const;
-    void Fill(std::span<const GridVolume> volumes, bool triggers);
 
     float cellSize;
     float inverse;
@@ -60,8 +62,8 @@ private:
     std::vector<uint32_t> wide;     // volumes tested against all others
     std::vector<uint32_t> start;    // per slot: first item, then one past the last
     std::vector<uint32_t> cursor;   // per slot: next item to fill
-    std::vector<uint32_t> triggers; // per slot: how many of its items are triggers
-    std::vector<Item> items;        // volumes by slot, triggers first
+    std::vector<uint32_t> byLayer;  // volume indices in layer order
+    std::vector<Item> items;        // volumes by slot, in layer order
 };
 
 }  // namespace engine
