@@ -401,10 +401,10 @@ struct PhysicsWorld::Impl {
         void WalkVolumes() {
             glm::vec3 inverse;
             for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? kUnlimited : 1.0f / dir[i];
-            for (size_t k = 0; k < impl->entries.size(); ++k) {
-                Entry& e = impl->entries[k];
-                if (e.object || !(mask & LayerBit(e.layer))) continue;
-                const ShapeBounds& b = impl->volumes[k].bounds;
+            for (size_t k = 0; k < impl->volumes.size(); ++k) {
+                const GridVolume& v = impl->volumes[k];
+                if (!v.trigger || !(mask & v.layerBit)) continue;
+                const ShapeBounds& b = v.bounds;
                 float enter = 0.0f, leave = best;
                 for (int i = 0; i < 3 && enter <= leave; ++i) {
                     if (dir[i] == 0.0f) {
@@ -415,7 +415,7 @@ struct PhysicsWorld::Impl {
                     enter = std::max(enter, std::min(t0, t1));
                     leave = std::min(leave, std::max(t0, t1));
                 }
-                if (enter <= leave) Test(e);
+                if (enter <= leave && !impl->entries[k].object) Test(impl->entries[k]);
             }
         }
     };
@@ -643,10 +643,10 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
         btVector3 lo, hi;
         impl->broadphase.getBroadphaseAabb(lo, hi);
         if (query.hitTriggers)
-            for (size_t k = 0; k < impl->entries.size(); ++k)
-                if (!impl->entries[k].object) {
-                    lo.setMin(ToBt(impl->volumes[k].bounds.lo));
-                    hi.setMax(ToBt(impl->volumes[k].bounds.hi));
+            for (const GridVolume& v : impl->volumes)
+                if (v.trigger) {
+                    lo.setMin(ToBt(v.bounds.lo));
+                    hi.setMax(ToBt(v.bounds.hi));
                 }
         float far = 0.0f;
         for (int axis = 0; axis < 3; ++axis) {
