@@ -37,16 +37,20 @@ btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
 // The node's world position, rotation and scale in one walk up the parents
-// (the same values as Position(), Rotation() and LossyScale()).
-void WorldPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+// (the same values as Position(), Rotation() and LossyScale()), and its
+// contact group root (ContactGroupRoot()) from the same walk.
+const Node* WorldPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
     p = n->LocalPosition();
     q = n->LocalRotation();
     s = n->LocalScale();
+    const Node* group = n->IsContactGroup() ? n : nullptr;
     for (const Node* up = n->Parent(); up; up = up->Parent()) {
         p = up->LocalPosition() + up->LocalRotation() * (up->LocalScale() * p);
         q = up->LocalRotation() * q;
         s *= up->LocalScale();
+        if (!group && up->IsContactGroup()) group = up;
     }
+    return group ? group : n;
 }
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
@@ -278,7 +282,7 @@ struct PhysicsWorld::Impl {
         Collider* c = e.collider;
         glm::vec3 p, s;
         glm::quat q;
-        WorldPose(n, p, q, s);
+        const Node* group = WorldPose(n, p, q, s);
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
         e.fresh = false;
         e.position = p;
@@ -295,7 +299,6 @@ struct PhysicsWorld::Impl {
         }
         bool wantSimulated = e.body && !e.body->isKinematic;
         // A collider moved into or out of a contact group drops its old pairs.
-        const Node* group = n->ContactGroupRoot();
         bool regroup = group != c->group;
         c->group = group;
         bool rebuild = refreshAll || reshape || regroup || wantSimulated != e.simulated || n->Layer() != e.layer ||
