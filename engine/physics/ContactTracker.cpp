@@ -83,7 +83,8 @@ void ContactTracker::Deliver() {
     }
     pairs.swap(overlaps);
     overlaps.clear();
-    IndexPairs();
+    live = pairs.size();
+    indexed = false;  // listed when a collider first leaves
 
     delivering = true;
     for (size_t k = 0; k < pending.size(); ++k) {
@@ -106,7 +107,7 @@ void ContactTracker::Deliver() {
 
 void ContactTracker::IndexPairs() {
     epoch = nextEpoch++;
-    live = pairs.size();
+    indexed = true;
     // Count each collider's pairs, then give each its run and fill it in the
     // pairs' order.
     for (Pair& p : pairs)
@@ -142,6 +143,7 @@ void ContactTracker::EndContacts(Collider& c, bool notify) {
     uint64_t id = c.Id();
     // Mark first, then call back, so nested calls see a settled list.
     size_t firstExit = exits.size();
+    if (!indexed) IndexPairs();
     if (c.contactIndexed == epoch)
         for (uint32_t k = c.contactBegin; k < c.contactEnd; ++k) {
             Pair& p = pairs[byCollider[k]];
@@ -174,6 +176,7 @@ void ContactTracker::Clear() {
     byCollider.clear();
     epoch = 0;
     live = 0;
+    indexed = false;
 }
 
 }  // namespace engine

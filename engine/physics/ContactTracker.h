@@ -15,9 +15,10 @@ class Collider;
 // the walk is skipped from then on, and exits of a leaving collider are
 // delivered at once (EndContacts).
 //
-// Each delivery also lists every collider's pairs (indices into the pairs,
-// in order) so that a leaving collider finds its own pairs without walking
-// all of them. Pairs that end stay in place, marked, until the next delivery.
+// After each delivery, the first collider to leave lists every collider's
+// pairs (indices into the pairs, in order), so that each leaving collider
+// finds its own pairs without walking all of them. Pairs that end stay in
+// place, marked, until the next delivery.
 class ContactTracker {
 public:
     // Adds an overlapping pair found by the last step (any order of the two).
@@ -58,6 +59,7 @@ private:
     std::vector<Pending> pending;
     std::vector<uint32_t> byCollider;  // pair indices, grouped by collider
     uint64_t epoch = 0;                // of the current index
+    bool indexed = false;              // the index lists the current pairs
     size_t live = 0;                   // pairs not ended
     bool delivering = false;
     static inline uint64_t nextEpoch = 1;  // unique across worlds
