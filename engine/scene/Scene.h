@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 
@@ -127,6 +128,9 @@ private:
     std::vector<Ref<Component>> destroyComponents;
     std::vector<Node*> dormantRoots;
     std::vector<Ref<Component>> dormantComponents;  // added to live nodes inside a build scope
+    ScratchVectors<Node*> nodeScratch;
+    ScratchVectors<Ref<Node>> refScratch;
+    ScratchVectors<Ref<Component>> componentScratch;
     int building = 0;
     int buildIndex = -1;
     int pendingLoad = -1;
