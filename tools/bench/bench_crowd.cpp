@@ -205,6 +205,8 @@ void BM_CrowdFrame(benchmark::State& st) {
     st.counters["anim_ms"] = part[kAnimation] / frames;
     st.counters["ui_ms"] = part[kUi] / frames;
     st.counters["render_ms"] = part[kRender] / frames;
+    st.counters["meshes_drawn"] = double(run.collector.Frame().Instances());
+    st.counters["meshes_culled"] = double(run.collector.CulledCount());
     long alive = 0;
     for (auto* brain : run.scene.FindAll<Ostrel::BrainComponent>()) alive += brain->IsActiveAndEnabled();
     st.counters["alive"] = double(alive);
