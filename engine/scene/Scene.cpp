@@ -133,18 +133,24 @@ void Scene::SetNodeActive(Node* node, bool on) {
         Deactivate(node);
 }
 
-void Scene::Activate(Node* root) {
-    auto woke = nodeScratch.Borrow();
+void Scene::FlipActivity(Node* root, bool on, std::vector<Node*>& flipped) {
     auto stack = nodeScratch.Borrow();
     stack->push_back(root);
     while (!stack->empty()) {
         Node* n = stack->back();
         stack->pop_back();
-        if (!n->activeSelf || n->dormant || n->destroying || n->activeInHierarchy) continue;
-        n->activeInHierarchy = true;
-        woke->push_back(n);
+        const bool flips = on ? n->activeSelf && !n->dormant && !n->destroying && !n->activeInHierarchy
+                              : n->activeInHierarchy;
+        if (!flips) continue;
+        n->activeInHierarchy = on;
+        flipped.push_back(n);
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack->push_back(*it);
     }
+}
+
+void Scene::Activate(Node* root) {
+    auto woke = nodeScratch.Borrow();
+    FlipActivity(root, true, *woke);
     for (Node* n : *woke) {
         Ref<Node> alive(n);
         n->everActive = true;
@@ -157,16 +163,7 @@ void Scene::Activate(Node* root) {
 
 void Scene::Deactivate(Node* root) {
     auto slept = nodeScratch.Borrow();
-    auto stack = nodeScratch.Borrow();
-    stack->push_back(root);
-    while (!stack->empty()) {
-        Node* n = stack->back();
-        stack->pop_back();
-        if (!n->activeInHierarchy) continue;
-        n->activeInHierarchy = false;
-        slept->push_back(n);
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack->push_back(*it);
-    }
+    FlipActivity(root, false, *slept);
     for (Node* n : *slept)
         for (size_t i = 0; i < n->components.size(); ++i) {
             Component* c = n->components[i].get();

@@ -107,6 +107,10 @@ private:
 
     void Activate(Node* subtreeRoot);
     void Deactivate(Node* subtreeRoot);
+    // Sets activeInHierarchy to `on` down from `root` where it changes (a
+    // subtree that keeps its state is not entered), listing the changed
+    // nodes parents first, in sibling order.
+    void FlipActivity(Node* root, bool on, std::vector<Node*>& flipped);
     void BringAlive(Component* c);
     void GoLive(Component* c);
     void GoDormant(Component* c);
