@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -67,18 +68,22 @@ public:
     // Local transform.
     const glm::vec3& LocalPosition() const { return localPosition; }
     void SetLocalPosition(const glm::vec3& p) {
+        if (Same(p, localPosition)) return;  // the cached world pose stays right
         localPosition = p;
         LocalChanged();
     }
     const glm::quat& LocalRotation() const { return localRotation; }
     void SetLocalRotation(const glm::quat& q) {
-        localRotation = glm::normalize(q);
+        const glm::quat unit = glm::normalize(q);
+        if (Same(unit, localRotation)) return;
+        localRotation = unit;
         LocalChanged();
     }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return localScale; }
     void SetLocalScale(const glm::vec3& s) {
+        if (Same(s, localScale)) return;
         localScale = s;
         LocalChanged();
     }
@@ -175,6 +180,11 @@ private:
         return world;
     }
     void RefreshWorld() const;
+    // Bit for bit, so that a write of -0 over 0 still counts as a change.
+    template <class V>
+    static bool Same(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
     const glm::mat4& CachedLocal() const;
     void LocalChanged() {
         localStale = true;
