@@ -74,6 +74,7 @@ void Renderer::RenderNow() {
     const RenderFrame& frame = collector->Collect(Camera::Main(), Screen::Width(), Screen::Height(), &UiDrawList::Current());
     stats.meshBatches = int(frame.batches.size());
     stats.meshInstances = int(frame.Instances());
+    stats.meshesCulled = int(collector->CulledCount());
     stats.worldRuns = int(frame.worldRuns.size());
     stats.uiRuns = int(frame.uiRuns.size());
     stats.drawCalls = frame.DrawCalls();

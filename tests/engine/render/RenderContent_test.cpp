@@ -76,7 +76,7 @@ TEST_F(RenderContent, TemplatesShareOneBakedMeshAndMaterialAndDrawInOneBatch) {
     EXPECT_EQ(a->Find("Stone")->GetComponent<MeshRenderer>()->MeshName(), "Boulder");
 
     GetScene().CreateNode("Camera")->AddComponent<Camera>();
-    GetScene().FindNode("Camera")->SetPosition({0, 1, -10});
+    GetScene().FindNode("Camera")->SetPosition({2.5f, 1, -20});  // both trees in view
     Frame();
     EXPECT_EQ(renderer->Stats().meshBatches, 2) << "trees in one batch, stones (default material) in another";
     EXPECT_EQ(renderer->Stats().meshInstances, 4);
