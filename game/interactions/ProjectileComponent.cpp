@@ -47,6 +47,7 @@ void ProjectileComponent::ProjectileStuck(engine::Node* other) {
     if (auto* listener = other->GetComponent<DamageListener>())
         if (HealthComponent* health = listener->GetHealth()) health->TakeDamage(damage, nullptr, true);
     destroyAt = engine::Time::GameTime() + double(lifetime);
+    OnStuck.Raise(this, other);
 }
 
 }  // namespace Ostrel
