@@ -7,6 +7,7 @@
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/CreatureQueries.h"
 #include "game/creatures/HealthComponent.h"
+#include "game/creatures/LevelComponent.h"
 #include "game/framework/Bootstrap.h"
 #include "game/overlays/OverlayPhase.h"
 #include "game/overlays/ScreenProjection.h"
@@ -58,6 +59,8 @@ void DeathRecap::Record(double time) {
     engine::Node* player = PlayerCreature();
     if (!player || !player->ActiveInHierarchy()) return;
     RecapBuffer::Frame& frame = buffer.Begin(time);
+    engine::Camera* camera = engine::Camera::Main();
+    frame.camera = camera ? PoseOf(camera->GetNode()) : RecapPose{};
     frame.Add(PoseOf(player));
     const glm::vec3 here = player->Position();
     const float reach = radius * radius;
@@ -103,36 +106,50 @@ void DeathRecap::Play() {
     if (engine::Node* c = cameraNode.Get()) {
         cameraFrom = c->Position();
         cameraRotation = c->Rotation();
-        // The camera keeps its place relative to the player, as it followed it.
-        cameraOffset = cameraFrom - buffer.Newest().poses[0].position;
     }
     if (DefeatedScreenUI* s = screen.Get()) s->ShowRecap(true);
     Apply();
 }
 
 void DeathRecap::Apply() {
-    engine::Node* player = buffer.Newest().poses[0].node.Get();
     engine::Node* dealt = killer.Get();
-    glm::vec3 killerAt(0.0f);
-    bool killerSeen = false;
+    engine::Node* player = buffer.Newest().poses[0].node.Get();
+    // The view the player had then.
+    RecapPose view;
+    if (engine::Node* c = cameraNode.Get(); c && buffer.CameraAt(clock, view) && view.node.Get() == c) {
+        c->SetPosition(view.position);
+        c->SetRotation(view.rotation);
+    }
+    glm::vec3 killerAt(0.0f), playerAt(0.0f);
+    bool killerSeen = false, playerSeen = false;
     buffer.PosesAt(clock, [&](const RecapPose& pose) {
         engine::Node* node = pose.node.Get();
         if (!node || node->IsDestroying()) return;
         node->SetPosition(pose.position);
         node->SetRotation(pose.rotation);
         node->SetLocalScale(pose.scale);
-        if (node == player)
-            if (engine::Node* c = cameraNode.Get()) c->SetPosition(pose.position + cameraOffset);
         if (node == dealt) {
-            killerAt = pose.position + killerMarkOffset * pose.scale.y;
+            killerAt = MarkPoint(*node);
             killerSeen = true;
+        }
+        if (node == player) {
+            playerAt = MarkPoint(*node);
+            playerSeen = true;
         }
     });
     DefeatedScreenUI* s = screen.Get();
     if (!s) return;
     ScreenProjection projection = ScreenProjection::Of(engine::Camera::Main());
-    glm::vec3 point = projection.Valid() ? projection.ToScreen(killerAt) : glm::vec3(0.0f);
-    s->PlaceKillerMark(glm::vec2(point), killerSeen && projection.OnScreen(point));
+    glm::vec3 k = projection.Valid() ? projection.ToScreen(killerAt) : glm::vec3(0.0f);
+    s->PlaceKillerMark(glm::vec2(k), killerSeen && projection.OnScreen(k));
+    glm::vec3 p = projection.Valid() ? projection.ToScreen(playerAt) : glm::vec3(0.0f);
+    s->PlacePlayerMark(glm::vec2(p), playerSeen && projection.OnScreen(p));
+}
+
+glm::vec3 DeathRecap::MarkPoint(const engine::Node& creature) const {
+    // Over the creature's level label, which stands above it whatever its size.
+    if (const auto* level = creature.GetComponent<LevelComponent>()) return level->GetPosition();
+    return creature.Position() + killerMarkOffset;
 }
 
 void DeathRecap::Stop() {
@@ -144,6 +161,7 @@ void DeathRecap::Stop() {
     }
     if (DefeatedScreenUI* s = screen.Get()) {
         s->PlaceKillerMark(glm::vec2(0.0f), false);
+        s->PlacePlayerMark(glm::vec2(0.0f), false);
         s->ShowRecap(false);
     }
 }

@@ -18,18 +18,20 @@ class DefeatedScreenUI;
 class HealthComponent;
 
 // The recap of a death. During gameplay it records, at the buffer's fixed
-// rate, the poses of the player's creature and of every creature within
-// `radius` of it, and remembers which creature last dealt the player
+// rate, the poses of the camera, of the player's creature and of every
+// creature within `radius` of it, and remembers which creature last dealt the player
 // damage. On defeat it keeps the last seconds and offers them on the defeat
 // screen; asked, it plays them back `slowdown` times slower by moving the
-// recorded creatures and the camera (nothing is simulated again), marks the
+// recorded creatures and the camera to where they were (nothing is
+// simulated again), marks the
 // creature that dealt the death, and at the end, or on skip, gives the
 // defeat screen back. One per scene; it finds the defeat screen by kind.
 class DeathRecap : public engine::Component {
 public:
     float radius = 30.0f;
     float slowdown = 2.0f;
-    glm::vec3 killerMarkOffset{0.0f, 2.0f, 0.0f};  // above the killer's root, in world units
+    // Above a creature without a level label, from its root in world units.
+    glm::vec3 killerMarkOffset{0.0f, 2.0f, 0.0f};
 
     void Fields(engine::FieldVisitor& v);
     void OnEnable() override;
@@ -52,6 +54,7 @@ private:
     void Record(double time);
     void Defeated();
     void Apply();
+    glm::vec3 MarkPoint(const engine::Node& creature) const;
 
     RecapBuffer buffer;
     engine::Ref<DefeatedScreenUI> screen;
@@ -62,7 +65,7 @@ private:
     bool playing = false;
     bool frozen = false;
     engine::Ref<engine::Node> cameraNode;
-    glm::vec3 cameraFrom{0.0f}, cameraOffset{0.0f};
+    glm::vec3 cameraFrom{0.0f};
     glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Subscription placing, damaged, stateSeen, recapClick, skipClick;
 };

@@ -1,6 +1,7 @@
 #include "game/screens/DefeatedScreenUI.h"
 
 #include "engine/assets/Reflection.h"
+#include "engine/draw2d/Sprites.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/framework/UIManager.h"
@@ -18,6 +19,7 @@ void DefeatedScreenUI::Fields(engine::FieldVisitor& v) {
     v.Field("panel", panel);
     v.Field("recapView", recapView);
     v.Field("killerMark", killerMark);
+    v.Field("playerMark", playerMark);
 }
 
 void DefeatedScreenUI::Subscribe() {
@@ -27,6 +29,8 @@ void DefeatedScreenUI::Subscribe() {
     if (engine::Button* b = skipButton.Get()) skipClick = b->onClick.Subscribe([this] { OnSkipClicked.Raise(); });
     if (engine::Node* mark = killerMark.Get())
         if (auto* image = mark->GetComponent<engine::Image>()) image->SetSprite(MarkerSprite(EdibilityMark::Danger));
+    if (engine::Node* mark = playerMark.Get())
+        if (auto* image = mark->GetComponent<engine::Image>()) image->SetSprite(engine::Sprites::Ring(96, 12.0f));
 }
 
 void DefeatedScreenUI::Open() {
@@ -55,8 +59,7 @@ bool DefeatedScreenUI::ShowingRecap() const {
     return view && view->ActiveSelf();
 }
 
-void DefeatedScreenUI::PlaceKillerMark(glm::vec2 screenPoint, bool shown) {
-    engine::Node* mark = killerMark.Get();
+void DefeatedScreenUI::PlaceMark(engine::Node* mark, glm::vec2 screenPoint, bool shown) {
     if (!mark) return;
     if (mark->ActiveSelf() != shown) mark->SetActive(shown);
     if (auto* rect = mark->GetComponent<engine::UiRect>(); rect && shown) rect->SetPosition(screenPoint);

@@ -11,13 +11,14 @@ namespace Ostrel {
 // publish itself later). Taps while the restart is already under way are not
 // asked again. A second button asks for the recap of the death (shown only
 // while there is one to see); while the recap plays, the panel and the
-// screen's dimming give way to the recap view: its caption, a skip button
-// and the mark over the creature that dealt the death.
+// screen's dimming give way to the recap view: its caption, a skip button,
+// the mark over the creature that dealt the death and the player's own mark
+// (a creature that died is no longer drawn; its mark still shows its way).
 class DefeatedScreenUI : public UIScreen {
 public:
     engine::Ref<engine::Button> mainButton;
     engine::Ref<engine::Button> recapButton, skipButton;
-    engine::Ref<engine::Node> panel, recapView, killerMark;
+    engine::Ref<engine::Node> panel, recapView, killerMark, playerMark;
     engine::Event<> OnRecapClicked, OnSkipClicked;
 
     void Fields(engine::FieldVisitor& v);
@@ -29,10 +30,13 @@ public:
     // The recap view in place of the panel, or the panel back.
     void ShowRecap(bool playing);
     bool ShowingRecap() const;
-    // Puts the killer's mark on this screen point, or hides it.
-    void PlaceKillerMark(glm::vec2 screenPoint, bool shown);
+    // Puts the killer's mark (or the player's) on this screen point, or hides it.
+    void PlaceKillerMark(glm::vec2 screenPoint, bool shown) { PlaceMark(killerMark.Get(), screenPoint, shown); }
+    void PlacePlayerMark(glm::vec2 screenPoint, bool shown) { PlaceMark(playerMark.Get(), screenPoint, shown); }
 
 private:
+    static void PlaceMark(engine::Node* mark, glm::vec2 screenPoint, bool shown);
+
     engine::Subscription click, recapClick, skipClick;
     bool retrying = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -34,6 +35,7 @@ public:
 
     struct Frame {
         double time = 0.0;
+        RecapPose camera;  // the view the player had
         size_t count = 0;
         std::array<RecapPose, kPoses> poses;
         // False when the frame is full.
@@ -61,32 +63,27 @@ public:
     template <class Visit>
     void PosesAt(double time, Visit&& visit) const {
         if (size == 0) return;
-        size_t later = 0;
-        while (later + 1 < size && At(later).time < time) ++later;
-        const Frame& b = At(later);
-        // At or past a frame's own time that frame alone stands.
-        const Frame& a = later > 0 && time < b.time ? At(later - 1) : b;
-        float t = b.time > a.time ? float((time - a.time) / (b.time - a.time)) : 1.0f;
-        t = glm::clamp(t, 0.0f, 1.0f);
-        for (size_t i = 0; i < a.count; ++i) {
-            const RecapPose& from = a.poses[i];
+        float t = 0.0f;
+        auto [a, b] = Around(time, t);
+        for (size_t i = 0; i < a->count; ++i) {
+            const RecapPose& from = a->poses[i];
             const RecapPose* to = nullptr;
-            for (size_t j = 0; j < b.count && !to; ++j)
-                if (b.poses[j].node == from.node) to = &b.poses[j];
-            if (!to) {
-                visit(from);
-                continue;
-            }
-            RecapPose blended{from.node, glm::mix(from.position, to->position, t),
-                              glm::slerp(from.rotation, to->rotation, t), glm::mix(from.scale, to->scale, t)};
-            visit(blended);
+            for (size_t j = 0; j < b->count && !to; ++j)
+                if (b->poses[j].node == from.node) to = &b->poses[j];
+            visit(to ? Blend(from, *to, t) : from);
         }
     }
+    // Where the camera stood at `time`, blended the same way; false before any frame.
+    bool CameraAt(double time, RecapPose& out) const;
 
     // The storage, to check that it never moves or grows.
     const Frame* Storage() const { return frames.data(); }
 
 private:
+    // The frames on either side of `time` and the share `t` of the way between them.
+    std::pair<const Frame*, const Frame*> Around(double time, float& t) const;
+    static RecapPose Blend(const RecapPose& a, const RecapPose& b, float t);
+
     std::vector<Frame> frames;
     size_t first = 0;
     size_t size = 0;

@@ -139,18 +139,21 @@ TEST_F(Recap, TheRecapReplaysTheRecordedPosesSlowlyMarksTheKillerAndEndsOnTheDef
     EXPECT_FALSE(RecapButton()->GetNode()->ActiveSelf()) << "nothing to see before a death";
     // For six seconds the wolf walks two units a second across, the player
     // one unit a second ahead.
-    const glm::vec3 start = wolf->Position(), playerStart = player->Position();
+    // The camera follows the player; at the death it is taken elsewhere.
+    engine::Node* camera = engine::Camera::Main()->GetNode();
+    const glm::vec3 start = wolf->Position(), playerStart = player->Position(), behind(0, 11, -8);
     for (int frame = 0; frame < 360; ++frame) {
         wolf->SetPosition(start + glm::vec3(-2.0f / 60.0f * float(frame), 0, 0));
         player->SetPosition(playerStart + glm::vec3(0, 0, 1.0f / 60.0f * float(frame)));
+        camera->SetPosition(player->Position() + behind);
         game.host.Step();
     }
     const glm::vec3 end = wolf->Position();
     Kill(wolf);
     const RecapBuffer& ring = recap->Buffer();
     EXPECT_NEAR(ring.EndTime() - ring.StartTime(), double(RecapBuffer::kSeconds), 0.06);
-    engine::Node* camera = engine::Camera::Main()->GetNode();
-    const glm::vec3 cameraAtDeath = camera->Position();
+    const glm::vec3 cameraAfterDeath(100, 50, 100);
+    camera->SetPosition(cameraAfterDeath);
 
     Tap(RecapButton()->GetNode());
     ASSERT_TRUE(recap->Playing());
@@ -169,7 +172,9 @@ TEST_F(Recap, TheRecapReplaysTheRecordedPosesSlowlyMarksTheKillerAndEndsOnTheDef
     EXPECT_NEAR(mark.x, over.x, 1.0f) << "over the wolf";
     EXPECT_NEAR(mark.y, over.y, 1.0f) << "over the wolf";
     EXPECT_GT(mark.y, feet.y);
-    EXPECT_NE(camera->Position(), cameraAtDeath) << "the camera follows the player as it moved";
+    EXPECT_NEAR(glm::distance(camera->Position(), player->Position() + behind), 0.0f, 0.05f)
+        << "the view the player had then";
+    EXPECT_LT(player->Position().z, playerStart.z + 3.0f) << "the player is back where it was";
 
     Seconds(9.0f);
     EXPECT_FALSE(recap->Playing());
@@ -177,7 +182,7 @@ TEST_F(Recap, TheRecapReplaysTheRecordedPosesSlowlyMarksTheKillerAndEndsOnTheDef
     EXPECT_TRUE(screen->panel->ActiveSelf());
     EXPECT_FALSE(screen->killerMark->ActiveSelf());
     EXPECT_NEAR(glm::distance(wolf->Position(), end), 0.0f, 0.1f) << "left as it stood at the death";
-    EXPECT_EQ(camera->Position(), cameraAtDeath);
+    EXPECT_EQ(camera->Position(), cameraAfterDeath) << "the camera is given back";
     EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Defeated);
     // It can be seen again, and skipped.
     Tap(RecapButton()->GetNode());
