@@ -12,24 +12,19 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
-#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsSettings.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Time.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/FilePrefStore.h"
 #include "engine/ui/Button.h"
-#include "game/app/GameModule.h"
 #include "game/app/GameScene.h"
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/CreatureQueries.h"
 #include "game/creatures/HealthComponent.h"
 #include "game/screens/DefeatedScreenUI.h"
-#include "support/GameModules.h"
+#include "support/ShotRun.h"
 
 namespace {
 
@@ -61,7 +56,7 @@ public:
         engine::Log::Info("recap_shot: " + killer->Name() + " deals the death");
         engine::Ref<engine::Node> by(killer), victim(player);
         const glm::vec3 from = killer->Position();
-        for (float t = 0.0f; t < 1.0f && by && victim; t += 1.0f / 180.0f) {
+        for (float t = 0.0f; t < 1.0f && by && victim; t += engine::Time::DeltaTime() / 3.0f) {
             glm::vec3 to = victim->Position() + glm::normalize(from - victim->Position()) * 1.5f;
             by->SetPosition(glm::mix(from, to, t));
             co_await engine::NextFrame();
@@ -86,21 +81,9 @@ int main(int argc, char** argv) {
     engine::AppOptions options;
     int code = engine::ParseCommandLine(argc, argv, options);
     if (code >= 0) return code;
-
-    Ostrel::RegisterGame();
-    engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
-    if (!assets.LoadContent()) return engine::ReportContent(assets);
-    engine::Assets::SetCurrent(&assets);
-    engine::Scene::RegisterBuilder(kRecapShotScene, BuildRecapShot);
-    const std::string dataDir = testing_support::DataDirOr(options.dataDir, "ostrel-recap");
-    if (dataDir.empty()) return 1;
-    engine::FilePrefStore prefs(dataDir);
-    prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow",
-        "CurrentStage": "stages/meadow_0", "PlayerCreature": "creatures/omnivore_mouse",
+    // Straight into the first stage, as a retry leaves the save.
+    return testing_support::RunShotScene(options, kRecapShotScene, BuildRecapShot, "ostrel-recap",
+                                         R"({"IsFirstLaunch": false, "IsSkippingMenu": true,
+        "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_0", "PlayerCreature": "creatures/omnivore_mouse",
         "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": "creatures/omnivore_mouse"}]})");
-    engine::App app(options);
-    testing_support::GameModules modules(app);
-    if (!modules.input.Open()) return 2;
-    if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(modules.physics);
-    return app.Run(kRecapShotScene);
 }
