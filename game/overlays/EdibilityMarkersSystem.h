@@ -42,7 +42,7 @@ public:
     glm::vec4 dangerColor{0.84f, 0.37f, 0.0f, 1.0f};
     glm::vec4 hireColor{0.34f, 0.71f, 0.91f, 1.0f};
 
-    void Fields(engine::FieldVisitor& v);
+    void Fields(engine::FieldVisitor& v) override;
 
     // Links the team (for the joining mark) and reads the setting.
     void OnInit() override;
