@@ -183,6 +183,7 @@ void CreateEvolutionMapSystem::FinishWorld() {
     player->World = std::min(world + 1, lastIndex);
     player->LastWorld = player->World;
     Bootstrap::SaveGame();
+    if (world < lastIndex) OnWorldUnlocked.Raise(player->World);
     engine::Log::Info("Adding world progress!");
 }
 
@@ -255,6 +256,7 @@ void CreateEvolutionMapSystem::OnEvolutionSelected(EvolutionIcon* evolutionIcon)
     FocusCamera(evolutionIcon->GetNode());
     if (engine::VirtualCamera* camera = evolutionMapVirtualCamera.Get()) ZoomTo(camera, kChosenFov, kChosenZoomSeconds);
     Bootstrap::SaveGame();
+    OnFormChosen.Raise(creature);
     Bootstrap::ChangeGameState(EGamestate::MapCutscene);
 }
 

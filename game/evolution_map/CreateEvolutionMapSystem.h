@@ -18,6 +18,7 @@ namespace Ostrel {
 class EvolutionIcon;
 class EvolutionMapCard;
 class EvolutionStage;
+class ScriptableCreature;
 class ScriptableEvolutionChart;
 
 // Builds the evolution map of the current world when a stage is completed:
@@ -32,6 +33,10 @@ public:
     static constexpr float kZoomSeconds = 1.0f, kIntroPause = 0.65f;
     static constexpr float kChosenFov = 25.0f, kChosenZoomSeconds = 2.0f;
     static constexpr float kFocusDepth = -30.0f;
+    // The player chose the next form on the map (raised with that form).
+    static inline engine::Event<ScriptableCreature*> OnFormChosen;
+    // Finishing the furthest world opened the next one (raised with its number).
+    static inline engine::Event<int> OnWorldUnlocked;
 
     const engine::Template* evolutionMapTemplate = nullptr;
     std::vector<const engine::Template*> stageTemplates;  // columns, used in turn

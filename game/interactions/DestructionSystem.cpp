@@ -105,6 +105,7 @@ engine::Routine DestructionSystem::DemolishWait(engine::Ref<engine::Demolishable
     engine::Node* prop = destroyObject.Get();
     if (!demolishable || !prop) co_return;
     demolishable->Fracture();
+    OnPropBroken.Raise(prop);
     engine::Node* by = attacker.Get();
     if (by && by->GetComponent<PlayerComponent>() && VibrationsSystem::i)
         VibrationsSystem::i->Vibrate(int(engine::HapticKind::Success));
