@@ -3,13 +3,17 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/Template.h"
 #include "game/framework/ImageAsset.h"
 
 namespace Ostrel {
 
+class ScriptableEvolutionChart;
 class ScriptableStage;
 
-// One world: its stages in play order and its menu button images.
+// One world: its stages in play order, its menu button images and, when it
+// has its own, the chart of its evolutions and its evolution map's scenery
+// (left out, the map builder's own are used).
 class ScriptableTheme : public engine::Asset {
 public:
     std::string Name;
@@ -18,6 +22,8 @@ public:
     ImageAsset* UnlockedSprite = nullptr;
     std::vector<ScriptableStage*> Stages;
     bool IsUnlockedOnStart = false;
+    ScriptableEvolutionChart* EvolutionChart = nullptr;
+    const engine::Template* MapTemplate = nullptr;
 
     void Fields(engine::FieldVisitor& v) override;
 };
