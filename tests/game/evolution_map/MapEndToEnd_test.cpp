@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/data/ScriptableTheme.h"
 #include "game/evolution_map/EvolutionIcon.h"
 #include "game/evolution_map/EvolutionMapCard.h"
+#include "game/evolution_map/MapMarkers.h"
 #include "game/framework/Bootstrap.h"
 #include "game/overlays/WorldButtonUI.h"
 #include "game/world/MenuSystem.h"
@@ -244,5 +246,26 @@ INSTANTIATE_TEST_SUITE_P(Meadow, WorldUnlock,
                          ::testing::Values(UnlockCase{"MeadowFinished", 4, 1, true},
                                            UnlockCase{"MeadowNotFinished", 3, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The cutscene's island is part of the scene from the start; while a stage is
+// played it stays out of sight under the ground, so none of its props (the
+// first world's trees and rocks) stands among another world's scenery.
+TEST(MapScenery, StaysUnderTheGroundWhileAStageIsPlayed) {
+    MapRun run("scenery_under_ground", map_test::SaveOfLastStage());
+    run.Seconds(1.5f);
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    auto* holder = run.Scene().FindFirst<MapHolder>();
+    ASSERT_NE(holder, nullptr);
+    int drawn = 0;
+    for (engine::MeshRenderer* r : holder->GetNode()->GetComponentsInChildren<engine::MeshRenderer>()) {
+        ++drawn;
+        EXPECT_LT(r->GetNode()->Position().y, -10.0f) << r->GetNode()->Path() << " shows on the stage";
+    }
+    EXPECT_GT(drawn, 0);
+}
 
 }  // namespace
