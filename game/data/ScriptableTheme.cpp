@@ -14,6 +14,7 @@ void ScriptableTheme::Fields(engine::FieldVisitor& v) {
     v.Field("IsUnlockedOnStart", IsUnlockedOnStart);
     v.Field("EvolutionChart", EvolutionChart);
     v.Field("MapTemplate", MapTemplate);
+    v.Field("CutsceneScenery", CutsceneScenery);
 }
 
 }  // namespace Ostrel

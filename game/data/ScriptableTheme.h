@@ -12,8 +12,8 @@ class ScriptableEvolutionChart;
 class ScriptableStage;
 
 // One world: its stages in play order, its menu button images and, when it
-// has its own, the chart of its evolutions and its evolution map's scenery
-// (left out, the map builder's own are used).
+// has its own, the chart of its evolutions, its evolution map's scenery and
+// the props of the map cutscene's island (left out, the scene's own are used).
 class ScriptableTheme : public engine::Asset {
 public:
     std::string Name;
@@ -24,6 +24,7 @@ public:
     bool IsUnlockedOnStart = false;
     ScriptableEvolutionChart* EvolutionChart = nullptr;
     const engine::Template* MapTemplate = nullptr;
+    const engine::Template* CutsceneScenery = nullptr;
 
     void Fields(engine::FieldVisitor& v) override;
 };

@@ -269,3 +269,46 @@ TEST(MapScenery, StaysUnderTheGroundWhileAStageIsPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+struct IslandCase {
+    const char* name;
+    std::string (*save)();
+    const char* form;  // chosen on the map
+    bool ownScenery;   // the world brings its own island props
+    friend void PrintTo(const IslandCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MapIsland : public ::testing::TestWithParam<IslandCase> {};
+
+// A form chosen, the cutscene's island shows: in a world with props of its
+// own they stand in place of the scene's (the first world's), which go off.
+TEST_P(MapIsland, TheCutsceneIslandWearsTheWorldsOwnScenery) {
+    const IslandCase& c = GetParam();
+    MapRun run(std::string("island_") + c.name, c.save());
+    CompleteStage(run);
+    EvolutionIcon* icon = ChoosableIcon(run.Scene(), c.form);
+    ASSERT_NE(icon, nullptr) << c.form;
+    run.Tap(icon->GetNode());
+    auto* card = run.Scene().FindFirst<EvolutionMapCard>();
+    ASSERT_NE(card, nullptr);
+    run.Tap(card->GetNode());
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::MapCutscene);
+    run.Seconds(1.0f);  // the blend, then the island shows
+    auto* holder = run.Scene().FindFirst<MapHolder>();
+    ASSERT_NE(holder, nullptr);
+    engine::Node* scenes = holder->GetNode()->Find("Scenery");
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->ActiveInHierarchy(), !c.ownScenery);
+    engine::Node* own = holder->GetNode()->Find("Taiga Scenery");
+    EXPECT_EQ(own != nullptr && own->ActiveInHierarchy(), c.ownScenery);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, MapIsland,
+    ::testing::Values(IslandCase{"Meadow", map_test::SaveOfFirstStart, "creatures/herbivore_rabbit", false},
+                      IslandCase{"Taiga", map_test::SaveOfColdWorldStart, "creatures/taiga_herbivore_lemming", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

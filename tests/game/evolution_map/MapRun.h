@@ -119,6 +119,15 @@ inline std::string SaveOfFirstStart() {
         "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": "creatures/omnivore_mouse", "UsedCreatures": []}]})";
 }
 
+// The same at the start of the cold world, open after the Meadow.
+inline std::string SaveOfColdWorldStart() {
+    return R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "World": 1, "LastWorld": 1, "CurrentWorld": "worlds/taiga",
+        "CurrentStage": "stages/taiga_0", "PlayerCreature": "creatures/taiga_omnivore_penguin",
+        "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": null, "UsedCreatures": []},
+                               {"Progress": 0, "Stage": "stages/taiga_0", "Creature": "creatures/taiga_omnivore_penguin",
+                                "UsedCreatures": []}]})";
+}
+
 // A save in a stage of the Meadow, the stages before it played (a form
 // taken in each), the cold world not yet open.
 inline std::string SaveInMeadowStage(int stage) {
