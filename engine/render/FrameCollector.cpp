@@ -18,11 +18,29 @@ namespace engine {
 namespace {
 constexpr int kBatchIdleFramesKept = 300;
 enum Kind { kSprite, kLine, kParticles };
+// Black, with a bell-shaped opacity: full in the middle, easing off from
+// the start and fading out smoothly over the outer part, so the shadow has
+// no visible rim.
+SpritePtr ShadowDisc(int size) {
+    auto s = std::make_shared<Sprite>();
+    s->name = "ShadowDisc";
+    s->width = s->height = size;
+    s->pixels.assign(size_t(size) * size_t(size) * 4, 0);
+    const float h = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = glm::length(glm::vec2(float(x) + 0.5f - h, float(y) + 0.5f - h)) / h;
+            const float edge = std::clamp((1.0f - d) / 0.45f, 0.0f, 1.0f);  // the tail fades out by the edge
+            const float a = std::exp(-2.5f * d * d) * edge * edge * (3.0f - 2.0f * edge);
+            s->pixels[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(std::lround(a * 255.0f));
+        }
+    return s;
+}
 }  // namespace
 
 FrameCollector::FrameCollector()
     : defaultMaterial(Material::Make("Default", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))),
-      shadowSprite(Sprites::SoftDisc(64, glm::vec4(0, 0, 0, 1))),
+      shadowSprite(ShadowDisc(64)),
       particleSprite(Sprites::Circle(32)) {}
 
 FrameCollector::~FrameCollector() = default;
@@ -113,6 +131,7 @@ const RenderFrame& FrameCollector::CollectSubtree(const Node* root, const glm::m
     frame.cameraPosition = glm::vec3(glm::inverse(view) * glm::vec4(0, 0, 1e4f, 1));
     frame.clearColor = glm::vec4(0.0f);
     frame.settings.fog = false;
+    frame.settings.sky = false;  // a picture on a clear background
     forcedMaterial = std::move(overrideMaterial);
     if (root) CollectMeshesUnder(root, space);
     forcedMaterial.reset();

@@ -22,6 +22,10 @@ struct RenderStats {
     int meshInstances = 0;
     int worldRuns = 0;  // blended world draws: shadows, sprites, lines, particles
     int uiRuns = 0;
+    // Over the run so far (frames drawn by a live backend count alike).
+    long frames = 0;
+    long drawCallsTotal = 0;
+    int drawCallsMost = 0;
 };
 
 struct SnapshotOptions {
