@@ -46,7 +46,7 @@ public:
     glm::vec4 lineInactiveColor{1.0f, 1.0f, 1.0f, 0.4f};
     glm::vec3 stageSpawnPos{0.0f};
     glm::vec3 stageSpawnOffset{4.0f, 0.0f, 0.0f};
-    const ScriptableEvolutionChart* evolutionCharts = nullptr;
+    const ScriptableEvolutionChart* evolutionCharts = nullptr;  // a world without its own chart uses this
     engine::Ref<engine::VirtualCamera> completionCamera;
     engine::Ref<engine::VirtualCamera> evolutionMapVirtualCamera;
     glm::vec4 iconNextStageColor{0.19f, 0.19f, 0.25f, 0.8f};
@@ -60,6 +60,10 @@ public:
     void BuildProgressLine();
     void OnEvolutionSelected(EvolutionIcon* evolutionIcon);
     static void FocusCamera(engine::Node* targetTransform);
+
+    // The current world's own chart and map scenery, else the builder's.
+    const ScriptableEvolutionChart* Chart() const;
+    const engine::Template* MapTemplate() const;
 
     // The position of the current stage in the current world (0 when it is not there).
     int GetProgress() const;
