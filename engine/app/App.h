@@ -31,11 +31,16 @@ public:
 
 private:
     double RealNow() const;
+    // One turn of the loop: false once the run is over (quit, or the frame
+    // or time limit reached), else it ran one frame.
+    bool Step();
+    void LogRunEnd() const;
 
     static inline App* current = nullptr;
     Scene scene;
     double startReal = 0.0;
     double headlessReal = 0.0;  // the real clock of headless frames
+    double lastReal = 0.0;      // the real clock at the last live frame
 };
 
 }  // namespace engine

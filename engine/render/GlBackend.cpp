@@ -1,10 +1,16 @@
 // The OpenGL 3.3 core backend: instanced opaque meshes, then blended world
 // quads (shadows, sprites, lines, particles), then the UI, all into an
 // offscreen target that is blitted to the window (and read for screenshots).
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -116,9 +122,24 @@ bool Succeeded(GLuint id, GLenum status, void (*getiv)(GLuint, GLenum, GLint*),
     return false;
 }
 
+// The shaders are written for OpenGL 3.3 core. WebGL 2 takes the same
+// sources in its OpenGL ES 3.0 dialect: another version line and the
+// precision that dialect asks for.
+std::string ShaderSource(const char* source) {
+#ifdef __EMSCRIPTEN__
+    std::string_view text(source);
+    if (text.starts_with("#version")) text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + std::string(text);
+#else
+    return source;
+#endif
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = ShaderSource(source);
+    const char* sources[] = {text.c_str()};
+    glShaderSource(s, 1, sources, nullptr);
     glCompileShader(s);
     return Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, error) ? s : 0;
 }
@@ -205,11 +226,13 @@ GlBackend::~GlBackend() {
 }
 
 bool GlBackend::Init(std::string& error) {
+#ifndef __EMSCRIPTEN__  // a page's context is WebGL 2 or none
     if (epoxy_gl_version() < 33) {
         error = Format("OpenGL 3.3 is needed, the context offers {0}.{1}", epoxy_gl_version() / 10,
                        epoxy_gl_version() % 10);
         return false;
     }
+#endif
     meshProgram = Link(kMeshVertex, kMeshFragment, error);
     quadProgram = Link(kQuadVertex, kQuadFragment, error);
     if (!meshProgram || !quadProgram) return false;
