@@ -49,22 +49,30 @@ fetch_source() {
   echo "$dir"
 }
 
+# Configures, builds and installs one library into the prefix:
+#   build_library NAME SOURCE "MAKE TARGETS" "INSTALL FOLDERS" [cmake flags...]
+# (empty targets: all; install folders are under the build folder, "." the whole).
+build_library() {
+  local name="$1" src="$2" targets="$3" installs="$4" dir="$cache/build-$1" log="$cache/$1.log"
+  shift 4
+  say "building $name from $src"
+  rm -rf "$dir"
+  # shellcheck disable=SC2086 # the target and folder lists are split on purpose
+  ( emcmake cmake -S "$src" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" &&
+    emmake make -C "$dir" -j "$jobs" $targets &&
+    for sub in $installs; do cmake --install "$dir/$sub" || exit 1; done ) >"$log" 2>&1 \
+    || { tail -n 50 "$log" >&2; say "building $name failed; $log has the whole log"; exit 1; }
+}
+
 build_bullet() {
   [ -f "$prefix/lib/libBulletDynamics.a" ] && return 0
   local src
   src="$(fetch_source bullet bullet)"
-  say "building Bullet from $src"
-  rm -rf "$cache/build-bullet"
-  emcmake cmake -S "$src" -B "$cache/build-bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  build_library bullet "$src" "BulletCollision BulletDynamics LinearMath" \
+    "src/LinearMath src/BulletCollision src/BulletDynamics" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \
-    -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DCMAKE_POLICY_DEFAULT_CMP0077=NEW >"$cache/bullet.log" 2>&1 \
-    || { cat "$cache/bullet.log" >&2; exit 1; }
-  emmake make -C "$cache/build-bullet" -j "$jobs" BulletCollision BulletDynamics LinearMath >>"$cache/bullet.log" 2>&1 \
-    || { tail -n 50 "$cache/bullet.log" >&2; exit 1; }
-  for lib in LinearMath BulletCollision BulletDynamics; do
-    cmake --install "$cache/build-bullet/src/$lib" >>"$cache/bullet.log" 2>&1 || { tail -n 30 "$cache/bullet.log" >&2; exit 1; }
-  done
+    -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF
   # The headers that include the others, which the full install would add.
   cp "$src/src/btBulletCollisionCommon.h" "$src/src/btBulletDynamicsCommon.h" "$prefix/include/bullet/"
 }
@@ -73,13 +81,7 @@ build_sdl() {
   [ -f "$prefix/lib/libSDL2.a" ] && return 0
   local src
   src="$(fetch_source libsdl2 libsdl2)"
-  say "building SDL2 from $src"
-  rm -rf "$cache/build-sdl"
-  emcmake cmake -S "$src" -B "$cache/build-sdl" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF >"$cache/sdl.log" 2>&1 \
-    || { cat "$cache/sdl.log" >&2; exit 1; }
-  emmake make -C "$cache/build-sdl" -j "$jobs" >>"$cache/sdl.log" 2>&1 || { tail -n 50 "$cache/sdl.log" >&2; exit 1; }
-  cmake --install "$cache/build-sdl" >>"$cache/sdl.log" 2>&1 || { tail -n 30 "$cache/sdl.log" >&2; exit 1; }
+  build_library sdl2 "$src" "" "." -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 }
 
 build_bullet

@@ -1,12 +1,10 @@
 #include "engine/assets/FieldJson.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <set>
-#include <version>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Assets.h"
@@ -254,18 +252,13 @@ bool ReadFields(const Json& object, const std::function<void(FieldVisitor&)>& fi
 
 OrderedJson FloatJson(float value) {
     if (!std::isfinite(value)) return nullptr;  // JSON has no infinities; the reader reports it
+    // The fewest digits that read back as the same float (what a float
+    // to_chars gives, which not every standard library has).
     char buf[32];
-#if defined(__cpp_lib_to_chars)
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    *r.ptr = '\0';
-#else
-    // Standard libraries without float to_chars (the web build's): the
-    // fewest digits that read back as the same float.
     for (int digits = 1; digits <= std::numeric_limits<float>::max_digits10; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
         if (float(std::strtod(buf, nullptr)) == value) break;
     }
-#endif
     double shortest = std::strtod(buf, nullptr);
     // The shortest float text read as a double and narrowed must give the same float.
     return float(shortest) == value ? OrderedJson(shortest) : OrderedJson(double(value));
