@@ -37,7 +37,7 @@ usage: $0 play|test|build|bench|web [--debug|--sanitize] [-- flags]
   web    build the browser page into build/web (Bullet and SDL2 are built once from
          Debian's sources into ~/.cache/ostrel-web); --serve [port] then serves it on
          127.0.0.1 (default port 8080), --test plays it in headless Chromium;
-         --quick builds at -O1 without the wasm optimizer (what CI runs)
+         --quick builds at -O1 without the wasm optimizer, for a faster build
   --debug / --sanitize   the debug or the address+undefined sanitizer build (default: release)
 EOF
 }
