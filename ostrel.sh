@@ -102,6 +102,7 @@ web() {
   cmake --build build/web-build -j "${OSTREL_WEB_JOBS:-$(nproc)}"
   if [ -n "$test" ]; then
     mkdir -p build/web-test
+    node web/serve_test.mjs
     node web/browser_test.mjs build/web --shot build/web-test/canvas.png
   fi
   if [ -n "$serve" ]; then exec node web/serve.mjs build/web "$port"; fi

@@ -18,8 +18,14 @@ const kTypes = {
 export function serve(folder, port = 0) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    let name = decodeURIComponent(url.pathname);
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+      if (name.includes('\0')) throw new Error('a NUL in the path');
+    } catch {
+      response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad address\n');
+      return;
+    }
     if (name.endsWith('/')) name += 'index.html';
     const file = path.resolve(root, '.' + name);
     // Nothing outside the folder, whatever the path says.
@@ -34,6 +40,7 @@ export function serve(folder, port = 0) {
       }
       response.writeHead(200, {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': bytes.length,
         'Cache-Control': 'no-cache',
       });
       response.end(bytes);
