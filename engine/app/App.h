@@ -26,7 +26,8 @@ public:
     void Frame(float unscaledDelta);
 
     // Builds scene `buildIndex` and runs until the frame or time limit of the
-    // options, or until RequestQuit. Returns the process exit code.
+    // options, or until RequestQuit. Returns the process exit code; in a web
+    // page it does not return, the browser's animation frames run the loop.
     int Run(int buildIndex = 0);
 
 private:
