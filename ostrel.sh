@@ -4,6 +4,7 @@
 #   ./ostrel.sh test [--debug|--sanitize]
 #   ./ostrel.sh build [--debug|--sanitize]
 #   ./ostrel.sh bench [-- benchmark flags...]
+#   ./ostrel.sh web [--serve [port]|--test] [--quick]
 #   ./ostrel.sh --help
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,7 +15,7 @@ PACKAGES=(build-essential cmake pkg-config git googletest libgtest-dev libbenchm
 
 install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -25,13 +26,19 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 }
 
+WEB_PACKAGES=(emscripten node-acorn chromium fonts-dejavu-core cmake make dpkg-dev
+  libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev libtinygltf-dev)
 usage() {
   cat <<EOF
-usage: $0 play|test|build|bench [--debug|--sanitize] [-- flags]
+usage: $0 play|test|build|bench|web [--debug|--sanitize] [-- flags]
   play   set up, build and run the game; flags after -- go to the game (-- --help lists them)
   test   set up, build and run the tests; flags go to ctest (e.g. -R Window); fails when none match
   build  set up and build
   bench  build and run the benchmarks; flags go to the benchmark runner
+  web    build the browser page into build/web (Bullet and SDL2 are built once from
+         Debian's sources into ~/.cache/ostrel-web); --serve [port] then serves it on
+         127.0.0.1 (default port 8080), --test plays it in headless Chromium;
+         --quick builds at -O1 without the wasm optimizer, for a faster build
   --debug / --sanitize   the debug or the address+undefined sanitizer build (default: release)
 EOF
 }
@@ -52,7 +59,7 @@ done
 
 build_dir="build/$variant"
 configure_and_build() {
-  install_packages
+  install_packages "${PACKAGES[@]}"
   local flags=()
   case "$variant" in
     release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
@@ -69,8 +76,42 @@ configure_and_build() {
   cmake --build "$build_dir" -j "$(nproc)"
 }
 
+# The browser build: its own build tree (build/web-build) and the page in build/web.
+web() {
+  local serve="" port=8080 test="" quick=""
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --serve) serve=1; shift; if [[ "${1:-}" =~ ^[0-9]+$ ]]; then port="$1"; shift; fi ;;
+      --test) test=1; shift ;;
+      --quick) quick=1; shift ;;
+      *) echo "web: unknown flag '$1'" >&2; usage >&2; exit 2 ;;
+    esac
+  done
+  install_packages "${WEB_PACKAGES[@]}"
+  # The compiler's script optimizer needs the system's acorn module.
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  local prefix level=-O3
+  prefix="$(web/deps.sh)"
+  # A quick build optimizes little (the level also reaches the link, where
+  # -O1 leaves out the wasm optimizer), for CI's time budget.
+  [ -n "$quick" ] && level=-O1
+  local flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=$level -DNDEBUG")
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  emcmake cmake -S . -B build/web-build "${flags[@]}" "${launcher[@]}" -DOSTREL_WEB_PREFIX="$prefix" \
+    -DOSTREL_WEB_SITE_DIR="$PWD/build/web" >/dev/null
+  cmake --build build/web-build -j "${OSTREL_WEB_JOBS:-$(nproc)}"
+  if [ -n "$test" ]; then
+    mkdir -p build/web-test
+    node web/serve_test.mjs
+    node web/browser_test.mjs build/web --shot build/web-test/canvas.png
+  fi
+  if [ -n "$serve" ]; then exec node web/serve.mjs build/web "$port"; fi
+}
+
 case "$cmd" in
   build) configure_and_build ;;
+  web) web "$@" ;;
   play)
     configure_and_build
     exec "$build_dir/ostrel" "$@" ;;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,8 +15,10 @@
 namespace engine {
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+#ifndef __EMSCRIPTEN__
 // A paused window redraws this often, so it costs next to nothing.
 constexpr int kPausedFrameRate = 10;
+#endif
 }  // namespace
 
 App::App(AppOptions opts) : FrameLoop(std::move(opts)) {
@@ -81,35 +86,60 @@ void App::Frame(float unscaledDelta) {
 int App::Run(int buildIndex) {
     Log::Info(Format("Seed: {0}", options.seed));
     scene.Build(buildIndex);
-    double lastReal = RealNow();
-    while (!QuitRequested()) {
-        if (options.frames >= 0 && framesRun >= options.frames) break;
-        if (options.seconds >= 0 && Time::GameTime() >= options.seconds - 1e-9) break;
-        float delta = options.frameDelta;
-        if (!options.headless) {
-            double now = RealNow();
-            int rate = Time::Paused() ? kPausedFrameRate : TargetFrameRate();
-            if (rate > 0) {
-                double wait = 1.0 / rate - (now - lastReal);
-                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-                now = RealNow();
+    lastReal = RealNow();
+#ifdef __EMSCRIPTEN__
+    // A page runs its frames on the browser's animation frames. This call
+    // does not return: the loop and everything the caller holds live on
+    // with the page.
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            if (!static_cast<App*>(app)->Step()) {
+                emscripten_cancel_main_loop();
+                static_cast<App*>(app)->LogRunEnd();
             }
-            delta = float(std::min(now - lastReal, 0.1));
-            lastReal = now;
-        }
-        const double before = RealNow();
-        Frame(delta);
-        const double cost = RealNow() - before;
-        busySeconds += cost;
-        slowestFrame = std::max(slowestFrame, cost);
+        },
+        this, 0, true);
+#else
+    while (Step()) {
     }
-    Log::Info(Format("Ran {0} frames, {1} simulated seconds, {2} s wall time", framesRun,
-                     Time::GameTime(), RealNow()));
+    LogRunEnd();
+#endif
+    return exitCode;
+}
+
+bool App::Step() {
+    if (QuitRequested()) return false;
+    if (options.frames >= 0 && framesRun >= options.frames) return false;
+    if (options.seconds >= 0 && Time::GameTime() >= options.seconds - 1e-9) return false;
+    float delta = options.frameDelta;
+    if (!options.headless) {
+        double now = RealNow();
+#ifndef __EMSCRIPTEN__  // the browser paces a page's frames itself
+        int rate = Time::Paused() ? kPausedFrameRate : TargetFrameRate();
+        if (rate > 0) {
+            double wait = 1.0 / rate - (now - lastReal);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            now = RealNow();
+        }
+#endif
+        delta = float(std::min(now - lastReal, 0.1));
+        lastReal = now;
+    }
+    const double before = RealNow();
+    Frame(delta);
+    const double cost = RealNow() - before;
+    busySeconds += cost;
+    slowestFrame = std::max(slowestFrame, cost);
+    return true;
+}
+
+void App::LogRunEnd() const {
+    Log::Info(Format("Ran {0} frames, {1} simulated seconds, {2} s wall time", framesRun, Time::GameTime(),
+                     RealNow()));
     // What a frame costs without the wait for the next one (window runs wait).
     if (!options.headless && framesRun > 0)
         Log::Info(Format("Frame cost: {0} ms on average, {1} ms at most", busySeconds * 1000.0 / double(framesRun),
                          slowestFrame * 1000.0));
-    return exitCode;
 }
 
 }  // namespace engine

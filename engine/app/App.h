@@ -26,17 +26,23 @@ public:
     void Frame(float unscaledDelta);
 
     // Builds scene `buildIndex` and runs until the frame or time limit of the
-    // options, or until RequestQuit. Returns the process exit code.
+    // options, or until RequestQuit. Returns the process exit code; in a web
+    // page it does not return, the browser's animation frames run the loop.
     int Run(int buildIndex = 0);
 
 private:
     double RealNow() const;
+    // One turn of the loop: false once the run is over (quit, or the frame
+    // or time limit reached), else it ran one frame.
+    bool Step();
+    void LogRunEnd() const;
 
     static inline App* current = nullptr;
     Scene scene;
     double startReal = 0.0;
     double headlessReal = 0.0;  // the real clock of headless frames
     double busySeconds = 0.0, slowestFrame = 0.0;  // time spent in frames, for the frame-cost line
+    double lastReal = 0.0;      // the real clock at the last live frame
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/assets/FieldJson.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <set>
@@ -252,9 +252,13 @@ bool ReadFields(const Json& object, const std::function<void(FieldVisitor&)>& fi
 
 OrderedJson FloatJson(float value) {
     if (!std::isfinite(value)) return nullptr;  // JSON has no infinities; the reader reports it
+    // The fewest digits that read back as the same float (what a float
+    // to_chars gives, which not every standard library has).
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    *r.ptr = '\0';
+    for (int digits = 1; digits <= std::numeric_limits<float>::max_digits10; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
+        if (float(std::strtod(buf, nullptr)) == value) break;
+    }
     double shortest = std::strtod(buf, nullptr);
     // The shortest float text read as a double and narrowed must give the same float.
     return float(shortest) == value ? OrderedJson(shortest) : OrderedJson(double(value));

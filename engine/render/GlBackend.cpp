@@ -1,15 +1,20 @@
-// The OpenGL 3.3 core backend: the sky gradient, instanced opaque meshes,
-// then blended world quads (shadows, sprites, lines, particles), then the UI,
-// all into an offscreen target that is blitted to the window (and read for
-// screenshots). The main target is multisampled (4x where the driver offers
-// it) and resolved after each frame. Meshes and the sky are lit in linear
-// space and written as sRGB; quads and the UI blend their authored sRGB
-// colours as they are.
+// The OpenGL 3.3 core backend (OpenGL ES 3.0 in the browser): the sky
+// gradient, instanced opaque meshes, then blended world quads (shadows,
+// sprites, lines, particles), then the UI, all into an offscreen target that
+// is blitted to the window (and read for screenshots). The main target is
+// multisampled (4x where the driver offers it) and resolved after each frame.
+// Meshes and the sky are lit in linear space and written as sRGB; quads and
+// the UI blend their authored sRGB colours as they are.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -19,6 +24,15 @@
 
 namespace engine {
 namespace {
+
+// The main target. OpenGL ES has no switch for the sRGB encoding of writes
+// (every write to an sRGB target is encoded), so in the browser the target
+// is plain and the mesh and sky shaders encode their linear light themselves.
+#ifdef __EMSCRIPTEN__
+constexpr GLenum kTargetFormat = GL_RGBA8;
+#else
+constexpr GLenum kTargetFormat = GL_SRGB8_ALPHA8;
+#endif
 
 const char* kMeshVertex = R"(#version 330 core
 // The exact sRGB curve, as engine/render/ColorSpace.h has it: vertex colours
@@ -44,6 +58,11 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(#version 330 core
+#ifdef OSTREL_ENCODE_SRGB
+vec3 ToSrgb(vec3 c) {
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+}
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -63,11 +82,17 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
+vec4 Encoded(vec4 c) {
+#ifdef OSTREL_ENCODE_SRGB
+    c.rgb = ToSrgb(c.rgb);
+#endif
+    return c;
+}
 void main() {
     // Every colour here is linear (the backend converts the uniforms); the
     // target's sRGB encoding writes the result as sRGB.
     vec4 base = uVertexColors == 1 ? uColor * vColor : uColor;
-    if (uUnlit == 1) { outColor = base; return; }
+    if (uUnlit == 1) { outColor = Encoded(base); return; }
     // World space is x right, y up, z forward (away from the viewer), so the
     // face normal towards the viewer is dFdy x dFdx.
     vec3 n = uFlat == 1 ? normalize(cross(dFdy(vWorld), dFdx(vWorld))) : normalize(vNormal);
@@ -86,7 +111,7 @@ void main() {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
-    outColor = vec4(color, base.a);
+    outColor = Encoded(vec4(color, base.a));
 }
 )";
 
@@ -101,6 +126,11 @@ void main() {
 )";
 
 const char* kSkyFragment = R"(#version 330 core
+#ifdef OSTREL_ENCODE_SRGB
+vec3 ToSrgb(vec3 c) {
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+}
+#endif
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uSkyTop;
@@ -112,6 +142,9 @@ void main() {
     vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
     float up = smoothstep(0.0, 0.75, ray.y);
     outColor = vec4(mix(uSkyHorizon, uSkyTop, sqrt(up)), 1.0);
+#ifdef OSTREL_ENCODE_SRGB
+    outColor.rgb = ToSrgb(outColor.rgb);
+#endif
 }
 )";
 
@@ -165,9 +198,25 @@ bool Succeeded(GLuint id, GLenum status, void (*getiv)(GLuint, GLenum, GLint*),
     return false;
 }
 
+// The shaders are written for OpenGL 3.3 core. WebGL 2 takes the same
+// sources in its OpenGL ES 3.0 dialect: another version line and the
+// precision that dialect asks for.
+std::string ShaderSource(const char* source) {
+#ifdef __EMSCRIPTEN__
+    std::string_view text(source);
+    if (text.starts_with("#version")) text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n#define OSTREL_ENCODE_SRGB 1\n" +
+           std::string(text);
+#else
+    return source;
+#endif
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = ShaderSource(source);
+    const char* sources[] = {text.c_str()};
+    glShaderSource(s, 1, sources, nullptr);
     glCompileShader(s);
     return Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, error) ? s : 0;
 }
@@ -267,11 +316,13 @@ GlBackend::~GlBackend() {
 }
 
 bool GlBackend::Init(std::string& error) {
+#ifndef __EMSCRIPTEN__  // a page's context is WebGL 2 or none
     if (epoxy_gl_version() < 33) {
         error = Format("OpenGL 3.3 is needed, the context offers {0}.{1}", epoxy_gl_version() / 10,
                        epoxy_gl_version() % 10);
         return false;
     }
+#endif
     meshProgram = Link(kMeshVertex, kMeshFragment, error);
     quadProgram = Link(kQuadVertex, kQuadFragment, error);
     skyProgram = Link(kSkyVertex, kSkyFragment, error);
@@ -370,7 +421,7 @@ void GlBackend::Bind(RenderTarget& t, int width, int height) {
         t.width = width;
         t.height = height;
         glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, kTargetFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -396,7 +447,7 @@ bool GlBackend::MakeMultisampled(RenderTarget& t) {
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {  // forget earlier errors
     }
     glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_SRGB8_ALPHA8, t.width, t.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, kTargetFormat, t.width, t.height);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, t.width, t.height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
@@ -472,7 +523,9 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     // Meshes and the sky write linear light, which the sRGB target encodes;
     // everything else writes (and blends) its sRGB colours as they are.
+#ifndef __EMSCRIPTEN__
     glEnable(GL_FRAMEBUFFER_SRGB);
+#endif
     if (frame.hasCamera && !frame.batches.empty()) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -523,7 +576,9 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
     }
     // After the meshes, so the depth test skips every covered pixel.
     if (frame.DrawsSky()) DrawSky(frame, viewProjection);
+#ifndef __EMSCRIPTEN__
     glDisable(GL_FRAMEBUFFER_SRGB);
+#endif
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -115,8 +118,14 @@ bool FilePrefStore::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (auto& [k, v] : values) json[k] = v;
     std::string error;
-    if (WriteFileAtomic(path, json.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n", &error))
+    if (WriteFileAtomic(path, json.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n", &error)) {
+#ifdef __EMSCRIPTEN__
+        // A page's data folder is a copy in memory of the browser's storage
+        // (web/page.js); the save is kept once the copy is written back.
+        EM_ASM(Module.syncDataFolder());
+#endif
         return true;
+    }
     Log::Error(Format("Could not save preferences: {0}", error));
     return false;
 }

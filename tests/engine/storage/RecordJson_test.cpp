@@ -127,6 +127,16 @@ TEST_F(RecordJsonTest, FloatsRoundTripBitForBit) {
     }
 }
 
+TEST_F(RecordJsonTest, FloatsAreWrittenWithTheFewestDigitsThatReadBack) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{0.1f, "0.1"},          {0.3f, "0.3"},           {2.5f, "2.5"},
+                 {1.0f / 3.0f, "0.33333334"}, {123456.789f, "123456.79"}, {-7.0e-10f, "-7e-10"},
+                 {16777217.0f, "16777216.0"}, {3.4028235e38f, "3.4028235e+38"}, {1e-45f, "1e-45"}};
+    for (const auto& c : cases) EXPECT_EQ(engine::FloatJson(c.value).dump(), c.text) << c.value;
+}
+
 TEST_F(RecordJsonTest, OverwriteKeepsAbsentMembersAndReportsWrongKinds) {
     Save s;
     s.World = 4;
