@@ -17,6 +17,8 @@
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/FoodComponent.h"
+#include "game/creatures/HealthComponent.h"
+#include "game/creatures/PoisonComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/UnitComponent.h"
 #include "game/evolution_map/EvolutionIcon.h"
@@ -41,8 +43,14 @@ constexpr double kStuckCheckSeconds = 1.5;
 constexpr float kReachedDistance = 1.0f;  // on top of the food
 constexpr double kGiveUpSeconds = 2.0;     // on a food this long without eating it: leave it
 constexpr double kForgetSeconds = 20.0;
+// A creature is worth chasing only when it is much nearer than plain food:
+// each bite it still takes (with the push back after it) counts as this many
+// world units of walking.
+constexpr float kBiteDistance = 2.5f;
 // The map after a completed stage: the zoom, the cut and the view's glide onto the current form.
 constexpr double kMapSettleSeconds = 4.0;
+// A death this soon after play began is the stage's fault, not the player's.
+constexpr double kSpawnSafeSeconds = 10.0;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -71,6 +79,7 @@ void AutoplayBot::OnStateChanged(int state) {
     switch (EGamestate(state)) {
     case EGamestate::Gameplay:
         if (tally.stageStart < 0.0) tally.stageStart = now;
+        tally.playSince = now;
         break;
     case EGamestate::Completed: {
         ++tally.stagesCompleted;
@@ -80,7 +89,14 @@ void AutoplayBot::OnStateChanged(int state) {
             if (auto* evolution = player->GetComponent<EvolutionComponent>()) tally.points += evolution->GetPoints();
         break;
     }
-    case EGamestate::Defeated: ++tally.deaths; break;
+    case EGamestate::Defeated: {
+        ++tally.deaths;
+        if (tally.playSince >= 0.0 && now - tally.playSince < kSpawnSafeSeconds) ++tally.earlyDeaths;
+        const size_t stage = size_t(tally.stagesCompleted);
+        if (tally.stageDeaths.size() <= stage) tally.stageDeaths.resize(stage + 1, 0);
+        ++tally.stageDeaths[stage];
+        break;
+    }
     case EGamestate::MapCutscene:
         // The card's form is the one chosen: the cutscene walks to it.
         if (auto* card = engine::Scene::Current()->FindFirst<EvolutionMapCard>())
@@ -216,7 +232,8 @@ void AutoplayBot::Steer() {
         if (distance < kThreatRadius) flee += Normalised(away) * (1.0f - distance / kThreatRadius);
     });
 
-    // Toward the nearest food the diet rule allows.
+    // Toward the nearest food the diet rule allows, creatures counted as far as
+    // the bites they take; stinging prey is left alone, as a player soon learns.
     const double now = engine::Time::GameTime();
     foods.clear();
     for (engine::Node* root : scene.Roots()) root->GetComponentsInChildren<FoodComponent>(foods, false);
@@ -229,9 +246,12 @@ void AutoplayBot::Steer() {
     float nearest = std::numeric_limits<float>::max();
     for (FoodComponent* food : foods) {
         if (food == myFood || !food->IsActiveAndEnabled() || !brain->CanEatFood(*food)) continue;
+        if (food->GetComponent<PoisonComponent>()) continue;
         if (std::find(passedBy.begin(), passedBy.end(), food) != passedBy.end()) continue;
         const glm::vec2 to = Flat(food->GetNode()->Position()) - here;
-        const float distance = glm::length(to);
+        const HealthComponent* health = food->GetHealth();
+        const float bites = health ? float(std::max(health->GetHealthAmount() - 1, 0)) : 0.0f;
+        const float distance = glm::length(to) + kBiteDistance * bites;
         if (distance < nearest) {
             nearest = distance;
             toFood = to;
@@ -245,7 +265,7 @@ void AutoplayBot::Steer() {
     } else if (nearest < std::numeric_limits<float>::max()) {
         want += Normalised(toFood);
         // A food reached and not eaten (too hard, or out of the mouth's reach) is left behind for a while.
-        if (nearest > kReachedDistance) {
+        if (glm::length(toFood) > kReachedDistance) {
             reachedSince = -1.0;
         } else if (reachedSince < 0.0) {
             reachedSince = now;
@@ -292,6 +312,16 @@ std::string AutoplayBot::Summary() const {
     if (tally.stageStart >= 0.0)
         line += engine::Format(" (stage {0} under way for {1} s)", tally.stagesCompleted + 1,
                                std::round((engine::Time::GameTime() - tally.stageStart) * 10.0) / 10.0);
+    // Deaths for every stage begun, so that a stage without any still has its column.
+    std::string deaths;
+    const size_t begun = size_t(tally.stagesCompleted) + (tally.stageStart >= 0.0 ? 1 : 0);
+    for (size_t s = 0; s < std::max(begun, tally.stageDeaths.size()); ++s)
+        deaths += engine::Format("{0}{1}", deaths.empty() ? "" : ", ", s < tally.stageDeaths.size() ? tally.stageDeaths[s] : 0);
+    line += "; deaths per stage " + (deaths.empty() ? std::string("-") : deaths) +
+            engine::Format(" ({0} in the first 10 s)", tally.earlyDeaths);
+    std::string forms;
+    for (const std::string& form : tally.forms) forms += (forms.empty() ? "" : ", ") + form;
+    if (!forms.empty()) line += "; forms " + forms;
     return line;
 }
 

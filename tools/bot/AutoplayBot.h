@@ -33,6 +33,9 @@ public:
     struct Tally {
         int stagesCompleted = 0;
         int deaths = 0;
+        std::vector<int> stageDeaths;     // deaths by stage, the stage under way last
+        int earlyDeaths = 0;              // deaths within the first ten seconds of a stage or a retry
+        double playSince = -1.0;          // when play last began, at a stage's start or a retry
         float points = 0.0f;              // points of completed stages
         std::vector<double> stageTimes;   // game seconds from a stage's start to its completion, retries included
         double stageStart = -1.0;         // when the stage under way began (negative: none)
@@ -43,7 +46,8 @@ public:
     void Poll() override;
 
     const Tally& GetTally() const { return tally; }
-    // "Bot: stages completed 1, deaths 0, points 120, time per stage 83.4 s"
+    // "Bot: stages completed 1, deaths 0, points 120, time per stage 83.4 s; deaths per stage 0, 0;
+    // forms creatures/omnivore_bird"
     std::string Summary() const;
 
 private:

@@ -122,10 +122,10 @@ inline std::string SaveOfFirstStart() {
 // A save in the first world's last stage, every stage before it played.
 inline std::string SaveOfLastStage() {
     return R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_4",
-        "PlayerCreature": "creatures/herbivore_deer", "LevelsTotal": 4,
+        "PlayerCreature": "creatures/herbivore_goat", "LevelsTotal": 4,
         "EvolutionProgress": ["creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer",
                               "creatures/herbivore_rabbit"],
-        "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_deer",
+        "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_goat",
                                 "UsedCreatures": []}]})";
 }
 

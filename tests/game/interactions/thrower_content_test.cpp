@@ -1,0 +1,73 @@
+// The Meadow's thrower as the game's content holds it: the monkey's aiming,
+// thrower, held dart and the dart it throws, wired from its own template.
+#include <gtest/gtest.h>
+
+#include "ThrowFixture.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/render/Camera.h"
+#include "game/creatures/AimingComponent.h"
+#include "game/creatures/VisionComponent.h"
+#include "support/GameContent.h"
+
+namespace {
+using namespace Ostrel;
+
+class ThrowerContent : public throw_test::ThrowTest {
+protected:
+    engine::Assets& content = testing_support::GameContent();
+
+    void SetUp() override {
+        ASSERT_TRUE(content.Errors().empty()) << content.Errors().front().Text();
+        engine::Assets::SetCurrent(&content);
+        // The game's layer matrix: a dart meets food volumes, not sight spheres.
+        const auto* settings = content.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId);
+        ASSERT_NE(settings, nullptr);
+        settings->ApplyTo(physics);
+        // The game's camera looks down on the meadow from behind the player.
+        engine::Node* eye = scene.CreateNode("Main Camera");
+        eye->SetPosition({0, 12, -10});
+        eye->LookAt({0, 0, 3});
+        eye->AddComponent<engine::Camera>()->isMain = true;
+    }
+    void TearDown() override { engine::Assets::SetCurrent(nullptr); }
+
+    engine::Node* Spawn(const std::string& id, glm::vec3 at) {
+        const auto* t = content.Find<engine::Template>(id);
+        EXPECT_NE(t, nullptr) << id;
+        return t ? t->Instantiate(scene, nullptr, at, glm::quat(1, 0, 0, 0)) : nullptr;
+    }
+};
+
+TEST_F(ThrowerContent, TheMonkeyThrowsItsDartAtACreatureItSeesAndTheDartHurtsIt) {
+    engine::Node* monkey = Spawn("templates/creatures/omnivore_monkey", {0, 0, 0});
+    engine::Node* rabbit = Spawn("templates/creatures/herbivore_rabbit", {0, 0, 5});
+    ASSERT_TRUE(monkey && rabbit);
+    auto* vision = monkey->Find("Vision")->GetComponent<VisionComponent>();
+    auto* aiming = monkey->Find("Food/Model")->GetComponent<AimingComponent>();
+    engine::Node* weapon = monkey->Find("Food/Model/Weapon");
+    ASSERT_TRUE(vision && aiming && weapon);
+    EXPECT_EQ(vision->aiming.Get(), aiming) << "the sight feeds the aiming";
+    Run(2);
+    EXPECT_NE(aiming->throwingComponent.Get(), nullptr) << "the aiming found the root's thrower";
+    auto* health = rabbit->Find("Food")->GetComponent<HealthComponent>();
+    const int full = health->GetHealthAmount();
+    ASSERT_GT(full, 1);
+
+    // What the sight offers when the rabbit walks into it.
+    vision->AddToTargets(rabbit->Find("Food/Model/Target Point"));
+    Run(1);
+    EXPECT_EQ(aiming->aimingTarget.Get(), rabbit->Find("Food/Model/Target Point"));
+    Run(20);  // the release at 0.3 s: the dart leaves the hand and the held one is hidden
+    ProjectileComponent* dart = LastProjectile();
+    ASSERT_NE(dart, nullptr) << "nothing was thrown";
+    EXPECT_EQ(dart->GetNode()->Name(), "Dart");
+    EXPECT_EQ(dart->owner.Get(), monkey);
+    EXPECT_FALSE(weapon->ActiveSelf());
+    Run(60);
+    EXPECT_LT(health->GetHealthAmount(), full) << "the dart missed the rabbit";
+    EXPECT_TRUE(weapon->ActiveSelf()) << "the held dart came back";
+    EXPECT_EQ(monkey->Find("Food")->GetComponent<HealthComponent>()->GetHealthAmount(),
+              monkey->Find("Food")->GetComponent<HealthComponent>()->MaxHealth());
+}
+
+}  // namespace
