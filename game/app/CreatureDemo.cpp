@@ -74,6 +74,9 @@ std::array<Node*, CreatureDemo::kForms.size()> CreatureDemo::BuildRow(Scene& sce
     const MaterialAsset* grass = assets ? assets->Find<MaterialAsset>(kGroundMaterial) : nullptr;
     floor->material = grass ? grass->Get() : Material::Make("Grass", {0.52f, 0.76f, 0.37f, 1.0f});
 
+    // The forms are the world's wanderers and settle where a stage keeps them.
+    scene.CreateNode("Other", scene.CreateNode("Environment"));
+
     auto* driver = scene.CreateNode("Creature Demo")->AddComponent<CreatureDemoDriver>();
     driver->camera = camera;
     for (size_t i = 0; i < CreatureDemo::kForms.size(); ++i) {

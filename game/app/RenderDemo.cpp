@@ -68,7 +68,7 @@ public:
     void OnLateFrame() override {
         if (!canvas) return;
         const float unit = canvas->ScaleFactor();  // pixels per canvas unit
-        const glm::vec2 screen(float(Screen::Width()), float(Screen::Height()));
+        const glm::vec2 screen{float(Screen::Width()), float(Screen::Height())};
         auto place = [unit](const Ref<UiRect>& r, glm::vec2 min, glm::vec2 max) {
             if (!r) return;
             r->anchorMin = r->anchorMax = r->pivot = glm::vec2(0.0f);

@@ -83,7 +83,7 @@ void PoolingSystem::ExtendPool(const engine::Template& tmpl) {
             throw std::invalid_argument("Pool \"" + tmpl.Name() + "\" lists component " + componentName + " twice");
         engine::Component* found = nullptr;
         for (auto& c : instance->Components())
-            if (std::type_index(typeid(*c)) == type->cls) {
+            if (const engine::Component& component = *c; std::type_index(typeid(component)) == type->cls) {
                 found = c.get();
                 break;
             }

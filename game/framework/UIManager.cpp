@@ -33,7 +33,8 @@ void UIManager::OnStart() {
         stateScreens.emplace_back(s->Type(), s);
     }
     for (auto& [key, screen] : stateScreens) {
-        std::type_index cls(typeid(*screen.Get()));
+        const UIScreen& shown = *screen.Get();
+        std::type_index cls(typeid(shown));
         if (cls == std::type_index(typeid(UIScreen))) continue;
         for (auto& [c, other] : uiScreens)
             if (c == cls)

@@ -31,7 +31,7 @@ public:
     glm::vec4 enemyColor{0.93f, 0.27f, 0.24f, 1.0f};
     std::vector<ScriptableStage*> smallStages;
 
-    void Fields(engine::FieldVisitor& v);
+    void Fields(engine::FieldVisitor& v) override;
 
     // The player's brain, as the run record names the player's creature.
     void OnInit() override;

@@ -19,7 +19,7 @@ class LeveltextsSystem : public GameSystemWithScreen<HealthbarsScreenUI> {
 public:
     float lerpSpeed = 10.0f;
 
-    void Fields(engine::FieldVisitor& v) {
+    void Fields(engine::FieldVisitor& v) override {
         GameSystem::Fields(v);
         v.Field("lerpSpeed", lerpSpeed);
     }

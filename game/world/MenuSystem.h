@@ -58,7 +58,7 @@ public:
     // without a stage) starts on its first stage.
     std::vector<EvolutionSaveData> defaultData;
 
-    void Fields(engine::FieldVisitor& v);
+    void Fields(engine::FieldVisitor& v) override;
     void OnInit() override;
     void OnUpdate() override;
 

@@ -6,11 +6,14 @@
 // run's progress on: the record after that start holds the stage, progress and
 // world records the killed run had saved.
 //
-//   kill_runs --game build/release/ostrel --content content --count 200 [--seed N] [--data-dir DIR]
+//   kill_runs --game build/release/ostrel --content content --count 200 [--bot] [--seed N] [--data-dir DIR]
 //   kill_runs --writer build/release/save_counter --count 1000 [--seed N] [--data-dir DIR]
 //
 // Each run of the game plays a loop that saves often: the menu's world card
 // is tapped, play goes on for a while, F1 ends the run and the menu comes back.
+// With --bot the autoplay bot plays instead, each run from where the last kill
+// left the save, so kills land in play, at stage ends, on the map, in the
+// cutscene and in later stages and worlds.
 // With --writer the program killed is save_counter, which saves a counter as
 // fast as the disk lets it, so most kills land in the middle of a write; it
 // prints each value once saved, and after each kill the file must hold that
@@ -47,11 +50,16 @@ struct Options {
     std::string dataDir;
     int count = 200;
     unsigned long long seed = 1;
+    bool bot = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--bot") {
+            o.bot = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
         try {
@@ -67,7 +75,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return o.game.empty() != o.writer.empty() && o.count > 0;
+    return o.game.empty() != o.writer.empty() && o.count > 0 && !(o.bot && o.game.empty());
 }
 
 // Starts the game; returns its process id.
@@ -228,7 +236,7 @@ int KillWriter(const Options& o, const fs::path& dir) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        std::cerr << "usage: kill_runs (--game PATH [--content DIR] | --writer PATH) [--count N>0] [--seed N] [--data-dir DIR]\n";
+        std::cerr << "usage: kill_runs (--game PATH [--content DIR] [--bot] | --writer PATH) [--count N>0] [--seed N] [--data-dir DIR]\n";
         return 2;
     }
     const fs::path dir = o.dataDir.empty() ? fs::temp_directory_path() / ("kill_runs_" + std::to_string(getpid()))
@@ -249,16 +257,20 @@ int main(int argc, char** argv) {
         }
         s << "]}";
     }
-    const std::vector<std::string> run = {o.game, "--headless", "--seconds", "120", "--content", o.content,
-                                          "--data-dir", (dir / "data").string(), "--input", script.string()};
+    std::vector<std::string> run = {o.game, "--headless", "--seconds", "120", "--content", o.content,
+                                    "--data-dir", (dir / "data").string(), "--input", script.string()};
+    if (o.bot) run = {o.game, "--headless", "--bot", "--seconds", "3600", "--content", o.content,
+                      "--data-dir", (dir / "data").string(), "--seed", ""};
     std::mt19937_64 random(o.seed);
     double levelsBefore = 0.0;
     // Milliseconds of wall time: a start takes about 0.1 s, and the loop
     // plays a second of game time in about 0.1 s, so kills land all over
     // the first ten or so passes through menu, play and F1.
-    std::uniform_int_distribution<int> moment(5, 1500);
+    // The bot plays a stage in about a second: its kills spread over more.
+    std::uniform_int_distribution<int> moment(5, o.bot ? 4000 : 1500);
     int carried = 0;  // kills after which the next start was held to a saved run's progress
     for (int i = 0; i < o.count; ++i) {
+        if (o.bot) run.back() = std::to_string(random() % 100000);
         const pid_t pid = Launch(run, dir / "run.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         kill(pid, SIGKILL);

@@ -32,6 +32,7 @@ AppOptions Headless() { return testing_support::HeadlessScreen(kWidth, kHeight);
 
 struct CreatureDemoScene : ::testing::Test {
     Assets& assets = testing_support::GameContent();
+    LogCapture log;
     App app{(Log::SetQuiet(true), Headless())};
     Renderer renderer{app};
     AnimationSystem animation{app};
@@ -81,6 +82,8 @@ TEST_F(CreatureDemoScene, SixFormsRunInARowAcrossTheScreen) {
         EXPECT_LT(p.y, 0.8f * kHeight);
         left = p.x;
     }
+    // The wanderers settle where a stage keeps them: nothing goes wrong on the way.
+    for (const LogLine& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     // The ground, and per form its body and its legs: all legs of a form are one
     // instanced call, and the loot waiting under "Food/Loot" does not show.
     EXPECT_EQ(renderer.Stats().meshBatches, 1 + 2 * int(forms.size()));

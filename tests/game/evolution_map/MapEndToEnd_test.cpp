@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ranges>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -132,8 +131,9 @@ TEST(MapEndOfWorld, TheLastStageOffersTheResultsAndANewPlaythrough) {
 
     int loads = run.Scene().LoadCount();
     engine::Node* playAgain = nullptr;
-    for (engine::Node* n : run.Scene().FindAll<engine::UiRect>() | std::views::transform([](auto* r) { return r->GetNode(); }))
-        if (n->Name() == "RestartButton" && n->Path().find("ResultsTree") != std::string::npos) playAgain = n;
+    for (engine::UiRect* rect : run.Scene().FindAll<engine::UiRect>())
+        if (engine::Node* n = rect->GetNode(); n->Name() == "RestartButton" && n->Path().find("ResultsTree") != std::string::npos)
+            playAgain = n;
     ASSERT_NE(playAgain, nullptr);
     run.TapControl(playAgain);
     run.Seconds(1.5f);
