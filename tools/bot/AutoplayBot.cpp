@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -43,6 +44,7 @@ constexpr double kStuckCheckSeconds = 1.5;
 constexpr float kReachedDistance = 1.0f;  // on top of the food
 constexpr double kGiveUpSeconds = 2.0;     // on a food this long without eating it: leave it
 constexpr double kForgetSeconds = 20.0;
+constexpr double kFollowSeconds = 8.0;     // after a teammate this long without hiring it: leave it
 // A creature is worth chasing only when it is much nearer than plain food:
 // each bite it still takes (with the push back after it) counts as this many
 // world units of walking.
@@ -152,10 +154,12 @@ void AutoplayBot::Poll() {
 void AutoplayBot::ChooseOnMap(engine::Scene& scene) {
     const double now = engine::Time::GameTime();
     if (now < stateSince + kMapSettleSeconds || now < nextTap) return;
-    // The choosable icons are the ones the map listens to; the scene keeps them in one order.
+    // The choosable icons are the ones the map listens to and shows on screen
+    // (a person does not tap what the view has cut off); the scene keeps them in one order.
     std::vector<EvolutionIcon*> choosable;
     for (EvolutionIcon* icon : scene.FindAll<EvolutionIcon>())
-        if (icon->clickAction.ListenerCount() > 0 && icon->IsActiveAndEnabled()) choosable.push_back(icon);
+        if (icon->clickAction.ListenerCount() > 0 && icon->IsActiveAndEnabled() && ScreenPointOf(icon->GetNode()))
+            choosable.push_back(icon);
     if (choosable.empty()) return;
     if (mapPick < 0 || mapPick >= int(choosable.size()))
         mapPick = std::min(int(NextUnit() * double(choosable.size())), int(choosable.size()) - 1);
@@ -166,16 +170,21 @@ void AutoplayBot::ChooseOnMap(engine::Scene& scene) {
     if (TapInWorld(inspected ? card->GetNode() : icon->GetNode())) nextTap = now + kTapInterval;
 }
 
-bool AutoplayBot::TapInWorld(engine::Node* node) {
+std::optional<glm::vec2> AutoplayBot::ScreenPointOf(const engine::Node* node) {
     engine::Camera* camera = engine::Camera::Main();
-    if (!camera || !node) return false;
+    if (!camera || !node) return std::nullopt;
     const glm::vec3 p = camera->WorldToScreenPoint(node->Position());
     if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= float(engine::Screen::Width()) ||
         p.y >= float(engine::Screen::Height()))
-        return false;
-    const glm::vec2 at(p.x, p.y);
+        return std::nullopt;
+    return glm::vec2(p.x, p.y);
+}
+
+bool AutoplayBot::TapInWorld(engine::Node* node) {
+    const std::optional<glm::vec2> at = ScreenPointOf(node);
+    if (!at) return false;
     engine::Input::ReleasePointer();
-    engine::Input::PressPointer(at);
+    engine::Input::PressPointer(*at);
     engine::Input::ReleasePointer();
     return true;
 }
@@ -275,19 +284,33 @@ void AutoplayBot::Steer() {
         }
         Wander(position);  // keeps the stuck check going
     } else {
-        // Nothing to eat in sight: pass by a teammate to hire, else wander.
+        // Nothing to eat in sight: pass by a teammate to hire (one of the
+        // player's diet), else wander. A teammate followed for long without
+        // being hired (behind water or rocks) is left like uneaten food.
         glm::vec2 toTeammate(0.0f);
         float nearestTeammate = kTeammateRadius;
+        const FoodComponent* teammate = nullptr;
         for (FoodComponent* food : foods) {
             const UnitComponent* unit = food->GetUnit();
             if (!unit || unit->isHired || unit->GetNode() == brain->GetNode()) continue;
+            const auto* theirs = unit->GetComponent<BrainComponent>();
+            if (!theirs || theirs->Type != brain->Type) continue;
+            if (std::find(passedBy.begin(), passedBy.end(), food) != passedBy.end()) continue;
             const glm::vec2 to = Flat(unit->GetNode()->Position()) - here;
             if (glm::length(to) < nearestTeammate) {
                 nearestTeammate = glm::length(to);
                 toTeammate = to;
+                teammate = food;
             }
         }
-        want += nearestTeammate < kTeammateRadius ? Normalised(toTeammate) : Wander(position);
+        if (teammate != followed) {
+            followed = teammate;
+            followedSince = now;
+        } else if (teammate && now - followedSince > kFollowSeconds) {
+            passedBy.push_back(teammate);
+            followed = nullptr;
+        }
+        want += teammate ? Normalised(toTeammate) : Wander(position);
     }
     const glm::vec2 next = Normalised(want);
     if (next == glm::vec2(0.0f)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ private:
     void TapWhenShown(engine::Button* button);
     // On the map: one form drawn among the choosable ones, inspected, then chosen.
     void ChooseOnMap(engine::Scene& scene);
+    // Where the main camera shows `node` on screen; none while it is off screen.
+    static std::optional<glm::vec2> ScreenPointOf(const engine::Node* node);
     // A tap on `node` where the main camera shows it; false while it is off screen.
     bool TapInWorld(engine::Node* node);
     glm::vec2 Wander(const glm::vec3& position);
@@ -81,6 +84,9 @@ private:
     std::vector<const FoodComponent*> passedBy;
     double reachedSince = -1.0;
     double forgetAt = 0.0;
+    // The teammate walked toward, and since when.
+    const FoodComponent* followed = nullptr;
+    double followedSince = 0.0;
     glm::vec2 axes{0.0f};
     bool holding = false;
 };

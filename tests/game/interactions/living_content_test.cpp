@@ -1,18 +1,20 @@
-// The Meadow's thrower as the game's content holds it: the monkey's aiming,
-// thrower, held dart and the dart it throws, wired from its own template.
+// The Meadow's creatures and food as the game's content holds them, in a
+// physics world with the game's layers: the monkey's aiming, thrower, held
+// dart and the dart it throws, and the wasp's poison in a real catcher's paws.
 #include <gtest/gtest.h>
 
 #include "ThrowFixture.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/Camera.h"
 #include "game/creatures/AimingComponent.h"
+#include "game/interactions/CatchTrigger.h"
 #include "game/creatures/VisionComponent.h"
 #include "support/GameContent.h"
 
 namespace {
 using namespace Ostrel;
 
-class ThrowerContent : public throw_test::ThrowTest {
+class LivingContent : public throw_test::ThrowTest {
 protected:
     engine::Assets& content = testing_support::GameContent();
 
@@ -38,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(ThrowerContent, TheMonkeyThrowsItsDartAtACreatureItSeesAndTheDartHurtsIt) {
+TEST_F(LivingContent, TheMonkeyThrowsItsDartAtACreatureItSeesAndTheDartHurtsIt) {
     engine::Node* monkey = Spawn("templates/creatures/omnivore_monkey", {0, 0, 0});
     engine::Node* rabbit = Spawn("templates/creatures/herbivore_rabbit", {0, 0, 5});
     ASSERT_TRUE(monkey && rabbit);
@@ -68,6 +70,30 @@ TEST_F(ThrowerContent, TheMonkeyThrowsItsDartAtACreatureItSeesAndTheDartHurtsIt)
     EXPECT_TRUE(weapon->ActiveSelf()) << "the held dart came back";
     EXPECT_EQ(monkey->Find("Food")->GetComponent<HealthComponent>()->GetHealthAmount(),
               monkey->Find("Food")->GetComponent<HealthComponent>()->MaxHealth());
+}
+
+// The bird's paws take plain food whole; the wasp's sting kills the bird once
+// the catch is done.
+TEST_F(LivingContent, TheBirdThatCatchesAWaspDiesOfItAndOneThatCatchesABeetleDoesNot) {
+    struct Case {
+        const char* food;
+        bool dies;
+    };
+    for (const Case& c : {Case{"templates/food/beetle", false}, Case{"templates/food/wasp", true}}) {
+        SCOPED_TRACE(c.food);
+        engine::Node* bird = Spawn("templates/creatures/omnivore_bird", {0, 0, 0});
+        engine::Node* prey = Spawn(c.food, {0, 0, 20});
+        ASSERT_TRUE(bird && prey);
+        auto* catcher = bird->Find("Food/Catcher")->GetComponent<CatchTrigger>();
+        ASSERT_NE(catcher, nullptr);
+        Run(1);
+        catcher->TriggerFunction(*prey->Find("Food")->GetComponent<engine::Collider>());
+        Run(120);  // the grab, the hold and the shrink
+        EXPECT_FALSE(prey->ActiveSelf()) << "the catch never finished";
+        EXPECT_EQ(bird->GetComponent<DeathComponent>()->isDead, c.dies);
+        scene.DestroyImmediate(bird);
+        scene.DestroyImmediate(prey);
+    }
 }
 
 }  // namespace
