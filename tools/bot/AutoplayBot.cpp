@@ -82,6 +82,7 @@ void AutoplayBot::OnStateChanged(int state) {
     case EGamestate::Gameplay:
         if (tally.stageStart < 0.0) tally.stageStart = now;
         tally.playSince = now;
+        foodSeenAt = now;
         break;
     case EGamestate::Completed: {
         ++tally.stagesCompleted;
@@ -252,10 +253,12 @@ void AutoplayBot::Steer() {
     }
     glm::vec2 toFood(0.0f);
     const FoodComponent* nearestFood = nullptr;
+    bool foodOnScreen = false;
     float nearest = std::numeric_limits<float>::max();
     for (FoodComponent* food : foods) {
         if (food == myFood || !food->IsActiveAndEnabled() || !brain->CanEatFood(*food)) continue;
         if (food->GetComponent<PoisonComponent>()) continue;
+        if (!foodOnScreen && ScreenPointOf(food->GetNode())) foodOnScreen = true;
         if (std::find(passedBy.begin(), passedBy.end(), food) != passedBy.end()) continue;
         const glm::vec2 to = Flat(food->GetNode()->Position()) - here;
         const HealthComponent* health = food->GetHealth();
@@ -267,6 +270,9 @@ void AutoplayBot::Steer() {
             nearestFood = food;
         }
     }
+
+    if (foodOnScreen) foodSeenAt = now;
+    tally.longestWithoutFood = std::max(tally.longestWithoutFood, now - foodSeenAt);
 
     glm::vec2 want = Normalised(flee) * 2.0f;
     if (now < unstickUntil) {
@@ -341,7 +347,8 @@ std::string AutoplayBot::Summary() const {
     for (size_t s = 0; s < std::max(begun, tally.stageDeaths.size()); ++s)
         deaths += engine::Format("{0}{1}", deaths.empty() ? "" : ", ", s < tally.stageDeaths.size() ? tally.stageDeaths[s] : 0);
     line += "; deaths per stage " + (deaths.empty() ? std::string("-") : deaths) +
-            engine::Format(" ({0} in the first 10 s)", tally.earlyDeaths);
+            engine::Format(" ({0} in the first 10 s); longest without edible food on screen {1} s", tally.earlyDeaths,
+                           std::round(tally.longestWithoutFood * 10.0) / 10.0);
     std::string forms;
     for (const std::string& form : tally.forms) forms += (forms.empty() ? "" : ", ") + form;
     if (!forms.empty()) line += "; forms " + forms;

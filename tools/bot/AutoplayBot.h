@@ -37,6 +37,7 @@ public:
         std::vector<int> stageDeaths;     // deaths by stage, the stage under way last
         int earlyDeaths = 0;              // deaths within the first ten seconds of a stage or a retry
         double playSince = -1.0;          // when play last began, at a stage's start or a retry
+        double longestWithoutFood = 0.0;  // game seconds of play with nothing edible on screen, at most
         float points = 0.0f;              // points of completed stages
         std::vector<double> stageTimes;   // game seconds from a stage's start to its completion, retries included
         double stageStart = -1.0;         // when the stage under way began (negative: none)
@@ -87,6 +88,7 @@ private:
     // The teammate walked toward, and since when.
     const FoodComponent* followed = nullptr;
     double followedSince = 0.0;
+    double foodSeenAt = 0.0;  // when something edible was last on screen
     glm::vec2 axes{0.0f};
     bool holding = false;
 };
