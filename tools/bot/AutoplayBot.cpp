@@ -45,6 +45,7 @@ constexpr float kReachedDistance = 1.0f;  // on top of the food
 constexpr double kGiveUpSeconds = 2.0;     // on a food this long without eating it: leave it
 constexpr double kForgetSeconds = 20.0;
 constexpr double kFollowSeconds = 8.0;     // after a teammate this long without hiring it: leave it
+constexpr double kChaseSeconds = 15.0;     // after one food this long without eating it (circling it, or it flees): leave it
 // A creature is worth chasing only when it is much nearer than plain food:
 // each bite it still takes (with the push back after it) counts as this many
 // world units of walking.
@@ -287,6 +288,13 @@ void AutoplayBot::Steer() {
         } else if (now - reachedSince > kGiveUpSeconds && nearestFood) {
             passedBy.push_back(nearestFood);
             reachedSince = -1.0;
+        }
+        if (nearestFood != chased) {
+            chased = nearestFood;
+            chasedSince = now;
+        } else if (now - chasedSince > kChaseSeconds) {
+            passedBy.push_back(nearestFood);
+            chased = nullptr;
         }
         Wander(position);  // keeps the stuck check going
     } else {

@@ -85,6 +85,9 @@ private:
     std::vector<const FoodComponent*> passedBy;
     double reachedSince = -1.0;
     double forgetAt = 0.0;
+    // The food walked toward, and since when.
+    const FoodComponent* chased = nullptr;
+    double chasedSince = 0.0;
     // The teammate walked toward, and since when.
     const FoodComponent* followed = nullptr;
     double followedSince = 0.0;
