@@ -91,8 +91,9 @@ TEST_F(LivingContent, TheBirdThatCatchesAWaspDiesOfItAndOneThatCatchesABeetleDoe
         Run(120);  // the grab, the hold and the shrink
         EXPECT_FALSE(prey->ActiveSelf()) << "the catch never finished";
         EXPECT_EQ(bird->GetComponent<DeathComponent>()->isDead, c.dies);
+        // A caught prey hangs in the bird's hand and goes with it.
+        if (!prey->Parent()) scene.DestroyImmediate(prey);
         scene.DestroyImmediate(bird);
-        scene.DestroyImmediate(prey);
     }
 }
 
