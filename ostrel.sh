@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config git googletest libgtest-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libcli11-dev libbullet-dev libsdl2-dev libepoxy-dev
-  libstb-dev fonts-dejavu-core xvfb xauth)
+  libstb-dev libtinygltf-dev fonts-dejavu-core xvfb xauth)
 
 install_packages() {
   local missing=()

@@ -6,8 +6,8 @@
 #
 # OUT gets one PNG a moment and gallery.md, the list of what each shows:
 # the menu; each world's first and last stage in play, the bot steering; the
-# evolution map of each world; a fight; a prop breaking; the completed and
-# the defeat screens. Each run's log sits beside its picture.
+# evolution map of each world; a fight; a team following; a prop breaking;
+# the completed and the defeat screens. Each run's log sits beside its picture.
 set -euo pipefail
 
 build=build/release
@@ -34,9 +34,11 @@ command -v xvfb-run >/dev/null || { echo "gallery: xvfb-run is not installed" >&
 mkdir -p "$out"
 : >"$out/gallery.md"
 
-# shot NAME "what it shows" EXTRA_SECONDS BINARY ARGS...
+# shot NAME "what it shows" EXTRA_SECONDS|=SECONDS BINARY ARGS...
 shot() {
-    local name=$1 what=$2 wait=$(( seconds + $3 )) binary=$4; shift 4
+    local name=$1 what=$2 wait binary=$4
+    if [[ $3 == =* ]]; then wait=${3#=}; else wait=$(( seconds + $3 )); fi
+    shift 4
     local png="$out/$name.png" log="$out/$name.log"
     rm -f "$png"
     # Two servers started at one moment may pick the same display: try twice.
@@ -62,6 +64,8 @@ for file in "$content"/worlds/*.json; do
     shot "${name}_map" "$world, the evolution map after its first stage" 4 gallery_shot map "$world"
 done
 shot fight "a fight: creatures with health bars and level texts" 0 ostrel --demo fight
+shot team "a team of three foxes following the wolf in formation" =2.5 ostrel --demo team
+shot demolition "the wolf smashing a crate into falling fragments" =3.6 ostrel --demo team
 shot completed "the completed screen over the map" 0 gallery_shot completed
 shot defeated "the defeat screen" 0 gallery_shot defeated
 echo "gallery: $(grep -c '^- ' "$out/gallery.md") pictures in $out (see gallery.md)"

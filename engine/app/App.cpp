@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -96,10 +97,18 @@ int App::Run(int buildIndex) {
             delta = float(std::min(now - lastReal, 0.1));
             lastReal = now;
         }
+        const double before = RealNow();
         Frame(delta);
+        const double cost = RealNow() - before;
+        busySeconds += cost;
+        slowestFrame = std::max(slowestFrame, cost);
     }
     Log::Info(Format("Ran {0} frames, {1} simulated seconds, {2} s wall time", framesRun,
                      Time::GameTime(), RealNow()));
+    // What a frame costs without the wait for the next one (window runs wait).
+    if (!options.headless && framesRun > 0)
+        Log::Info(Format("Frame cost: {0} ms on average, {1} ms at most", busySeconds * 1000.0 / double(framesRun),
+                         slowestFrame * 1000.0));
     return exitCode;
 }
 

@@ -36,6 +36,7 @@ private:
     Scene scene;
     double startReal = 0.0;
     double headlessReal = 0.0;  // the real clock of headless frames
+    double busySeconds = 0.0, slowestFrame = 0.0;  // time spent in frames, for the frame-cost line
 };
 
 }  // namespace engine

@@ -161,6 +161,7 @@ void Demolishable::Fields(FieldVisitor& v) {
     v.Field("fragmentRoot", fragmentRoot);
     v.Field("pieces", pieces);
     v.Field("fragmentMass", fragmentMass);
+    v.Field("burst", burst);
 }
 
 void Demolishable::PlaceRoot() {
@@ -205,6 +206,12 @@ bool Demolishable::Build() {
         if (mesh.BoundsSize()[axis] < Thin(mesh)) n[axis] = 1;  // a flat body is not cut across its thickness
     bool tooMany = false;
     const std::vector<Cut> cuts = CutIntoPieces(mesh, n, tooMany);
+    glm::vec3 lo = mesh.vertices[0].position, hi = lo;
+    for (const MeshVertex& vertex : mesh.vertices) {
+        lo = glm::min(lo, vertex.position);
+        hi = glm::max(hi, vertex.position);
+    }
+    base = {(lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f};
     MeshPtr box = Primitives::Get(PrimitiveShape::Box);
     std::vector<glm::vec4> colours;
     for (const Cut& cut : cuts) {
@@ -222,7 +229,7 @@ bool Demolishable::Build() {
         auto* r = piece->AddComponent<MeshRenderer>();
         r->mesh = tints[tint];
         r->material = intact->material;
-        piece->AddComponent<BoxCollider>();
+        piece->AddComponent<BoxCollider>()->size = glm::vec3(kSolidShare);
         piece->AddComponent<Rigidbody>()->mass = fragmentMass;
         fragments.push_back({piece, cut.center, glm::max(cut.size, glm::vec3(1e-4f))});
     }
@@ -261,18 +268,30 @@ void Demolishable::Fracture() {
     fragmentRoot->SetActive(true);
     for (const Piece& p : fragments) {
         Node* piece = p.node.Get();
-        piece->SetActive(false);  // leaves the world, so the new pose is a fresh start
+        // A fragment still out from the last break stays in the world and is
+        // moved to its new place at rest; leaving and rejoining the world
+        // would cost far more than the move.
+        const bool inWorld = fractured && piece->ActiveSelf();
+        if (!inWorld) piece->SetActive(false);
         piece->SetLocalPosition(p.center);
         piece->SetLocalRotation(glm::quat(1, 0, 0, 0));
         piece->SetLocalScale(p.size);
         piece->SetLayer(GetNode()->Layer());
         Rigidbody* rb = piece->GetComponent<Rigidbody>();
         rb->mass = fragmentMass;
-        rb->SetVelocity(glm::vec3(0.0f));
+        rb->SetVelocity(BurstVelocity(p.center));
         rb->SetAngularVelocity(glm::vec3(0.0f));
-        piece->SetActive(true);
+        if (!inWorld) piece->SetActive(true);
     }
     fractured = true;
+}
+
+glm::vec3 Demolishable::BurstVelocity(const glm::vec3& center) const {
+    if (!(burst > 0.0f) || !std::isfinite(burst)) return glm::vec3(0.0f);
+    const Node* root = fragmentRoot.Get();
+    glm::vec3 away = root->Rotation() * ((center - base) * root->LossyScale());
+    float length = glm::length(away);
+    return length > 1e-6f ? away * (burst / length) : glm::vec3(0.0f, burst, 0.0f);
 }
 
 void Demolishable::OnDestroy() {

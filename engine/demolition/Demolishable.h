@@ -26,7 +26,8 @@ class Component;
 //               pieces under crown pieces. Each fragment is a node with a box
 //               mesh in the body's material, tinted like its part, a box
 //               collider and a rigid body of `fragmentMass`, on the body's
-//               layer, at rest (at most 512 fragments). The fragment root is
+//               layer, at rest or bursting apart at `burst` m/s (at most
+//               512 fragments). The fragment root is
 //               first placed on the body (world position, rotation and
 //               scale), so the pieces cover it exactly.
 //   Reset()     the body is intact again: the fragments leave (their nodes
@@ -34,7 +35,12 @@ class Component;
 //
 // The fragment nodes are made on the first fracture and reused by every later
 // one (a body fractured and reset once up front costs nothing to break
-// later); a fragment node destroyed by others is made again. While
+// later); a fragment node destroyed by others is made again. Fracturing a
+// body that is already fractured breaks it anew where it now stands: its
+// fragments, still in the physics world, are moved there at rest, which is
+// much cheaper than a Reset and a Fracture. A fragment's box collider is a
+// little smaller than its look (kSolidShare of it), so the pieces, which
+// start side by side, do not start in contact. While
 // fractured, the rigid bodies in the active subtree of the fragment root are
 // exactly the fragments. Neither call destroys anything, so both are safe
 // inside contact callbacks.
@@ -43,9 +49,13 @@ class Component;
 // sibling of the body named "<body> Fragments".
 class Demolishable : public Component {
 public:
+    static constexpr float kSolidShare = 0.96f;  // of a fragment's size, its collision box
     Ref<Node> fragmentRoot;
     glm::vec3 pieces{2.0f, 2.0f, 2.0f};  // cuts per local axis, rounded, 1 to 8 (more is reported)
     float fragmentMass = 1.0f;
+    // Speed in m/s at which the fragments of a break burst apart, away from
+    // the middle of the body's base (so up and outward); 0 leaves them at rest.
+    float burst = 0.0f;
 
     void Fields(FieldVisitor& v);
 
@@ -70,10 +80,12 @@ private:
     bool Build();
     void PlaceRoot();
     void ShowIntact(bool on);
+    glm::vec3 BurstVelocity(const glm::vec3& center) const;
 
     std::vector<Piece> fragments;
     std::vector<Ref<Component>> hidden;  // what Fracture switched off on the body
     std::vector<MeshPtr> tints;          // one tinted box mesh per distinct colour
+    glm::vec3 base{0.0f};                // the middle of the mesh's base, where a burst starts
     Ref<Node> ownedRoot;
     bool fractured = false;
 };

@@ -58,12 +58,15 @@ void ContactTracker::Deliver() {
                                [](const Pair& x, const Pair& y) { return x.idA == y.idA && x.idB == y.idB; }),
                    overlaps.end());
 
-    // Merge the previous pairs with the new overlaps, both sorted by ids.
+    // Merge the previous pairs with the new overlaps, both sorted by ids;
+    // pairs that ended since are gone.
     exits.clear();
     pending.clear();
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < overlaps.size()) {
-        if (j == overlaps.size() || (i < pairs.size() && pairs[i] < overlaps[j])) {
+        if (i < pairs.size() && pairs[i].ended) {
+            ++i;
+        } else if (j == overlaps.size() || (i < pairs.size() && pairs[i] < overlaps[j])) {
             if (pairs[i].announced) {
                 exits.push_back(pairs[i]);
                 pending.push_back({Kind::Exit, uint32_t(exits.size() - 1)});
@@ -80,6 +83,8 @@ void ContactTracker::Deliver() {
     }
     pairs.swap(overlaps);
     overlaps.clear();
+    live = pairs.size();
+    indexed = false;  // listed when a collider first leaves
 
     delivering = true;
     for (size_t k = 0; k < pending.size(); ++k) {
@@ -98,18 +103,54 @@ void ContactTracker::Deliver() {
     }
     delivering = false;
     exits.clear();
-    if (dirty) Compact();
+}
+
+void ContactTracker::IndexPairs() {
+    epoch = nextEpoch++;
+    indexed = true;
+    // Count each collider's pairs, then give each its run and fill it in the
+    // pairs' order.
+    for (Pair& p : pairs)
+        for (Collider* c : {p.a.Get(), p.b.Get()}) {
+            if (!c) continue;
+            if (c->contactIndexed != epoch) {
+                c->contactIndexed = epoch;
+                c->contactEnd = 0;
+            }
+            ++c->contactEnd;
+        }
+    byCollider.resize(2 * pairs.size());
+    uint32_t next = 0;
+    for (uint32_t k = 0; k < pairs.size(); ++k)
+        for (Collider* c : {pairs[k].a.Get(), pairs[k].b.Get()}) {
+            if (!c) continue;
+            if (c->contactPlaced != epoch) {
+                c->contactPlaced = epoch;
+                c->contactBegin = next;
+                next += c->contactEnd;
+                c->contactEnd = c->contactBegin;
+            }
+            byCollider[c->contactEnd++] = k;
+        }
+}
+
+void ContactTracker::EndPair(Pair& p) {
+    p.ended = true;
+    --live;
 }
 
 void ContactTracker::EndContacts(Collider& c, bool notify) {
     uint64_t id = c.Id();
     // Mark first, then call back, so nested calls see a settled list.
     size_t firstExit = exits.size();
-    for (Pair& p : pairs)
-        if (!p.ended && (p.idA == id || p.idB == id)) {
-            p.ended = true;
-            dirty = true;
-            if (p.announced && notify) exits.push_back(p);
+    if (!indexed) IndexPairs();
+    if (c.contactIndexed == epoch)
+        for (uint32_t k = c.contactBegin; k < c.contactEnd; ++k) {
+            Pair& p = pairs[byCollider[k]];
+            if (!p.ended && (p.idA == id || p.idB == id)) {
+                EndPair(p);
+                if (p.announced && notify) exits.push_back(p);
+            }
         }
     if (delivering)
         for (size_t k = 0; k < firstExit; ++k) {
@@ -124,15 +165,7 @@ void ContactTracker::EndContacts(Collider& c, bool notify) {
         Pair p = exits[k];  // copy: nested calls may grow the list
         DeliverPair(Kind::Exit, p);
     }
-    if (!delivering) {
-        exits.resize(firstExit);
-        Compact();
-    }
-}
-
-void ContactTracker::Compact() {
-    std::erase_if(pairs, [](const Pair& p) { return p.ended; });
-    dirty = false;
+    if (!delivering) exits.resize(firstExit);
 }
 
 void ContactTracker::Clear() {
@@ -140,7 +173,10 @@ void ContactTracker::Clear() {
     overlaps.clear();
     exits.clear();
     pending.clear();
-    dirty = false;
+    byCollider.clear();
+    epoch = 0;
+    live = 0;
+    indexed = false;
 }
 
 }  // namespace engine

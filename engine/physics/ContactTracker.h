@@ -14,6 +14,11 @@ class Collider;
 // callbacks that destroy, disable or add colliders: a pair that ends during
 // the walk is skipped from then on, and exits of a leaving collider are
 // delivered at once (EndContacts).
+//
+// After each delivery, the first collider to leave lists every collider's
+// pairs (indices into the pairs, in order), so that each leaving collider
+// finds its own pairs without walking all of them. Pairs that end stay in
+// place, marked, until the next delivery.
 class ContactTracker {
 public:
     // Adds an overlapping pair found by the last step (any order of the two).
@@ -23,7 +28,7 @@ public:
     // `c` leaves the world: its pairs end now. With `notify`, pairs whose
     // enter was delivered get their exit now, on both sides.
     void EndContacts(Collider& c, bool notify);
-    size_t PairCount() const { return pairs.size(); }
+    size_t PairCount() const { return live; }
     bool Delivering() const { return delivering; }
     void Clear();
 
@@ -45,14 +50,19 @@ private:
     static bool Valid(const Pair& p);
     static void Notify(Kind kind, Collider& self, Collider& other);
     void DeliverPair(Kind kind, Pair& p);
-    void Compact();
+    void IndexPairs();
+    void EndPair(Pair& p);
 
     std::vector<Pair> pairs;     // current, sorted
     std::vector<Pair> overlaps;  // found by the last step
     std::vector<Pair> exits;     // pairs that ended in the last step
     std::vector<Pending> pending;
+    std::vector<uint32_t> byCollider;  // pair indices, grouped by collider
+    uint64_t epoch = 0;                // of the current index
+    bool indexed = false;              // the index lists the current pairs
+    size_t live = 0;                   // pairs not ended
     bool delivering = false;
-    bool dirty = false;  // some pair ended during delivery
+    static inline uint64_t nextEpoch = 1;  // unique across worlds
 };
 
 }  // namespace engine

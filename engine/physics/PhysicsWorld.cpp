@@ -18,8 +18,10 @@
 #include "engine/physics/FlatBoxCollider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RayShapes.h"
+#include "engine/physics/ShapeOverlap.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/VolumeGrid.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 
@@ -35,16 +37,20 @@ btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
 // The node's world position, rotation and scale in one walk up the parents
-// (the same values as Position(), Rotation() and LossyScale()).
-void WorldPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+// (the same values as Position(), Rotation() and LossyScale()), and its
+// contact group root (ContactGroupRoot()) from the same walk.
+const Node* WorldPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
     p = n->LocalPosition();
     q = n->LocalRotation();
     s = n->LocalScale();
+    const Node* group = n->IsContactGroup() ? n : nullptr;
     for (const Node* up = n->Parent(); up; up = up->Parent()) {
         p = up->LocalPosition() + up->LocalRotation() * (up->LocalScale() * p);
         q = up->LocalRotation() * q;
         s *= up->LocalScale();
+        if (!group && up->IsContactGroup()) group = up;
     }
+    return group ? group : n;
 }
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
@@ -66,6 +72,14 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderSize& s) {
     return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
 }
 
+// The margin a box's shape keeps inside its size: its edges and corners are
+// rounded by it.
+float BoxRounding(const ColliderSize& s) {
+    if (s.shape != ColliderShape::Box && s.shape != ColliderShape::FlatBox) return 0.0f;
+    glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinSize));
+    return std::min(kBoxMargin, 0.5f * std::min(half.x, std::min(half.y, half.z)));
+}
+
 // Sizes are baked into the shape (local scaling stays 1), so scale changes
 // cost no allocation.
 void Resize(btCollisionShape* shape, const ColliderSize& s) {
@@ -85,7 +99,7 @@ void Resize(btCollisionShape* shape, const ColliderSize& s) {
         case ColliderShape::Box:
         case ColliderShape::FlatBox: {
             glm::vec3 half = glm::max(s.halfExtents, glm::vec3(kMinSize));
-            float margin = std::min(kBoxMargin, 0.5f * std::min(half.x, std::min(half.y, half.z)));
+            float margin = BoxRounding(s);
             shape->setMargin(margin);
             static_cast<btBoxShape*>(shape)->setImplicitShapeDimensions(ToBt(half - glm::vec3(margin)));
             return;
@@ -93,17 +107,18 @@ void Resize(btCollisionShape* shape, const ColliderSize& s) {
     }
 }
 
-// Only pairs that can matter reach the narrow phase: layers that meet, on
-// different nodes outside one contact group, and either a trigger or a
-// simulated body among them.
+// The library's narrow phase runs only for pairs that collide physically:
+// layers that meet, on different nodes outside one contact group, no trigger
+// among them (trigger pairs come from the volume grid) and a simulated body
+// among them.
 struct PairFilter : btOverlapFilterCallback {
     const uint32_t* masks = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (TriggerOf(a) || TriggerOf(b)) return false;
         if (!(masks[LayerOf(a)] & LayerBit(LayerOf(b)))) return false;
         if (ColliderOf(a)->ContactGroup() == ColliderOf(b)->ContactGroup()) return false;  // one node or one contact group
-        if (TriggerOf(a) || TriggerOf(b)) return true;
         return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
     }
 };
@@ -116,8 +131,10 @@ struct PhysicsWorld::Impl {
         Collider* collider = nullptr;
         Node* node = nullptr;
         Rigidbody* body = nullptr;  // when this collider carries a rigid body
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;  // a btRigidBody while simulated
+        std::unique_ptr<btCollisionShape> shape;  // with the object, made along with it
+        // A btRigidBody while simulated; none for a trigger that is not
+        // simulated (its pairs and rays need only the volume grid).
+        std::unique_ptr<btCollisionObject> object;
         ColliderSize size;
         glm::vec3 position{0.0f};  // node pose last synced or written back
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -138,6 +155,15 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::vector<Entry> entries;  // contiguous: the step walks them in order
+    // Beside the entries, by the same index: what the contact pass reads.
+    struct PlacedVolume {
+        PlacedShape shape;
+        const Node* group = nullptr;
+    };
+    std::vector<GridVolume> volumes;
+    std::vector<PlacedVolume> placed;
+    VolumeGrid grid;
+    std::vector<VolumePair> candidates;  // kept: no allocation per step
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
     bool stepping = false;
@@ -148,7 +174,20 @@ struct PhysicsWorld::Impl {
         bool fresh = e.fresh;
         Sync(e, false);
         e.fresh = fresh;
-        world.updateSingleAabb(e.object.get());
+        if (e.object) world.updateSingleAabb(e.object.get());
+    }
+
+    PlacedShape Placed(const Entry& e) const {
+        return {e.size, e.position + e.rotation * (e.center * e.scale), e.rotation, BoxRounding(e.size)};
+    }
+
+    GridVolume VolumeOf(const Entry& e, const PlacedShape& shape) const {
+        return {BoundsOf(shape), LayerBit(e.layer), filter.masks[e.layer & 31], e.trigger};
+    }
+    void PlaceVolume(const Entry& e) {
+        size_t slot = size_t(e.collider->slot);
+        placed[slot] = {Placed(e), e.collider->group};
+        volumes[slot] = VolumeOf(e, placed[slot].shape);
     }
 
     btTransform ObjectTransform(const Entry& e) const {
@@ -167,6 +206,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveObject(Entry& e) {
+        if (!e.object) return;
         if (e.simulated)
             world.removeRigidBody(static_cast<btRigidBody*>(e.object.get()));
         else
@@ -176,6 +216,14 @@ struct PhysicsWorld::Impl {
     // Builds the collision object for the entry's current state.
     void MakeObject(Entry& e, const glm::vec3& velocity, const glm::vec3& spin) {
         e.simulated = e.body && !e.body->isKinematic;
+        if (e.trigger && !e.simulated) {
+            e.object.reset();
+            return;
+        }
+        if (!e.shape) {
+            e.shape = MakeShape(e.size);
+            Resize(e.shape.get(), e.size);
+        }
         if (e.simulated) {
             e.mass = std::max(e.body->mass, 1e-4f);
             e.gravity = e.body->useGravity;
@@ -223,8 +271,7 @@ struct PhysicsWorld::Impl {
         RemoveObject(e);
         if (reshape) {
             e.object.reset();
-            e.shape = MakeShape(e.size);
-            Resize(e.shape.get(), e.size);
+            e.shape.reset();  // made anew for the new axis when the library needs it
         }
         MakeObject(e, v, w);
     }
@@ -235,7 +282,7 @@ struct PhysicsWorld::Impl {
         Collider* c = e.collider;
         glm::vec3 p, s;
         glm::quat q;
-        WorldPose(n, p, q, s);
+        const Node* group = WorldPose(n, p, q, s);
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
         e.fresh = false;
         e.position = p;
@@ -248,11 +295,10 @@ struct PhysicsWorld::Impl {
         bool reshape = size.axis != e.size.axis;  // a capsule turned to another axis
         if (resized) {
             e.size = size;
-            if (!reshape) Resize(e.shape.get(), size);
+            if (!reshape && e.shape) Resize(e.shape.get(), size);
         }
         bool wantSimulated = e.body && !e.body->isKinematic;
         // A collider moved into or out of a contact group drops its old pairs.
-        const Node* group = n->ContactGroupRoot();
         bool regroup = group != c->group;
         c->group = group;
         bool rebuild = refreshAll || reshape || regroup || wantSimulated != e.simulated || n->Layer() != e.layer ||
@@ -277,6 +323,7 @@ struct PhysicsWorld::Impl {
                 rb->setWorldTransform(ObjectTransform(e));
                 rb->activate(true);
             }
+        } else if (!e.object) {
         } else if (moved || resized) {
             e.object->setWorldTransform(ObjectTransform(e));
             e.object->setActivationState(ACTIVE_TAG);
@@ -284,6 +331,7 @@ struct PhysicsWorld::Impl {
             // Unmoved: skip its bounds update; pairs with a moving partner still run.
             e.object->setActivationState(ISLAND_SLEEPING);
         }
+        if (moved || resized || rebuild) PlaceVolume(e);
         if (e.simulated) ApplyPushes(e);
     }
 
@@ -324,6 +372,7 @@ struct PhysicsWorld::Impl {
         e.node->SetPosition(p);
         // Remember what the node reports, so the next sync sees no teleport.
         WorldPose(e.node, e.position, e.rotation, e.scale);
+        PlaceVolume(e);
     }
 
     // Broad phase candidates of a ray, tested exactly against our own shapes.
@@ -339,7 +388,9 @@ struct PhysicsWorld::Impl {
             auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (!(mask & LayerBit(LayerOf(o))) || (!triggers && TriggerOf(o))) return;
-            Entry& e = impl->entries[size_t(ColliderOf(o)->slot)];
+            Test(impl->entries[size_t(ColliderOf(o)->slot)]);
+        }
+        void Test(Entry& e) {
             glm::vec3 center = e.position + e.rotation * (e.center * e.scale);
             float t;
             glm::vec3 n;
@@ -349,21 +400,40 @@ struct PhysicsWorld::Impl {
                 normal = n;
             }
         }
+        // The triggers outside the library's trees, by their bounds.
+        void WalkVolumes() {
+            glm::vec3 inverse;
+            for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? kUnlimited : 1.0f / dir[i];
+            for (size_t k = 0; k < impl->volumes.size(); ++k) {
+                const GridVolume& v = impl->volumes[k];
+                if (!v.trigger || !(mask & v.layerBit)) continue;
+                const ShapeBounds& b = v.bounds;
+                float enter = 0.0f, leave = best;
+                for (int i = 0; i < 3 && enter <= leave; ++i) {
+                    if (dir[i] == 0.0f) {
+                        if (origin[i] < b.lo[i] || origin[i] > b.hi[i]) leave = -1.0f;
+                        continue;
+                    }
+                    float t0 = (b.lo[i] - origin[i]) * inverse[i], t1 = (b.hi[i] - origin[i]) * inverse[i];
+                    enter = std::max(enter, std::min(t0, t1));
+                    leave = std::min(leave, std::max(t0, t1));
+                }
+                if (enter <= leave && !impl->entries[k].object) Test(impl->entries[k]);
+            }
+        }
     };
     btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept: no allocation per ray
 
-    void GatherContacts(const uint32_t* masks) {
-        int count = dispatcher.getNumManifolds();
-        for (int i = 0; i < count; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* b = m->getBody1();
-            if (!TriggerOf(a) && !TriggerOf(b)) continue;
-            if (!(masks[LayerOf(a)] & LayerBit(LayerOf(b)))) continue;
-            bool touching = false;
-            for (int k = 0; k < m->getNumContacts() && !touching; ++k)
-                touching = m->getContactPoint(k).getDistance() < 0.0f;
-            if (touching) contacts.AddOverlap(*ColliderOf(a), *ColliderOf(b));
+    // Trigger pairs of the poses just synced: the grid's candidates (layers
+    // that meet), kept outside one contact group where the shapes overlap.
+    void GatherContacts() {
+        grid.FindPairs(volumes, candidates);
+        for (const VolumePair& pair : candidates) {
+            const PlacedVolume& a = placed[pair.a];
+            const PlacedVolume& b = placed[pair.b];
+            if (a.group == b.group) continue;  // one node or one contact group
+            if (ShapesOverlap(a.shape, b.shape))
+                contacts.AddOverlap(*entries[pair.a].collider, *entries[pair.b].collider);
         }
     }
 };
@@ -396,6 +466,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (e.body) e.body->bodyCollider = nullptr;
     }
     impl->entries.clear();
+    impl->volumes.clear();
+    impl->placed.clear();
     impl->contacts.Clear();
     if (current == this) current = nullptr;
 }
@@ -460,6 +532,9 @@ void PhysicsWorld::Step(float delta) {
         impl->Sync(e, refreshAll);
         simulated += e.simulated;
     }
+    // Before the world moves simulated bodies: contacts are those of the
+    // poses the step starts from.
+    impl->GatherContacts();
     // Without simulated bodies only collision detection is needed; the
     // dynamics pass would still sort every object into islands.
     if (dt > 0.0f && simulated > 0)
@@ -469,7 +544,6 @@ void PhysicsWorld::Step(float delta) {
     if (simulated > 0)
         for (auto& e : impl->entries)
             if (e.simulated) impl->WriteBack(e);
-    impl->GatherContacts(layerMasks);
     impl->stepping = false;
     ++steps;
     impl->contacts.Deliver();
@@ -484,8 +558,6 @@ void PhysicsWorld::Add(Collider& c) {
     e.layer = e.node->Layer();
     e.trigger = c.isTrigger;
     e.size = c.WorldSize(e.scale);
-    e.shape = MakeShape(e.size);
-    Resize(e.shape.get(), e.size);
     Rigidbody* body = e.node->GetComponent<Rigidbody>();
     if (body && body->IsActiveAndEnabled() && !body->bodyCollider) {
         e.body = body;
@@ -496,6 +568,8 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot = int(impl->entries.size());
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
+    impl->placed.push_back({impl->Placed(e), c.group});
+    impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
 }
@@ -508,8 +582,12 @@ void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     if (index + 1 != entries.size()) {
         entries[index] = std::move(entries.back());
         entries[index].collider->slot = int(index);
+        impl->volumes[index] = impl->volumes.back();
+        impl->placed[index] = impl->placed.back();
     }
     entries.pop_back();
+    impl->volumes.pop_back();
+    impl->placed.pop_back();
     c.world = nullptr;
     c.group = nullptr;
     c.slot = -1;
@@ -567,6 +645,12 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
         // Unlimited: as far as the ray stays within the bounds of all colliders.
         btVector3 lo, hi;
         impl->broadphase.getBroadphaseAabb(lo, hi);
+        if (query.hitTriggers)
+            for (const GridVolume& v : impl->volumes)
+                if (v.trigger) {
+                    lo.setMin(ToBt(v.bounds.lo));
+                    hi.setMax(ToBt(v.bounds.hi));
+                }
         float far = 0.0f;
         for (int axis = 0; axis < 3; ++axis) {
             float d = dir[axis];
@@ -596,6 +680,7 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance), zero(0, 0, 0);
     for (btDbvt& tree : impl->broadphase.m_sets)
         tree.rayTestInternal(tree.m_root, from, to, inverse, signs, walk.best, zero, zero, impl->rayStack, walk);
+    if (query.hitTriggers) walk.WalkVolumes();
     if (!walk.hit) return false;
     hit.collider = walk.hit->collider;
     hit.distance = walk.best;

@@ -64,12 +64,17 @@ struct RaycastHit {
 // the walk gets no further calls in that step, and a collider added during it
 // takes part from the next step. Step() refuses to run from a callback.
 //
-// Sizing: the broad phase is a dynamic bounding-volume tree (no world bounds,
-// suits a few thousand volumes moving over an open stage); moving volumes get
-// bounds stretched along their motion. Only pairs that can matter (layers
-// meet, a trigger or a simulated body among them, different nodes outside
-// one contact group) reach the narrow phase. Contact pairs are a sorted array diffed against the previous
-// step's; steady steps allocate nothing.
+// Sizing: contact pairs come from a grid of the colliders' bounds (one
+// contiguous array, binned each step into square cells over the ground plane,
+// no world bounds), where a trigger looks only at the layers it meets; the
+// pairs found are tested exactly on the shapes (boxes rounded by their
+// collision margin, as solid boxes are). Triggers that are not simulated
+// stay out of the physics library; it keeps the solid colliders, the
+// simulated bodies' pairs (layers meet, no trigger, a simulated body among
+// them, different nodes outside one contact group) and the rays. Contact
+// pairs are a sorted array diffed against the previous step's, each
+// collider's pairs indexed so that leaving costs only its own; steady steps
+// allocate nothing.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const PhysicsWorldDef& def = {});

@@ -8,6 +8,7 @@
 #include "engine/draw2d/UiDrawList.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
@@ -18,11 +19,29 @@ namespace engine {
 namespace {
 constexpr int kBatchIdleFramesKept = 300;
 enum Kind { kSprite, kLine, kParticles };
+// Black, with a bell-shaped opacity: full in the middle, easing off from
+// the start and fading out smoothly over the outer part, so the shadow has
+// no visible rim.
+SpritePtr ShadowDisc(int size) {
+    auto s = std::make_shared<Sprite>();
+    s->name = "ShadowDisc";
+    s->width = s->height = size;
+    s->pixels.assign(size_t(size) * size_t(size) * 4, 0);
+    const float h = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = glm::length(glm::vec2(float(x) + 0.5f - h, float(y) + 0.5f - h)) / h;
+            const float edge = std::clamp((1.0f - d) / 0.45f, 0.0f, 1.0f);  // the tail fades out by the edge
+            const float a = std::exp(-2.5f * d * d) * edge * edge * (3.0f - 2.0f * edge);
+            s->pixels[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(std::lround(a * 255.0f));
+        }
+    return s;
+}
 }  // namespace
 
 FrameCollector::FrameCollector()
     : defaultMaterial(Material::Make("Default", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))),
-      shadowSprite(Sprites::SoftDisc(64, glm::vec4(0, 0, 0, 1))),
+      shadowSprite(ShadowDisc(64)),
       particleSprite(Sprites::Circle(32)) {}
 
 FrameCollector::~FrameCollector() = default;
@@ -34,6 +53,7 @@ void FrameCollector::BeginFrame(int width, int height) {
         if (it->second->instances.empty() && ++it->second->idleFrames > kBatchIdleFramesKept) {
             if (it->second.get() == lastBatch) lastBatch = nullptr;
             it = batchMap.erase(it);
+            batchEpoch = NextEpoch();
         } else {
             ++it;
         }
@@ -48,28 +68,58 @@ void FrameCollector::BeginFrame(int width, int height) {
     frame.height = std::max(1, height);
     frame.settings = RenderSettings::Current();
     frame.hasCamera = false;
+    culled = 0;
 }
 
-void FrameCollector::AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const glm::mat4& world) {
-    const MaterialPtr& mat = forcedMaterial ? forcedMaterial : material ? material : defaultMaterial;
+MeshBatch* FrameCollector::BatchFor(const MeshPtr& mesh, const MaterialPtr& mat) {
     Key key{mesh.get(), mat.get()};
-    MeshBatch* batch = lastBatch;
-    if (!(key == lastKey) || !batch) {
-        auto& slot = batchMap[key];
-        if (!slot) {
-            slot = std::make_unique<MeshBatch>();
-            slot->mesh = mesh;
-            slot->material = mat;
-        }
-        batch = slot.get();
-        lastKey = key;
-        lastBatch = batch;
+    if (key == lastKey && lastBatch) return lastBatch;
+    auto& slot = batchMap[key];
+    if (!slot) {
+        slot = std::make_unique<MeshBatch>();
+        slot->mesh = mesh;
+        slot->material = mat;
     }
+    lastKey = key;
+    lastBatch = slot.get();
+    return lastBatch;
+}
+
+void FrameCollector::AddTo(MeshBatch* batch, const glm::mat4& world) {
     if (batch->instances.empty()) {
         batch->idleFrames = 0;
         frame.batches.push_back(batch);
     }
     batch->instances.push_back(world);
+}
+
+void FrameCollector::AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const glm::mat4& world) {
+    AddTo(BatchFor(mesh, forcedMaterial ? forcedMaterial : material ? material : defaultMaterial), world);
+}
+
+void FrameCollector::CollectMeshes(const glm::mat4& viewProjection) {
+    const Frustum frustum = Frustum::Of(viewProjection);
+    for (MeshRenderer* r : RendererList<MeshRenderer>::Items()) {
+        const Mesh* mesh = r->mesh.get();
+        if (!mesh || mesh->indices.empty()) continue;
+        const glm::mat4 world = r->GetNode()->LocalToWorld();
+        // The mesh's sphere in world space; its radius grows with the
+        // largest axis scale, so it always holds the whole mesh.
+        const glm::vec4 sphere = mesh->BoundingSphere();
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                                glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                                glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+        const glm::vec3 centre = glm::vec3(world * glm::vec4(glm::vec3(sphere), 1.0f));
+        if (frustum.Excludes(centre, sphere.w * scale * 1.001f + 1e-4f)) {
+            ++culled;
+            continue;
+        }
+        const Material* material = r->material ? r->material.get() : defaultMaterial.get();
+        MeshRenderer::BatchHint& hint = r->batchHint;
+        if (hint.epoch != batchEpoch || hint.mesh != mesh || hint.material != material)
+            hint = {batchEpoch, mesh, material, BatchFor(r->mesh, r->material ? r->material : defaultMaterial)};
+        AddTo(hint.batch, world);
+    }
 }
 
 const RenderFrame& FrameCollector::Collect(const Camera* camera, int width, int height, const UiDrawList* ui) {
@@ -80,8 +130,7 @@ const RenderFrame& FrameCollector::Collect(const Camera* camera, int width, int 
         frame.projection = camera->ProjectionMatrix(float(frame.width) / float(frame.height));
         frame.cameraPosition = camera->GetNode()->Position();
         frame.clearColor = camera->backgroundColor;
-        for (MeshRenderer* r : RendererList<MeshRenderer>::Items())
-            if (r->mesh && !r->mesh->indices.empty()) AddInstance(r->mesh, r->material, r->GetNode()->LocalToWorld());
+        CollectMeshes(frame.projection * frame.view);
         CollectWorldQuads(*camera);
     } else {
         frame.clearColor = glm::vec4(frame.settings.fogColor, 1.0f);
@@ -113,6 +162,7 @@ const RenderFrame& FrameCollector::CollectSubtree(const Node* root, const glm::m
     frame.cameraPosition = glm::vec3(glm::inverse(view) * glm::vec4(0, 0, 1e4f, 1));
     frame.clearColor = glm::vec4(0.0f);
     frame.settings.fog = false;
+    frame.settings.sky = false;  // a picture on a clear background
     forcedMaterial = std::move(overrideMaterial);
     if (root) CollectMeshesUnder(root, space);
     forcedMaterial.reset();

@@ -30,6 +30,9 @@ public:
     const RenderFrame& CollectSubtree(const Node* root, const glm::mat4& space, const glm::mat4& view,
                                       const glm::mat4& projection, int width, int height, MaterialPtr overrideMaterial);
     const RenderFrame& Frame() const { return frame; }
+    // Mesh renderers left out of the last frame because the camera cannot
+    // see any of their mesh.
+    size_t CulledCount() const { return culled; }
     size_t BatchCount() const { return batchMap.size(); }
 
 private:
@@ -52,6 +55,9 @@ private:
 
     void BeginFrame(int width, int height);
     void AddInstance(const MeshPtr& mesh, const MaterialPtr& material, const glm::mat4& world);
+    MeshBatch* BatchFor(const MeshPtr& mesh, const MaterialPtr& material);
+    void AddTo(MeshBatch* batch, const glm::mat4& world);
+    void CollectMeshes(const glm::mat4& viewProjection);
     void CollectMeshesUnder(const Node* node, const glm::mat4& space);
     void CollectWorldQuads(const Camera& camera);
     void CollectUi(const UiDrawList& ui);
@@ -70,8 +76,17 @@ private:
     SpritePtr shadowSprite, particleSprite;
     std::vector<SortItem> sortItems;
     std::vector<GlyphQuad> glyphs;
+    size_t culled = 0;
     Key lastKey{nullptr, nullptr};
     MeshBatch* lastBatch = nullptr;
+    // Names this collector's current set of batches; a new value whenever a
+    // batch goes away, unique across collectors, so a renderer's hint from
+    // another collector or an older set never matches.
+    unsigned long long batchEpoch = NextEpoch();
+    static unsigned long long NextEpoch() {
+        static unsigned long long last = 0;
+        return ++last;
+    }
 };
 
 }  // namespace engine

@@ -1,13 +1,19 @@
-// The OpenGL 3.3 core backend: instanced opaque meshes, then blended world
-// quads (shadows, sprites, lines, particles), then the UI, all into an
-// offscreen target that is blitted to the window (and read for screenshots).
+// The OpenGL 3.3 core backend: the sky gradient, instanced opaque meshes,
+// then blended world quads (shadows, sprites, lines, particles), then the UI,
+// all into an offscreen target that is blitted to the window (and read for
+// screenshots). The main target is multisampled (4x where the driver offers
+// it) and resolved after each frame. Meshes and the sky are lit in linear
+// space and written as sRGB; quads and the UI blend their authored sRGB
+// colours as they are.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Window.h"
 
@@ -15,6 +21,11 @@ namespace engine {
 namespace {
 
 const char* kMeshVertex = R"(#version 330 core
+// The exact sRGB curve, as engine/render/ColorSpace.h has it: vertex colours
+// are authored sRGB and lit in linear space.
+vec3 ToLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -27,7 +38,7 @@ void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-    vColor = aColor;
+    vColor = vec4(ToLinear(aColor.rgb), aColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -43,13 +54,18 @@ uniform int uUnlit;
 uniform int uVertexColors;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uCreature;
+uniform vec3 uRimColor;
 uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
+    // Every colour here is linear (the backend converts the uniforms); the
+    // target's sRGB encoding writes the result as sRGB.
     vec4 base = uVertexColors == 1 ? uColor * vColor : uColor;
     if (uUnlit == 1) { outColor = base; return; }
     // World space is x right, y up, z forward (away from the viewer), so the
@@ -57,12 +73,45 @@ void main() {
     vec3 n = uFlat == 1 ? normalize(cross(dFdy(vWorld), dFdx(vWorld))) : normalize(vNormal);
     if (uFlat == 0 && !gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse) + uEmissive;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uEmissive;
+    if (uCreature == 1) {
+        // Grazing faces catch the rim light, brighter where they face up;
+        // the last sliver before the outline darkens.
+        float grazing = 1.0 - clamp(dot(n, normalize(uCameraPosition - vWorld)), 0.0, 1.0);
+        color += uRimColor * (0.5 * smoothstep(0.5, 0.9, grazing) * clamp(0.3 + 0.7 * n.y, 0.0, 1.0));
+        color *= 1.0 - 0.5 * smoothstep(0.82, 1.0, grazing);
+    }
     if (uFog == 1) {
         float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
     outColor = vec4(color, base.a);
+}
+)";
+
+// One triangle over the whole screen; each pixel's view ray picks its place
+// in the gradient from the horizon (and below) up to the top of the sky.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vNdc = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);  // on the far plane: only where no mesh is
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+out vec4 outColor;
+void main() {
+    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+    float up = smoothstep(0.0, 0.75, ray.y);
+    outColor = vec4(mix(uSkyHorizon, uSkyTop, sqrt(up)), 1.0);
 }
 )";
 
@@ -152,9 +201,14 @@ struct GpuTexture {
     GLuint texture = 0;
 };
 
+// A colour texture with its depth (what is read and shown) and, when the
+// target is multisampled, the multisampled buffers frames are drawn into and
+// resolved from.
 struct RenderTarget {
     GLuint fbo = 0, color = 0, depth = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
     int width = 0, height = 0;
+    int samples = 1;  // wanted; 1 once the driver refused more
 };
 
 class GlBackend : public RenderBackend {
@@ -171,12 +225,15 @@ private:
     GpuMesh& MeshFor(const MeshPtr& mesh);
     GLuint TextureFor(const SpritePtr& sprite);
     void Bind(RenderTarget& t, int width, int height);
-    void SetFog(GLuint program, const RenderFrame& frame, bool on);
+    bool MakeMultisampled(RenderTarget& t);
+    void Resolve(RenderTarget& t);
+    void SetFog(GLuint program, const RenderFrame& frame, bool on, bool linear);
+    void DrawSky(const RenderFrame& frame, const glm::mat4& viewProjection);
     void DrawQuads(const std::vector<QuadVertex>& vertices, const std::vector<QuadRun>& runs);
 
     Window& window;
-    GLuint meshProgram = 0, quadProgram = 0;
-    GLuint instanceBuffer = 0, quadVao = 0, quadBuffer = 0, white = 0;
+    GLuint meshProgram = 0, quadProgram = 0, skyProgram = 0;
+    GLuint instanceBuffer = 0, quadVao = 0, quadBuffer = 0, white = 0, emptyVao = 0;
     RenderTarget targets[2];
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Sprite*, GpuTexture> textures;
@@ -195,13 +252,18 @@ GlBackend::~GlBackend() {
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteTextures(1, &t.color);
         glDeleteRenderbuffers(1, &t.depth);
+        glDeleteFramebuffers(1, &t.msFbo);
+        glDeleteRenderbuffers(1, &t.msColor);
+        glDeleteRenderbuffers(1, &t.msDepth);
     }
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &quadBuffer);
     glDeleteVertexArrays(1, &quadVao);
+    glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &white);
     glDeleteProgram(meshProgram);
     glDeleteProgram(quadProgram);
+    glDeleteProgram(skyProgram);
 }
 
 bool GlBackend::Init(std::string& error) {
@@ -212,7 +274,14 @@ bool GlBackend::Init(std::string& error) {
     }
     meshProgram = Link(kMeshVertex, kMeshFragment, error);
     quadProgram = Link(kQuadVertex, kQuadFragment, error);
-    if (!meshProgram || !quadProgram) return false;
+    skyProgram = Link(kSkyVertex, kSkyFragment, error);
+    if (!meshProgram || !quadProgram || !skyProgram) return false;
+    // Four samples on the main target where the driver offers them; icons
+    // and silhouettes stay single-sampled so their clear edges stay clean.
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    targets[MainTarget].samples = std::clamp(int(maxSamples), 1, 4);
+    glGenVertexArrays(1, &emptyVao);  // the sky's vertices come from their index
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadBuffer);
@@ -301,7 +370,7 @@ void GlBackend::Bind(RenderTarget& t, int width, int height) {
         t.width = width;
         t.height = height;
         glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -309,16 +378,53 @@ void GlBackend::Bind(RenderTarget& t, int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (t.samples > 1 && !MakeMultisampled(t)) {
+            Log::Info(Format("Renderer: the driver refused {0}x multisampling; edges are drawn without it", t.samples));
+            t.samples = 1;
+        }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.samples > 1 ? t.msFbo : t.fbo);
     glViewport(0, 0, width, height);
 }
 
-void GlBackend::SetFog(GLuint program, const RenderFrame& frame, bool on) {
+bool GlBackend::MakeMultisampled(RenderTarget& t) {
+    if (!t.msFbo) {
+        glGenFramebuffers(1, &t.msFbo);
+        glGenRenderbuffers(1, &t.msColor);
+        glGenRenderbuffers(1, &t.msDepth);
+    }
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {  // forget earlier errors
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_SRGB8_ALPHA8, t.width, t.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, t.width, t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+    const bool ok = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {  // give the buffers back; the plain target serves from now on
+        glDeleteFramebuffers(1, &t.msFbo);
+        glDeleteRenderbuffers(1, &t.msColor);
+        glDeleteRenderbuffers(1, &t.msDepth);
+        t.msFbo = t.msColor = t.msDepth = 0;
+    }
+    return ok;
+}
+
+void GlBackend::Resolve(RenderTarget& t) {
+    if (t.samples <= 1) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlBackend::SetFog(GLuint program, const RenderFrame& frame, bool on, bool linear) {
     const RenderSettings& s = frame.settings;
+    const glm::vec3 fogColor = linear ? SrgbToLinear(s.fogColor) : s.fogColor;
     glUniform3fv(glGetUniformLocation(program, "uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
     glUniform1i(glGetUniformLocation(program, "uFog"), on && s.fog ? 1 : 0);
-    glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, glm::value_ptr(s.fogColor));
+    glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, glm::value_ptr(fogColor));
     glUniform2f(glGetUniformLocation(program, "uFogRange"), s.fogStart, s.fogEnd);
 }
 
@@ -335,8 +441,27 @@ void GlBackend::DrawQuads(const std::vector<QuadVertex>& vertices, const std::ve
     glBindVertexArray(0);
 }
 
+void GlBackend::DrawSky(const RenderFrame& frame, const glm::mat4& viewProjection) {
+    const RenderSettings& s = frame.settings;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram);
+    glUniformMatrix4fv(glGetUniformLocation(skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProjection)));
+    glUniform3fv(glGetUniformLocation(skyProgram, "uSkyTop"), 1, glm::value_ptr(SrgbToLinear(s.skyTopColor)));
+    glUniform3fv(glGetUniformLocation(skyProgram, "uSkyHorizon"), 1, glm::value_ptr(SrgbToLinear(s.skyHorizonColor)));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
 void GlBackend::Draw(const RenderFrame& frame, Target target) {
-    Bind(targets[target], frame.width, frame.height);
+    RenderTarget& t = targets[target];
+    Bind(t, frame.width, frame.height);
     glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -345,6 +470,9 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
     glFrontFace(GL_CW);
 
     const glm::mat4 viewProjection = frame.projection * frame.view;
+    // Meshes and the sky write linear light, which the sRGB target encodes;
+    // everything else writes (and blends) its sRGB colours as they are.
+    glEnable(GL_FRAMEBUFFER_SRGB);
     if (frame.hasCamera && !frame.batches.empty()) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -355,9 +483,12 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
                            glm::value_ptr(viewProjection));
         glm::vec3 dir = glm::length(s.lightDirection) > 0 ? glm::normalize(s.lightDirection) : glm::vec3(0, -1, 0);
         glUniform3fv(glGetUniformLocation(meshProgram, "uLightDirection"), 1, glm::value_ptr(dir));
-        glUniform3fv(glGetUniformLocation(meshProgram, "uLightColor"), 1, glm::value_ptr(s.lightColor));
-        glUniform3fv(glGetUniformLocation(meshProgram, "uAmbient"), 1, glm::value_ptr(s.ambientColor));
-        SetFog(meshProgram, frame, true);
+        glUniform3fv(glGetUniformLocation(meshProgram, "uLightColor"), 1, glm::value_ptr(SrgbToLinear(s.lightColor)));
+        glUniform3fv(glGetUniformLocation(meshProgram, "uAmbientSky"), 1, glm::value_ptr(SrgbToLinear(s.ambientColor)));
+        glUniform3fv(glGetUniformLocation(meshProgram, "uAmbientGround"), 1,
+                     glm::value_ptr(SrgbToLinear(s.ambientGroundColor)));
+        glUniform3fv(glGetUniformLocation(meshProgram, "uRimColor"), 1, glm::value_ptr(SrgbToLinear(s.rimColor)));
+        SetFog(meshProgram, frame, true, true);
         // All instance matrices in one upload; each batch points at its slice.
         instanceScratch.clear();
         for (const MeshBatch* b : frame.batches)
@@ -368,13 +499,15 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
         const GLint uColor = glGetUniformLocation(meshProgram, "uColor"),
                     uEmissive = glGetUniformLocation(meshProgram, "uEmissive"),
                     uFlat = glGetUniformLocation(meshProgram, "uFlat"), uUnlit = glGetUniformLocation(meshProgram, "uUnlit"),
-                    uVertexColors = glGetUniformLocation(meshProgram, "uVertexColors");
+                    uVertexColors = glGetUniformLocation(meshProgram, "uVertexColors"),
+                    uCreature = glGetUniformLocation(meshProgram, "uCreature");
         size_t offset = 0;
         for (const MeshBatch* b : frame.batches) {
             GpuMesh& g = MeshFor(b->mesh);
             const Material& m = *b->material;
-            glUniform4fv(uColor, 1, glm::value_ptr(m.color));
-            glUniform3fv(uEmissive, 1, glm::value_ptr(m.emissive));
+            glUniform4fv(uColor, 1, glm::value_ptr(SrgbToLinear(m.color)));
+            glUniform3fv(uEmissive, 1, glm::value_ptr(SrgbToLinear(m.emissive)));
+            glUniform1i(uCreature, m.creature ? 1 : 0);
             glUniform1i(uFlat, m.shading == Shading::Flat ? 1 : 0);
             glUniform1i(uUnlit, m.unlit ? 1 : 0);
             glUniform1i(uVertexColors, m.vertexColors ? 1 : 0);
@@ -388,6 +521,9 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
         }
         glBindVertexArray(0);
     }
+    // After the meshes, so the depth test skips every covered pixel.
+    if (frame.DrawsSky()) DrawSky(frame, viewProjection);
+    glDisable(GL_FRAMEBUFFER_SRGB);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -398,7 +534,7 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
         glDepthMask(GL_FALSE);
         glUniformMatrix4fv(glGetUniformLocation(quadProgram, "uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(viewProjection));
-        SetFog(quadProgram, frame, true);
+        SetFog(quadProgram, frame, true, false);
         DrawQuads(frame.worldVertices, frame.worldRuns);
         glDepthMask(GL_TRUE);
     }
@@ -410,9 +546,10 @@ void GlBackend::Draw(const RenderFrame& frame, Target target) {
         ortho[3][0] = -1.0f;
         ortho[3][1] = -1.0f;
         glUniformMatrix4fv(glGetUniformLocation(quadProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(ortho));
-        SetFog(quadProgram, frame, false);
+        SetFog(quadProgram, frame, false, false);
         DrawQuads(frame.uiVertices, frame.uiRuns);
     }
+    Resolve(t);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Forget the buffers of meshes and sprites that are gone, now and then.
     if (++frameCount % 600 == 0) {

@@ -17,6 +17,9 @@ struct Material {
     glm::vec3 emissive{0.0f};  // added after lighting; zero for none
     bool unlit = false;        // colour as is, no light or fog (snapshots' silhouettes, markers)
     bool vertexColors = true;  // tint by the mesh's vertex colours (a composite's part colours)
+    // Lit as a creature: the scene's rim light on grazing edges and a darker
+    // rim at the very outline, so the body reads against the ground.
+    bool creature = false;
 
     static std::shared_ptr<Material> Make(std::string name, glm::vec4 color, Shading shading = Shading::Flat) {
         auto m = std::make_shared<Material>();

@@ -12,6 +12,7 @@ void MaterialAsset::Load(const Json& json, AssetLoader& loader) {
     material->emissive = Emissive;
     material->unlit = Unlit;
     material->vertexColors = VertexColors;
+    material->creature = Creature;
 }
 
 }  // namespace engine

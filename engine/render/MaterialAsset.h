@@ -16,6 +16,8 @@ inline std::span<const EnumEntry> EnumEntries(Shading) {
 //
 //   {"type": "Material", "Colour": "#ffcc33", "Shading": "Smooth", "Emissive": [0.2, 0.1, 0]}
 //
+// "Creature": true lights it as a creature (Material::creature).
+//
 // One shared Material per asset, so every renderer that names the asset draws
 // in the same batch (per mesh). Its name is the file's name.
 class MaterialAsset : public Asset {
@@ -25,6 +27,7 @@ public:
     glm::vec3 Emissive{0.0f};
     bool Unlit = false;
     bool VertexColors = true;
+    bool Creature = false;
 
     void Fields(FieldVisitor& v) override {
         v.Colour("Colour", Colour);
@@ -32,6 +35,7 @@ public:
         v.Field("Emissive", Emissive);
         v.Field("Unlit", Unlit);
         v.Field("VertexColors", VertexColors);
+        v.Field("Creature", Creature);
     }
 
     // The material; null when the file was broken.

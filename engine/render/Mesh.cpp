@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -14,6 +15,26 @@ void Mesh::UpdateBounds() {
         boundsMin = glm::min(boundsMin, v.position);
         boundsMax = glm::max(boundsMax, v.position);
     }
+}
+
+glm::vec4 Mesh::BoundingSphere() const {
+    if (sphereVersion == version && sphereVertices == vertices.size() && sphereVersion != 0) return sphere;
+    glm::vec3 lo(0.0f), hi(0.0f);
+    if (!vertices.empty()) lo = hi = vertices[0].position;
+    for (const MeshVertex& v : vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    float radius2 = 0.0f;
+    for (const MeshVertex& v : vertices) {
+        const glm::vec3 d = v.position - centre;
+        radius2 = std::max(radius2, glm::dot(d, d));
+    }
+    sphere = glm::vec4(centre, std::sqrt(radius2));
+    sphereVersion = version;
+    sphereVertices = vertices.size();
+    return sphere;
 }
 
 void Mesh::Append(const Mesh& part, const glm::mat4& transform, const glm::vec4& color) {

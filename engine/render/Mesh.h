@@ -23,12 +23,19 @@ struct Mesh {
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
     uint32_t version = 1;  // bump after editing so backends upload again
+    mutable glm::vec4 sphere{0.0f};
+    mutable uint32_t sphereVersion = 0;
+    mutable size_t sphereVertices = 0;
 
     size_t TriangleCount() const { return indices.size() / 3; }
     glm::vec3 BoundsCenter() const { return (boundsMin + boundsMax) * 0.5f; }
     glm::vec3 BoundsSize() const { return boundsMax - boundsMin; }
     // Recomputes the bounds from the vertices.
     void UpdateBounds();
+    // A sphere around every vertex (xyz: centre, w: radius), worked out from
+    // the vertices themselves and kept until the version or the vertex
+    // count changes; the frame collector culls with it.
+    glm::vec4 BoundingSphere() const;
     // Appends another mesh transformed by `transform`, tinted by `color`.
     void Append(const Mesh& part, const glm::mat4& transform, const glm::vec4& color);
 };

@@ -18,14 +18,21 @@ namespace engine {
 // "Name" is the mesh's name that game code reads (the demolition pool keys on
 // it); it defaults to the file's name ("pine" for meshes/pine). A mesh needs
 // at least one part; "segments" (sides of round shapes) is 3 to 64.
+//
+// Or a model from a modelling tool, a glTF 2.0 file under the content folder
+// (GltfMesh.h says what is read of it):
+//
+//   {"type": "Mesh", "Name": "Stump", "File": "models/stump.glb"}
 class MeshAsset : public Asset {
 public:
     std::string Name;
     std::vector<MeshPart> Parts;
+    std::string File;  // under the content folder; instead of Parts
 
     void Fields(FieldVisitor& v) override {
         v.Field("Name", Name);
         v.Field("Parts", Parts);
+        v.Field("File", File);
     }
 
     // The baked mesh; null when the file was broken (its errors are in the content report).
@@ -35,6 +42,7 @@ protected:
     void Load(const Json& json, AssetLoader& loader) override;
 
 private:
+    void LoadFile(AssetLoader& loader);
     MeshPtr mesh;
 };
 

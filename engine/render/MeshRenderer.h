@@ -9,7 +9,9 @@
 namespace engine {
 
 class FieldVisitor;
+class FrameCollector;
 class MaterialAsset;
+struct MeshBatch;
 class MeshAsset;
 
 // Draws a mesh with a material at its node. Swapping the material at run
@@ -47,7 +49,16 @@ public:
 
 private:
     friend class RendererList<MeshRenderer>;
+    friend class FrameCollector;
     int listSlot = -1;
+    // The main collector's batch for this mesh and material, valid while its
+    // batch set is unchanged (see FrameCollector::batchEpoch).
+    struct BatchHint {
+        unsigned long long epoch = 0;
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;
+        MeshBatch* batch = nullptr;
+    } batchHint;
 };
 
 }  // namespace engine

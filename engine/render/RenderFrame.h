@@ -11,8 +11,8 @@
 namespace engine {
 
 // Everything a backend needs to draw one frame, already batched: the backend
-// issues exactly one draw call per mesh batch and per quad run, so the counts
-// are the same with a window and in headless runs.
+// issues exactly one draw call per mesh batch and per quad run (and one for
+// the sky), so the counts are the same with a window and in headless runs.
 
 // Copies of one mesh with one material: one instanced draw.
 struct MeshBatch {
@@ -49,7 +49,9 @@ struct RenderFrame {
     std::vector<QuadVertex> uiVertices;  // screen pixels, over everything
     std::vector<QuadRun> uiRuns;
 
-    int DrawCalls() const { return int(batches.size() + worldRuns.size() + uiRuns.size()); }
+    // The sky gradient, when the settings ask for one, is one more draw.
+    bool DrawsSky() const { return hasCamera && settings.sky; }
+    int DrawCalls() const { return int(batches.size() + worldRuns.size() + uiRuns.size()) + (DrawsSky() ? 1 : 0); }
     size_t Instances() const {
         size_t n = 0;
         for (const MeshBatch* b : batches) n += b->instances.size();

@@ -55,6 +55,9 @@ Renderer::Renderer(FrameLoop& owner)
 }
 
 Renderer::~Renderer() {
+    if (backend->Live() && stats.frames > 0)
+        Log::Info(Format("Draw calls per frame: {0} on average, {1} at most", double(stats.drawCallsTotal) / double(stats.frames),
+                         stats.drawCallsMost));
     backend.reset();  // GL objects go before their context
     window.reset();
     if (current == this) current = nullptr;
@@ -71,9 +74,13 @@ void Renderer::RenderNow() {
     const RenderFrame& frame = collector->Collect(Camera::Main(), Screen::Width(), Screen::Height(), &UiDrawList::Current());
     stats.meshBatches = int(frame.batches.size());
     stats.meshInstances = int(frame.Instances());
+    stats.meshesCulled = int(collector->CulledCount());
     stats.worldRuns = int(frame.worldRuns.size());
     stats.uiRuns = int(frame.uiRuns.size());
     stats.drawCalls = frame.DrawCalls();
+    ++stats.frames;
+    stats.drawCallsTotal += stats.drawCalls;
+    stats.drawCallsMost = std::max(stats.drawCallsMost, stats.drawCalls);
     if (backend->Live()) {
         backend->Draw(frame, RenderBackend::MainTarget);
         backend->Present();

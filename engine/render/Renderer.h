@@ -20,8 +20,13 @@ struct RenderStats {
     int drawCalls = 0;
     int meshBatches = 0;
     int meshInstances = 0;
+    int meshesCulled = 0;  // mesh renderers the camera could not see, left out
     int worldRuns = 0;  // blended world draws: shadows, sprites, lines, particles
     int uiRuns = 0;
+    // Over the run so far (frames drawn by a live backend count alike).
+    long frames = 0;
+    long drawCallsTotal = 0;
+    int drawCallsMost = 0;
 };
 
 struct SnapshotOptions {

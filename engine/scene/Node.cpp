@@ -145,58 +145,65 @@ void Node::SetParent(Node* newParent, bool keepWorldPose) {
     glm::quat worldRot = Rotation();
     glm::vec3 worldScale = LossyScale();
     scene->Reparent(this, newParent);
+    if (!worldStale) WorldChanged();
     if (keepWorldPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-8f ? a : a / b; };
-        localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                      safeDiv(worldScale.z, parentScale.z)};
+        SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)});
     }
 }
 
 glm::vec3 Node::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-glm::mat4 Node::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+const glm::mat4& Node::CachedLocal() const {
+    if (localStale) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+        m *= glm::mat4_cast(localRotation);
+        localMatrix = glm::scale(m, localScale);
+        localStale = false;
+    }
+    return localMatrix;
 }
 
-glm::mat4 Node::LocalToWorld() const {
-    glm::mat4 m = LocalMatrix();
-    for (const Node* p = parent; p; p = p->parent) m = p->LocalMatrix() * m;
-    return m;
+void Node::WorldChanged() {
+    worldStale = true;
+    for (Node* child : children)
+        if (!child->worldStale) child->WorldChanged();
 }
 
-glm::vec3 Node::Position() const {
-    if (!parent) return localPosition;
-    return glm::vec3(parent->LocalToWorld() * glm::vec4(localPosition, 1.0f));
+void Node::RefreshWorld() const {
+    // Ancestors first: a fresh node never sits below a stale one.
+    if (parent) parent->World();
+    // Folded from this node up, as the product was always taken.
+    glm::mat4 m = CachedLocal();
+    glm::quat q = localRotation;
+    glm::vec3 s = localScale;
+    for (const Node* p = parent; p; p = p->parent) {
+        m = p->CachedLocal() * m;
+        q = p->localRotation * q;
+        s *= p->localScale;
+    }
+    world.matrix = m;
+    world.rotation = q;
+    world.scale = s;
+    world.position = parent ? glm::vec3(parent->world.matrix * glm::vec4(localPosition, 1.0f)) : localPosition;
+    worldStale = false;
 }
 
 void Node::SetPosition(const glm::vec3& p) {
-    localPosition = parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(p, 1.0f)) : p;
-}
-
-glm::quat Node::Rotation() const {
-    glm::quat q = localRotation;
-    for (const Node* p = parent; p; p = p->parent) q = p->localRotation * q;
-    return q;
+    SetLocalPosition(parent ? glm::vec3(glm::inverse(parent->World().matrix) * glm::vec4(p, 1.0f)) : p);
 }
 
 void Node::SetRotation(const glm::quat& q) {
-    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * q) : glm::normalize(q);
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
 glm::vec3 Node::EulerAngles() const { return EulerFromQuat(Rotation()); }
 void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
-
-glm::vec3 Node::LossyScale() const {
-    glm::vec3 s = localScale;
-    for (const Node* p = parent; p; p = p->parent) s *= p->localScale;
-    return s;
-}
 
 void Node::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
     glm::vec3 dir = worldPoint - Position();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -66,27 +67,43 @@ public:
 
     // Local transform.
     const glm::vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        if (Same(p, localPosition)) return;  // the cached world pose stays right
+        localPosition = p;
+        LocalChanged();
+    }
     const glm::quat& LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const glm::quat& q) { localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        const glm::quat unit = glm::normalize(q);
+        if (Same(unit, localRotation)) return;
+        localRotation = unit;
+        LocalChanged();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        if (Same(s, localScale)) return;
+        localScale = s;
+        LocalChanged();
+    }
 
-    // World transform.
-    glm::vec3 Position() const;
+    // World transform. Reads come from a cache that a change of this node's
+    // or an ancestor's local transform (or of its parent) marks stale; the
+    // next read recomputes it once, in the same order of operations as a walk
+    // up the parents, so the values are exactly those of the walk.
+    glm::vec3 Position() const { return World().position; }
     void SetPosition(const glm::vec3& p);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& q);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const { return World().scale; }
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-    glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorld() const;
+    glm::mat4 LocalMatrix() const { return CachedLocal(); }
+    glm::mat4 LocalToWorld() const { return World().matrix; }
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
@@ -152,6 +169,32 @@ private:
     friend class Scene;
     explicit Node(Scene* owner, std::string nodeName) : scene(owner), name(std::move(nodeName)) {}
 
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    const WorldCache& World() const {
+        if (worldStale) RefreshWorld();
+        return world;
+    }
+    void RefreshWorld() const;
+    // Bit for bit, so that a write of -0 over 0 still counts as a change.
+    template <class V>
+    static bool Same(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
+    const glm::mat4& CachedLocal() const;
+    void LocalChanged() {
+        localStale = true;
+        if (!worldStale) WorldChanged();
+    }
+    // Marks this node's world cache and its subtree's stale. A stale node's
+    // descendants are all stale (a fresh one's ancestors all fresh), so the
+    // walk stops at the first stale node.
+    void WorldChanged();
+
     Scene* scene;
     std::string name;
     std::string tag = "Untagged";
@@ -170,6 +213,10 @@ private:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
+    mutable bool localStale = true;
+    mutable bool worldStale = true;
+    mutable glm::mat4 localMatrix{1.0f};
+    mutable WorldCache world;
 };
 
 template <class T>

@@ -58,20 +58,20 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
 
 void Scene::EndBuild() {
     if (building == 0 || --building > 0) return;
-    std::vector<Node*> wake;
-    wake.swap(dormantRoots);
-    std::vector<Node*> subtree;
-    for (Node* root : wake) {
+    auto wake = nodeScratch.Borrow();
+    wake->swap(dormantRoots);
+    auto subtree = nodeScratch.Borrow();
+    for (Node* root : *wake) {
         if (!root || root->destroying) continue;
-        subtree.clear();
-        CollectSubtree(root, subtree);
-        for (Node* n : subtree) n->dormant = false;
+        subtree->clear();
+        CollectSubtree(root, *subtree);
+        for (Node* n : *subtree) n->dormant = false;
         bool parentActive = root->parent ? root->parent->activeInHierarchy : true;
         if (root->activeSelf && parentActive) Activate(root);
     }
-    std::vector<Ref<Component>> late;
-    late.swap(dormantComponents);
-    for (Ref<Component>& ref : late)
+    auto late = componentScratch.Borrow();
+    late->swap(dormantComponents);
+    for (Ref<Component>& ref : *late)
         if (Component* c = ref.Get(); c && !c->destroying && c->node->activeInHierarchy) BringAlive(c);
 }
 
@@ -133,18 +133,25 @@ void Scene::SetNodeActive(Node* node, bool on) {
         Deactivate(node);
 }
 
-void Scene::Activate(Node* root) {
-    std::vector<Node*> woke;
-    std::vector<Node*> stack{root};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (!n->activeSelf || n->dormant || n->destroying || n->activeInHierarchy) continue;
-        n->activeInHierarchy = true;
-        woke.push_back(n);
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
+void Scene::FlipActivity(Node* root, bool on, std::vector<Node*>& flipped) {
+    auto stack = nodeScratch.Borrow();
+    stack->push_back(root);
+    while (!stack->empty()) {
+        Node* n = stack->back();
+        stack->pop_back();
+        const bool flips = on ? n->activeSelf && !n->dormant && !n->destroying && !n->activeInHierarchy
+                              : n->activeInHierarchy;
+        if (!flips) continue;
+        n->activeInHierarchy = on;
+        flipped.push_back(n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack->push_back(*it);
     }
-    for (Node* n : woke) {
+}
+
+void Scene::Activate(Node* root) {
+    auto woke = nodeScratch.Borrow();
+    FlipActivity(root, true, *woke);
+    for (Node* n : *woke) {
         Ref<Node> alive(n);
         n->everActive = true;
         for (size_t i = 0; alive && i < n->components.size() && n->activeInHierarchy; ++i) {
@@ -155,17 +162,9 @@ void Scene::Activate(Node* root) {
 }
 
 void Scene::Deactivate(Node* root) {
-    std::vector<Node*> slept;
-    std::vector<Node*> stack{root};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (!n->activeInHierarchy) continue;
-        n->activeInHierarchy = false;
-        slept.push_back(n);
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(*it);
-    }
-    for (Node* n : slept)
+    auto slept = nodeScratch.Borrow();
+    FlipActivity(root, false, *slept);
+    for (Node* n : *slept)
         for (size_t i = 0; i < n->components.size(); ++i) {
             Component* c = n->components[i].get();
             if (c->live) GoDormant(c);
@@ -209,15 +208,15 @@ void Scene::Compact(List& list, HookList which) {
 }
 
 void Scene::RunStarts() {
-    std::vector<Ref<Component>> batch;
+    auto batch = componentScratch.Borrow();
     while (!pendingStart.empty()) {
-        batch.clear();
-        batch.swap(pendingStart);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        batch->clear();
+        batch->swap(pendingStart);
+        std::stable_sort(batch->begin(), batch->end(), [](const Ref<Component>& a, const Ref<Component>& b) {
             int oa = a ? a->order : 0, ob = b ? b->order : 0;
             return oa < ob;
         });
-        for (Ref<Component>& ref : batch) {
+        for (Ref<Component>& ref : *batch) {
             Component* c = ref.Get();
             if (!c || c->started) continue;
             c->startPending = false;
@@ -287,9 +286,9 @@ void Scene::Destroy(Component* c) {
 
 void Scene::FlushDestroyed() {
     while (!destroyNodes.empty() || !destroyComponents.empty()) {
-        std::vector<Ref<Component>> comps;
-        comps.swap(destroyComponents);
-        for (Ref<Component>& ref : comps) {
+        auto comps = componentScratch.Borrow();
+        comps->swap(destroyComponents);
+        for (Ref<Component>& ref : *comps) {
             Component* c = ref.Get();
             if (!c) continue;
             if (c->live) GoDormant(c);
@@ -297,9 +296,9 @@ void Scene::FlushDestroyed() {
             Node* n = c->node;
             std::erase_if(n->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        std::vector<Ref<Node>> doomed;
-        doomed.swap(destroyNodes);
-        for (Ref<Node>& ref : doomed)
+        auto doomed = refScratch.Borrow();
+        doomed->swap(destroyNodes);
+        for (Ref<Node>& ref : *doomed)
             if (Node* n = ref.Get()) DestroyNow(n);
     }
 }
@@ -313,10 +312,11 @@ void Scene::DestroyNow(Node* node, bool unlink) {
     node->destroying = true;
     if (node->activeInHierarchy) Deactivate(node);
     if (!alive) return;
-    std::vector<Node*> subtree;
-    CollectSubtree(node, subtree);
-    std::vector<Ref<Node>> refs(subtree.begin(), subtree.end());
-    for (Ref<Node>& r : refs) {
+    auto subtree = nodeScratch.Borrow();
+    CollectSubtree(node, *subtree);
+    auto refs = refScratch.Borrow();
+    refs->assign(subtree->begin(), subtree->end());
+    for (Ref<Node>& r : *refs) {
         Node* n = r.Get();
         if (!n) continue;
         n->destroying = true;
@@ -336,9 +336,9 @@ void Scene::DestroyNow(Node* node, bool unlink) {
         std::erase(SiblingsOf(node), node);
         std::erase(dormantRoots, node);
     }
-    subtree.clear();
-    CollectSubtree(node, subtree);
-    for (Node* n : subtree) {
+    subtree->clear();
+    CollectSubtree(node, *subtree);
+    for (Node* n : *subtree) {
         for (auto& c : n->components) RemoveFromLists(c.get());
         size_t index = n->sceneIndex;
         if (index != nodes.size() - 1) {

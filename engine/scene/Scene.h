@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 
@@ -106,6 +107,10 @@ private:
 
     void Activate(Node* subtreeRoot);
     void Deactivate(Node* subtreeRoot);
+    // Sets activeInHierarchy to `on` down from `root` where it changes (a
+    // subtree that keeps its state is not entered), listing the changed
+    // nodes parents first, in sibling order.
+    void FlipActivity(Node* root, bool on, std::vector<Node*>& flipped);
     void BringAlive(Component* c);
     void GoLive(Component* c);
     void GoDormant(Component* c);
@@ -127,6 +132,9 @@ private:
     std::vector<Ref<Component>> destroyComponents;
     std::vector<Node*> dormantRoots;
     std::vector<Ref<Component>> dormantComponents;  // added to live nodes inside a build scope
+    ScratchVectors<Node*> nodeScratch;
+    ScratchVectors<Ref<Node>> refScratch;
+    ScratchVectors<Ref<Component>> componentScratch;
     int building = 0;
     int buildIndex = -1;
     int pendingLoad = -1;

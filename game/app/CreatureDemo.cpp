@@ -54,12 +54,11 @@ private:
 
 }  // namespace
 
-std::array<Node*, CreatureDemo::kForms.size()> CreatureDemo::BuildRow(Scene& scene) {
-    std::array<Node*, kForms.size()> made{};
+Camera* CreatureDemo::BuildMeadow(Scene& scene, float fogStart, float fogEnd) {
     RenderSettings& settings = RenderSettings::Current();
     settings.Reset();
-    settings.fogStart = 18.0f;
-    settings.fogEnd = 60.0f;
+    settings.fogStart = fogStart;
+    settings.fogEnd = fogEnd;
 
     Node* cam = scene.CreateNode("Main Camera");
     auto* camera = cam->AddComponent<Camera>();
@@ -74,8 +73,15 @@ std::array<Node*, CreatureDemo::kForms.size()> CreatureDemo::BuildRow(Scene& sce
     const MaterialAsset* grass = assets ? assets->Find<MaterialAsset>(kGroundMaterial) : nullptr;
     floor->material = grass ? grass->Get() : Material::Make("Grass", {0.52f, 0.76f, 0.37f, 1.0f});
 
-    // The forms are the world's wanderers and settle where a stage keeps them.
+    // The creatures are the world's wanderers and settle where a stage keeps them.
     scene.CreateNode("Other", scene.CreateNode("Environment"));
+    return camera;
+}
+
+std::array<Node*, CreatureDemo::kForms.size()> CreatureDemo::BuildRow(Scene& scene) {
+    std::array<Node*, kForms.size()> made{};
+    Camera* camera = BuildMeadow(scene, 18.0f, 60.0f);
+    Assets* assets = Assets::Current();
 
     auto* driver = scene.CreateNode("Creature Demo")->AddComponent<CreatureDemoDriver>();
     driver->camera = camera;

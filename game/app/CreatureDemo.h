@@ -4,6 +4,7 @@
 #include <string_view>
 
 namespace engine {
+class Camera;
 class Node;
 class Scene;
 }
@@ -32,6 +33,10 @@ public:
     // The row, its camera and ground, into `scene` (other demos build on it);
     // the forms in kForms order (absent where content lacks one).
     static std::array<engine::Node*, kForms.size()> BuildRow(engine::Scene& scene);
+    // The meadow the demos stand on, into `scene`: the light's fog, the main
+    // camera, the grass ground (200 m square, no collider) and the
+    // Environment/Other node where wandering creatures settle.
+    static engine::Camera* BuildMeadow(engine::Scene& scene, float fogStart, float fogEnd);
     static constexpr float kSpacing = 1.7f;  // between the forms' feet
     static constexpr float kYaw = 125.0f;    // each form's heading: three quarters towards the camera
 

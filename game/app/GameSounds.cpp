@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/HealthComponent.h"
+#include "game/evolution_map/CreateEvolutionMapSystem.h"
 #include "game/framework/Bootstrap.h"
+#include "game/framework/PlayerData.h"
+#include "game/interactions/DestructionSystem.h"
+#include "game/interactions/ProjectileComponent.h"
+#include "game/shared/WorldList.h"
 #include "game/interactions/Meal.h"
 
 namespace Ostrel {
@@ -73,13 +80,28 @@ float GameSounds::PitchFor(const engine::Node* node) {
 
 const char* GameSounds::MusicFor(int world) {
     static const char* names[] = {"world 0", "world 1", "world 2"};
-    return names[std::clamp(world, 0, 2)];
+    constexpr int count = int(std::size(names));
+    return names[((world % count) + count) % count];
+}
+
+int GameSounds::PlayedWorld() {
+    const PlayerData* player = nullptr;
+    for (auto it = Bootstrap::itemsToInject.rbegin(); it != Bootstrap::itemsToInject.rend() && !player; ++it)
+        player = dynamic_cast<const PlayerData*>(it->get());
+    if (!player) return 0;
+    if (engine::Scene* scene = engine::Scene::Current())
+        if (const WorldList* list = scene->FindFirst<WorldList>()) {
+            const auto& worlds = list->GetWorlds();
+            auto at = std::find(worlds.begin(), worlds.end(), player->CurrentWorld);
+            if (player->CurrentWorld && at != worlds.end()) return int(at - worlds.begin());
+        }
+    return player->LastWorld;
 }
 
 GameSounds::GameSounds() {
     for (const Effect& e : Effects()) engine::Audio::DefineSound(e.name, e.params);
     engine::Audio::DefineMusic("menu", Loops()[0]);
-    for (int w = 0; w < 3; ++w) engine::Audio::DefineMusic(MusicFor(w), Loops()[size_t(w) + 1]);
+    for (size_t w = 1; w < Loops().size(); ++w) engine::Audio::DefineMusic(MusicFor(int(w) - 1), Loops()[w]);
 
     auto eaterPitch = [](const Eater& eater) { return PitchFor(eater.food); };
     subscriptions.push_back(MealEvents::OnBite.Subscribe(
@@ -90,12 +112,24 @@ GameSounds::GameSounds() {
     subscriptions.push_back(EvolutionComponent::OnSizeChanged.Subscribe([](int size) {
         engine::Audio::Play("growth", std::clamp(1.2f - 0.1f * float(size), 0.6f, 1.2f));
     }));
+    subscriptions.push_back(
+        CreateEvolutionMapSystem::OnFormChosen.Subscribe([](ScriptableCreature*) { engine::Audio::Play("map choose"); }));
+    subscriptions.push_back(CreateEvolutionMapSystem::OnWorldUnlocked.Subscribe([](int) { engine::Audio::Play("unlock"); }));
+    // Thrown a little higher than it lands; the thrower's size lowers both.
+    subscriptions.push_back(ProjectileComponent::OnThrown.Subscribe([](ProjectileComponent* p) {
+        engine::Audio::Play("projectile", 1.2f * PitchFor(p->owner.Get()));
+    }));
+    subscriptions.push_back(ProjectileComponent::OnStuck.Subscribe([](ProjectileComponent* p, engine::Node*) {
+        engine::Audio::Play("projectile", 0.8f * PitchFor(p->owner.Get()));
+    }));
+    subscriptions.push_back(DestructionSystem::OnPropBroken.Subscribe(
+        [](engine::Node* prop) { engine::Audio::Play("demolition", PitchFor(prop)); }));
     subscriptions.push_back(HealthComponent::OnHealthAdded.Subscribe([this](HealthComponent* h, bool) { Watch(h); }));
     subscriptions.push_back(HealthComponent::OnHealthRemoved.Subscribe([this](HealthComponent* h) { healths.erase(h); }));
     subscriptions.push_back(Bootstrap::OnStateChangeSeen.Subscribe([](EGamestate state) {
         switch (state) {
         case EGamestate::Menu: engine::Audio::PlayMusic("menu", 1.5f); break;
-        case EGamestate::Gameplay: engine::Audio::PlayMusic(MusicFor(0), 1.5f); break;
+        case EGamestate::Gameplay: engine::Audio::PlayMusic(MusicFor(PlayedWorld()), 1.5f); break;
         case EGamestate::Completed:
             engine::Audio::Play("stage complete");
             engine::Audio::PlayMusic("", 2.0f);

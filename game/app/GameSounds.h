@@ -31,7 +31,13 @@ public:
     static const std::vector<const char*>& EffectNames();
     // Playback speed for a creature of this node's size: 1 at size 1, lower when bigger.
     static float PitchFor(const engine::Node* node);
+    // The loop of world number `world`: one loop each, taken round again
+    // when there are more worlds than loops.
     static const char* MusicFor(int world);
+    // The number in the world list of the world being played: the player
+    // record's current world found in the scene's list, else its last
+    // played world number; 0 before there is a player record.
+    static int PlayedWorld();
 
 private:
     void Watch(HealthComponent* health);

@@ -21,6 +21,7 @@
 #include "game/app/CreatureDemo.h"
 #include "game/app/OverlayDemo.h"
 #include "game/app/RenderDemo.h"
+#include "game/app/TeamDemo.h"
 #include "tools/bot/RunTools.h"
 
 int main(int argc, char** argv) {
@@ -36,14 +37,17 @@ int main(int argc, char** argv) {
         scene = Ostrel::CreatureDemo::kBuildIndex;
     } else if (options.demo == "fight") {
         scene = Ostrel::OverlayDemo::kBuildIndex;
+    } else if (options.demo == "team") {
+        scene = Ostrel::TeamDemo::kBuildIndex;
     } else if (!options.demo.empty()) {
-        std::fprintf(stderr, "--demo: expected render, creatures or fight, got '%s'\n", options.demo.c_str());
+        std::fprintf(stderr, "--demo: expected render, creatures, fight or team, got '%s'\n", options.demo.c_str());
         return 2;
     }
     Ostrel::RegisterGame();
     Ostrel::RenderDemo::Register();
     Ostrel::CreatureDemo::Register();
     Ostrel::OverlayDemo::Register();
+    Ostrel::TeamDemo::Register();
     // All content loads before the first frame; broken content stops the start
     // with its messages, and --validate only reports.
     engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);

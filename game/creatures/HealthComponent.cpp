@@ -65,8 +65,10 @@ void HealthComponent::ChangeHealth(int newHealth) {
     OnHealthChanged.Raise(Fraction());
 }
 
-void HealthComponent::TakeDamage(int amount, PlayerComponent* attackerPlayer, bool shouldVibrate) {
+void HealthComponent::TakeDamage(int amount, PlayerComponent* attackerPlayer, bool shouldVibrate,
+                                 engine::Node* source) {
     ChangeHealth(health - amount);
+    OnDamaged.Raise(this, source);
     if (engine::ParticleBurst* particles = injuredParticles.Get()) particles->Play();
     if (health <= 0 && isAlive) Die();
     if (IsPlayerOwner()) Vibrate(engine::HapticKind::Failure);

@@ -24,6 +24,9 @@ public:
     static inline engine::Event<HealthComponent*, bool> OnHealthAdded;
     // The health was disabled: its bar goes.
     static inline engine::Event<HealthComponent*> OnHealthRemoved;
+    // A health took damage from `source` (nullptr when unknown); raised
+    // before a killing blow's death, so a listener knows who dealt it.
+    static inline engine::Event<HealthComponent*, engine::Node*> OnDamaged;
 
     int maxHealth = 1;
     int health = 0;
@@ -55,8 +58,9 @@ public:
     // The bar ("Prefabs/UI/Healthbar"), or nullptr when content has none.
     const engine::Template* GetHealthBarTemplate() const;
 
-    // Negative amounts heal; health stays within 0..maxHealth.
-    void TakeDamage(int amount, PlayerComponent* attackerPlayer, bool shouldVibrate);
+    // Negative amounts heal; health stays within 0..maxHealth. `source` is
+    // the creature root (or thrower) that dealt it, when known.
+    void TakeDamage(int amount, PlayerComponent* attackerPlayer, bool shouldVibrate, engine::Node* source = nullptr);
     // Heals only the player's creature unless forced; never revives.
     void AddHealth(int amount, bool isForced);
 

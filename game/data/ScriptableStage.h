@@ -7,11 +7,12 @@
 #include "game/data/PointsList.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/data/StageCamera.h"
+#include "game/data/StageLook.h"
 
 namespace Ostrel {
 
 // One stage of a world: its goal, its creature forms on offer, its chunks and
-// what spawns in them.
+// what spawns in them, and its light and air.
 class ScriptableStage : public engine::Asset {
 public:
     int Stage = 0;  // 0-based within the world
@@ -28,6 +29,7 @@ public:
     std::vector<engine::Template*> ChunksList;
     std::vector<PointsList> PointsData;
     std::vector<engine::Template*> DestructablesArray;
+    StageLook Look;
 
     void Fields(engine::FieldVisitor& v) override {
         v.Field("Stage", Stage);
@@ -44,7 +46,11 @@ public:
         v.Field("ChunksList", ChunksList);
         v.Field("PointsData", PointsData);
         v.Field("DestructablesArray", DestructablesArray);
+        v.Field("Look", Look);
     }
+
+protected:
+    void Load(const engine::Json& json, engine::AssetLoader& loader) override;
 };
 
 }  // namespace Ostrel

@@ -1,5 +1,6 @@
 #include "game/data/ScriptableTheme.h"
 
+#include "game/data/ScriptableEvolutionChart.h"
 #include "game/data/ScriptableStage.h"
 
 namespace Ostrel {
@@ -11,6 +12,9 @@ void ScriptableTheme::Fields(engine::FieldVisitor& v) {
     v.Field("UnlockedSprite", UnlockedSprite);
     v.Field("Stages", Stages);
     v.Field("IsUnlockedOnStart", IsUnlockedOnStart);
+    v.Field("EvolutionChart", EvolutionChart);
+    v.Field("MapTemplate", MapTemplate);
+    v.Field("CutsceneScenery", CutsceneScenery);
 }
 
 }  // namespace Ostrel

@@ -55,12 +55,23 @@ int CreateEvolutionMapSystem::GetProgress() const {
     return at == stages.end() ? 0 : int(at - stages.begin());
 }
 
+const ScriptableEvolutionChart* CreateEvolutionMapSystem::Chart() const {
+    const ScriptableTheme* world = player ? player->CurrentWorld : nullptr;
+    return world && world->EvolutionChart ? world->EvolutionChart : evolutionCharts;
+}
+
+const engine::Template* CreateEvolutionMapSystem::MapTemplate() const {
+    const ScriptableTheme* world = player ? player->CurrentWorld : nullptr;
+    return world && world->MapTemplate ? world->MapTemplate : evolutionMapTemplate;
+}
+
 void CreateEvolutionMapSystem::OnInit() {
     evolutionDictionary.clear();
     engine::Node* playerNode = game->PlayerTransform.Get();
     BrainComponent* brain = playerNode ? playerNode->GetComponent<BrainComponent>() : nullptr;
-    if (brain && evolutionCharts) {
-        for (const EvolutionsChart& row : evolutionCharts->Evolutions) {
+    const ScriptableEvolutionChart* chart = Chart();
+    if (brain && chart) {
+        for (const EvolutionsChart& row : chart->Evolutions) {
             if (row.CurrentEvolution != brain->Type) continue;
             // A class listed twice is taken once, not refused.
             for (EEvolutionType to : row.MutatableEvolution) evolutionDictionary.emplace(to, true);
@@ -86,8 +97,9 @@ void CreateEvolutionMapSystem::OnInit() {
 
 void CreateEvolutionMapSystem::CreateEvolutionMap() {
     engine::Scene& scene = GetNode()->GetScene();
-    if (!evolutionMapTemplate) throw std::runtime_error("CreateEvolutionMapSystem: no evolutionMapTemplate");
-    engine::Node* mapNode = engine::Instantiate(*evolutionMapTemplate);
+    const engine::Template* mapTemplate = MapTemplate();
+    if (!mapTemplate) throw std::runtime_error("CreateEvolutionMapSystem: no evolutionMapTemplate");
+    engine::Node* mapNode = engine::Instantiate(*mapTemplate);
     evolutionMap = mapNode->GetComponent<EvolutionMap>();
     if (!evolutionMap || !evolutionMap->StagesParent() || !evolutionMap->LineRendersParent())
         throw std::runtime_error("CreateEvolutionMapSystem: the map template needs an EvolutionMap with both parents");
@@ -183,6 +195,7 @@ void CreateEvolutionMapSystem::FinishWorld() {
     player->World = std::min(world + 1, lastIndex);
     player->LastWorld = player->World;
     Bootstrap::SaveGame();
+    if (world < lastIndex) OnWorldUnlocked.Raise(player->World);
     engine::Log::Info("Adding world progress!");
 }
 
@@ -255,6 +268,7 @@ void CreateEvolutionMapSystem::OnEvolutionSelected(EvolutionIcon* evolutionIcon)
     FocusCamera(evolutionIcon->GetNode());
     if (engine::VirtualCamera* camera = evolutionMapVirtualCamera.Get()) ZoomTo(camera, kChosenFov, kChosenZoomSeconds);
     Bootstrap::SaveGame();
+    OnFormChosen.Raise(creature);
     Bootstrap::ChangeGameState(EGamestate::MapCutscene);
 }
 

@@ -18,6 +18,7 @@ namespace Ostrel {
 class EvolutionIcon;
 class EvolutionMapCard;
 class EvolutionStage;
+class ScriptableCreature;
 class ScriptableEvolutionChart;
 
 // Builds the evolution map of the current world when a stage is completed:
@@ -32,6 +33,10 @@ public:
     static constexpr float kZoomSeconds = 1.0f, kIntroPause = 0.65f;
     static constexpr float kChosenFov = 25.0f, kChosenZoomSeconds = 2.0f;
     static constexpr float kFocusDepth = -30.0f;
+    // The player chose the next form on the map (raised with that form).
+    static inline engine::Event<ScriptableCreature*> OnFormChosen;
+    // Finishing the furthest world opened the next one (raised with its number).
+    static inline engine::Event<int> OnWorldUnlocked;
 
     const engine::Template* evolutionMapTemplate = nullptr;
     std::vector<const engine::Template*> stageTemplates;  // columns, used in turn
@@ -41,7 +46,7 @@ public:
     glm::vec4 lineInactiveColor{1.0f, 1.0f, 1.0f, 0.4f};
     glm::vec3 stageSpawnPos{0.0f};
     glm::vec3 stageSpawnOffset{4.0f, 0.0f, 0.0f};
-    const ScriptableEvolutionChart* evolutionCharts = nullptr;
+    const ScriptableEvolutionChart* evolutionCharts = nullptr;  // a world without its own chart uses this
     engine::Ref<engine::VirtualCamera> completionCamera;
     engine::Ref<engine::VirtualCamera> evolutionMapVirtualCamera;
     glm::vec4 iconNextStageColor{0.19f, 0.19f, 0.25f, 0.8f};
@@ -55,6 +60,10 @@ public:
     void BuildProgressLine();
     void OnEvolutionSelected(EvolutionIcon* evolutionIcon);
     static void FocusCamera(engine::Node* targetTransform);
+
+    // The current world's own chart and map scenery, else the builder's.
+    const ScriptableEvolutionChart* Chart() const;
+    const engine::Template* MapTemplate() const;
 
     // The position of the current stage in the current world (0 when it is not there).
     int GetProgress() const;

@@ -49,6 +49,14 @@ void CheckColumn(const engine::Template& column, std::vector<std::string>& probl
             problems.push_back(file + ": every entry of evolutionIcons must be an icon on a direct child of the root");
 }
 
+void CheckChart(const ScriptableEvolutionChart& chart, std::vector<std::string>& problems) {
+    std::set<EEvolutionType> diets;
+    for (const EvolutionsChart& row : chart.Evolutions)
+        if (!diets.insert(row.CurrentEvolution).second)
+            problems.push_back(engine::Format("{0}.json: a diet has two rows (value {1}); list its forms in one",
+                                              chart.Id(), int(row.CurrentEvolution)));
+}
+
 void CheckBuilder(const CreateEvolutionMapSystem& map, const std::string& file, std::vector<std::string>& problems) {
     if (!map.evolutionMapTemplate) problems.push_back(file + ": CreateEvolutionMapSystem has no evolutionMapTemplate");
     if (map.stageTemplates.empty()) problems.push_back(file + ": CreateEvolutionMapSystem has no stageTemplates");
@@ -58,11 +66,7 @@ void CheckBuilder(const CreateEvolutionMapSystem& map, const std::string& file, 
         problems.push_back(file + ": CreateEvolutionMapSystem has no evolutionCharts, so no form could be chosen");
         return;
     }
-    std::set<EEvolutionType> diets;
-    for (const EvolutionsChart& row : map.evolutionCharts->Evolutions)
-        if (!diets.insert(row.CurrentEvolution).second)
-            problems.push_back(engine::Format("{0}.json: a diet has two rows (value {1}); list its forms in one",
-                                              map.evolutionCharts->Id(), int(row.CurrentEvolution)));
+    CheckChart(*map.evolutionCharts, problems);
 }
 
 }  // namespace
@@ -75,6 +79,11 @@ std::vector<std::string> FindMapProblems(const engine::Assets& assets, const eng
     std::vector<engine::Node*> roots = layout.InstantiateRoots(scratch);
 
     for (CreateEvolutionMapSystem* map : AllOf<CreateEvolutionMapSystem>(roots)) CheckBuilder(*map, file, problems);
+    // A world's own chart is checked as the builder's is (each chart once).
+    std::set<const ScriptableEvolutionChart*> charts;
+    for (CreateEvolutionMapSystem* map : AllOf<CreateEvolutionMapSystem>(roots)) charts.insert(map->evolutionCharts);
+    for (const ScriptableTheme* world : AssetsOf<ScriptableTheme>(assets))
+        if (world->EvolutionChart && charts.insert(world->EvolutionChart).second) CheckChart(*world->EvolutionChart, problems);
     for (MapCutsceneSystem* cutscene : AllOf<MapCutsceneSystem>(roots)) {
         const int points = int(cutscene->pointTransforms.size());
         if (points == 0) problems.push_back(file + ": MapCutsceneSystem has no pointTransforms, so nothing walks");

@@ -11,6 +11,7 @@
 #include "game/creatures/BrainComponent.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/data/ScriptableStage.h"
+#include "game/data/ScriptableTheme.h"
 #include "game/evolution_map/MapMarkers.h"
 #include "game/framework/GameData.h"
 #include "game/framework/PlayerData.h"
@@ -37,7 +38,12 @@ void MapCutsceneSystem::Fields(engine::FieldVisitor& v) {
     v.Field("npcScale", npcScale);
 }
 
-void MapCutsceneSystem::OnCreate() {
+void MapCutsceneSystem::OnCreate() { FindMap(); }
+
+void MapCutsceneSystem::FindMap() {
+    // The scenery is a scene root made after the states: when this system is
+    // created with the scene it is not there yet, and is found when the cutscene starts.
+    if (mapTransform) return;
     if (auto* holder = GetNode()->GetScene().FindFirst<MapHolder>()) {
         mapTransform = holder->GetNode();
         holder->GetNode()->SetActive(false);
@@ -52,6 +58,7 @@ float MapCutsceneSystem::NameScale(const std::string& formName) {
 
 void MapCutsceneSystem::OnInit() {
     if (Fading* f = Fading::i.Get()) f->FadeIn();
+    FindMap();
     if (auto* env = GetNode()->GetScene().FindFirst<EnvironmentHolder>()) envTransform = env->GetNode();
     ProcessReposition();
     engine::StartRoutine(this, OpenMapView());
@@ -65,6 +72,14 @@ void MapCutsceneSystem::OnUpdate() {
     engine::StopAllRoutines(this);
     player->IsSkippingMenu = true;
     if (Fading* f = Fading::i.Get()) f->GameRestart();
+}
+
+void MapCutsceneSystem::DressIsland() {
+    engine::Node* map = mapTransform.Get();
+    const ScriptableTheme* world = player ? player->CurrentWorld : nullptr;
+    if (!map || !world || !world->CutsceneScenery) return;
+    if (engine::Node* own = map->Find("Scenery")) own->SetActive(false);
+    engine::Instantiate(*world->CutsceneScenery, map);
 }
 
 void MapCutsceneSystem::ProcessReposition() {
@@ -99,6 +114,7 @@ engine::Routine MapCutsceneSystem::OpenMapView() {
     co_await engine::WaitSeconds(blendTime);
     if (engine::Node* env = envTransform.Get()) env->SetActive(false);
     if (engine::Node* map = mapTransform.Get()) map->SetActive(true);
+    DressIsland();
     ProcessParenting();
     ActivateCamera(mapCamera.Get());
 }

@@ -40,6 +40,10 @@ public:
     void OnUpdate() override;
 
     void ProcessReposition();
+    // The island wears the current world's props, when the world has its own:
+    // the holder's "Scenery" goes off and the world's scenery takes its place.
+    void DressIsland();
+    void FindMap();
     void ProcessParenting();
     static void ActivateCamera(engine::VirtualCamera* newVirtualCamera);
     // The size factor of a new form by its name.

@@ -83,7 +83,9 @@ void DestructionSystem::UseFromPool(engine::Node* target, engine::Node* attacker
     engine::Node* node = found != Pool.end() ? found->second.Get() : nullptr;
     engine::Demolishable* body = node ? node->GetComponent<engine::Demolishable>() : nullptr;
     if (body) {
-        body->Reset();  // the fragments of its last use vanish
+        // The fragments of its last use stay out until the break at the end
+        // of the frame moves them onto this prop: far cheaper than taking
+        // them out of the physics world now and back in then.
         node->SetActive(false);
         const engine::Node* holder = target->Parent();
         glm::vec3 scale = holder ? holder->LocalScale() : target->LocalScale();
@@ -103,6 +105,7 @@ engine::Routine DestructionSystem::DemolishWait(engine::Ref<engine::Demolishable
     engine::Node* prop = destroyObject.Get();
     if (!demolishable || !prop) co_return;
     demolishable->Fracture();
+    OnPropBroken.Raise(prop);
     engine::Node* by = attacker.Get();
     if (by && by->GetComponent<PlayerComponent>() && VibrationsSystem::i)
         VibrationsSystem::i->Vibrate(int(engine::HapticKind::Success));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Object.h"
 #include "game/creatures/DemolitionPool.h"
@@ -28,6 +29,8 @@ public:
     static inline engine::Ref<DestructionSystem> i;
     static constexpr float kCooldownFactor = 1.05f;
     static constexpr const char* kPoolRoot = "Destructables";
+    // A prop broke into fragments (raised with the prop, just before it goes).
+    static inline engine::Event<engine::Node*> OnPropBroken;
 
     float force = 10.0f;
     float cooldownTime = 0.5f;

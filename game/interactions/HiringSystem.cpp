@@ -68,13 +68,17 @@ std::vector<UnitComponent*> HiringSystem::Team() const {
     return team;
 }
 
-void HiringSystem::AddTeammate(UnitComponent* unitComponent) {
+bool HiringSystem::CanHire(const UnitComponent* unitComponent) const {
     // A switched-off unit would never be announced leaving again.
-    if (!unitComponent || !unitComponent->IsActiveAndEnabled() || !playerMove) return;
+    if (!unitComponent || !unitComponent->IsActiveAndEnabled() || !playerMove) return false;
     // A player form spawned with a unit must never join its own team.
-    if (unitComponent->GetComponent<PlayerComponent>()) return;
-    BrainComponent* brain = unitComponent->GetBrain();
-    if (!brain || TeamCount() >= maxTeamCount || brain->Type != playerType) return;
+    if (unitComponent->GetComponent<PlayerComponent>()) return false;
+    const BrainComponent* brain = unitComponent->GetBrain();
+    return brain && TeamCount() < maxTeamCount && brain->Type == playerType;
+}
+
+void HiringSystem::AddTeammate(UnitComponent* unitComponent) {
+    if (!CanHire(unitComponent)) return;
     unitComponent->HireUnit();
     if (!IsMember(unitComponent)) {
         // Places whose unit was destroyed unannounced are empty too.

@@ -41,6 +41,9 @@ public:
     void OnInit() override;
     void OnUpdate() override;
 
+    // Whether this unit would join on touching the player's hiring volume:
+    // switched on, not a player form, of the player's diet, a place free.
+    bool CanHire(const UnitComponent* unitComponent) const;
     void AddTeammate(UnitComponent* unitComponent);
     void RemoveTeammate(UnitComponent* unitComponent);
     void AddProgress(UnitComponent* unitComponent);

@@ -64,6 +64,16 @@ void PunchEaterModel(const BrainComponent* brain) {
     engine::Tween::PunchScale(model, 0.1f * model->LocalScale(), 1.2f, 6, 1.0f).SetEase(engine::Ease::OutBack);
 }
 
+namespace {
+
+// The eater's creature root: where its brain sits, else above its food node.
+engine::Node* EaterRoot(const Eater& eater) {
+    if (eater.brain) return eater.brain->GetNode();
+    return eater.food && eater.food->Parent() ? eater.food->Parent() : eater.food;
+}
+
+}  // namespace
+
 void EndPlayersRun(engine::Node* victimRoot) {
     if (!victimRoot || !victimRoot->GetComponent<PlayerComponent>()) return;
     if (ResetSystem* reset = ResetSystem::i.Get()) reset->ResetDeath();
@@ -106,7 +116,7 @@ bool ShouldBite(const FoodComponent& victimFood) {
 
 void Bite(const Eater& eater, FoodComponent& victimFood) {
     // Content gives death-animated food health; without it there is nothing to hurt.
-    if (HealthComponent* health = victimFood.GetHealth()) health->TakeDamage(1, eater.player, false);
+    if (HealthComponent* health = victimFood.GetHealth()) health->TakeDamage(1, eater.player, false, EaterRoot(eater));
     MealEvents::OnBite.Raise(eater);
 }
 
@@ -122,7 +132,7 @@ void Swallow(const Eater& eater, engine::Collider& victim, FoodComponent& victim
     MealEvents::OnSwallow.Raise(eater);
     victimFoodNode->SetTag("Untagged");
     if (HealthComponent* health = victimFood.GetHealth()) {
-        health->TakeDamage(1, eater.player, false);
+        health->TakeDamage(1, eater.player, false, EaterRoot(eater));
         if (onKilled) onKilled();
     }
     engine::Node* victimRoot = victimFoodNode->Parent() ? victimFoodNode->Parent() : victimFoodNode;

@@ -45,8 +45,9 @@ void ProjectileComponent::ProjectileStuck(engine::Node* other) {
     GetNode()->SetParent(other, true);
     if (engine::Collider* collider = colliderBody.Get()) collider->SetEnabled(false);
     if (auto* listener = other->GetComponent<DamageListener>())
-        if (HealthComponent* health = listener->GetHealth()) health->TakeDamage(damage, nullptr, true);
+        if (HealthComponent* health = listener->GetHealth()) health->TakeDamage(damage, nullptr, true, owner.Get());
     destroyAt = engine::Time::GameTime() + double(lifetime);
+    OnStuck.Raise(this, other);
 }
 
 }  // namespace Ostrel

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Object.h"
 #include "game/creatures/BodyComponent.h"
 #include "game/creatures/ComponentList.h"
@@ -25,6 +26,10 @@ public:
     // Every projectile made and not yet gone, flying or stuck, switched off
     // or not: ProjectileSystem destroys each when its time is up.
     static inline std::vector<engine::Ref<ProjectileComponent>> Live;
+    // A thrower let this projectile go (its owner and aim are set).
+    static inline engine::Event<ProjectileComponent*> OnThrown;
+    // This projectile stuck in the node it touched.
+    static inline engine::Event<ProjectileComponent*, engine::Node*> OnStuck;
 
     int damage = 1;
     float speed = 10.0f;

@@ -65,9 +65,11 @@ void ThrowingComponent::Release() {
     if (!objectToThrow) return;
     engine::Node* thrown = objectToThrow->Instantiate(GetScene(), nullptr, position, rotation);
     thrown->SetLocalScale(kProjectileGrowth * thrown->LocalScale());
-    if (auto* projectile = thrown->GetComponent<ProjectileComponent>()) projectile->owner = GetNode();
+    auto* projectile = thrown->GetComponent<ProjectileComponent>();
+    if (projectile) projectile->owner = GetNode();
     if (engine::Node* target = currentTarget.Get(); target && !target->IsDestroying())
         thrown->SetRotation(AimAt(thrown->Position(), target->Position(), rotation));
+    if (projectile) ProjectileComponent::OnThrown.Raise(projectile);
 }
 
 engine::Routine ThrowingComponent::Throw() {

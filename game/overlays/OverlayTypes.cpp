@@ -1,6 +1,7 @@
 #include "game/overlays/OverlayTypes.h"
 
 #include "engine/assets/ContentTypes.h"
+#include "game/overlays/EdibilityMarkersSystem.h"
 #include "game/overlays/HealthbarComponent.h"
 #include "game/overlays/HealthbarsScreenUI.h"
 #include "game/overlays/HealthbarsSystem.h"
@@ -14,7 +15,7 @@ void RegisterOverlayTypes() {
     if (done) return;
     done = true;
     engine::RegisterContent<HealthbarsScreenUI, HealthbarComponent, HealthbarsSystem, LeveltextComponent,
-                            LeveltextsSystem>();
+                            LeveltextsSystem, EdibilityMarkersSystem>();
 }
 
 }  // namespace Ostrel

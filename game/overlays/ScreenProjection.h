@@ -18,6 +18,12 @@ public:
 
     bool Valid() const { return valid; }
     glm::vec3 ToScreen(const glm::vec3& world) const;
+    // Whether a point from ToScreen lies in front of the camera and inside
+    // the screen grown by `margin` pixels on every side.
+    bool OnScreen(const glm::vec3& screenPoint, float margin = 0.0f) const {
+        return screenPoint.z > 0.0f && screenPoint.x >= -margin && screenPoint.y >= -margin &&
+               screenPoint.x <= screenSize.x + margin && screenPoint.y <= screenSize.y + margin;
+    }
 
 private:
     glm::mat4 view{1.0f};

@@ -3,6 +3,7 @@
 #include "engine/assets/ContentTypes.h"
 #include "game/overlays/WorldButtonUI.h"
 #include "game/screens/CompletedScreenUI.h"
+#include "game/screens/DeathRecap.h"
 #include "game/screens/DefeatedScreenUI.h"
 #include "game/screens/FramerateScreenUI.h"
 #include "game/screens/MenuScreenUI.h"
@@ -23,7 +24,7 @@ void RegisterScreenTypes() {
     engine::RegisterContent<UiStyle, UiLook, UiAlphaChannel, WorldButtonUI, MenuScreenUI, FramerateScreenUI,
                             DefeatedScreenUI, CompletedScreenUI, ProgressScreenUI, EvolutionCardUI, SettingsScreenUI,
                             ResultsScreenUI,
-                            SettingsSystem>();
+                            SettingsSystem, DeathRecap>();
     engine::RegisterContent<PauseScreenUI>();
 }
 

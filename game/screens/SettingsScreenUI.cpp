@@ -14,6 +14,7 @@ void SettingsScreenUI::Fields(engine::FieldVisitor& v) {
     v.Field("musicButton", musicButton);
     v.Field("effectsButton", effectsButton);
     v.Field("muteButton", muteButton);
+    v.Field("markersButton", markersButton);
 }
 
 void SettingsScreenUI::OnEnable() {
@@ -35,6 +36,8 @@ void SettingsScreenUI::OnEnable() {
     connect(musicButton, OnMusicClicked, musicClick);
     connect(effectsButton, OnEffectsClicked, effectsClick);
     connect(muteButton, OnMuteClicked, muteClick);
+    connect(markersButton, OnMarkersClicked, markersClick);
+    markersChanged = MarkerSetting::OnChanged.Subscribe([this](MarkerMode m) { ShowMarkers(m); });
 }
 
 void SettingsScreenUI::OnDisable() {
@@ -44,6 +47,8 @@ void SettingsScreenUI::OnDisable() {
     musicClick.Reset();
     effectsClick.Reset();
     muteClick.Reset();
+    markersClick.Reset();
+    markersChanged.Reset();
 }
 
 void SettingsScreenUI::HapticsClicked(engine::Node* node) {
@@ -84,6 +89,11 @@ void SettingsScreenUI::ShowAudio(const AudioSettings& audio) {
     SetLabel(musicButton.Get(), "MUSIC " + Percent(audio.music));
     SetLabel(effectsButton.Get(), "EFFECTS " + Percent(audio.effects));
     SetLabel(muteButton.Get(), audio.muted ? "SOUND OFF" : "SOUND ON");
+}
+
+void SettingsScreenUI::ShowMarkers(MarkerMode mode) {
+    const char* words[] = {"MARKERS AUTO", "MARKERS ON", "MARKERS OFF"};
+    SetLabel(markersButton.Get(), words[int(mode)]);
 }
 
 }  // namespace Ostrel

@@ -15,11 +15,20 @@ void SettingsSystem::OnInit() {
             music = s->OnMusicClicked.Subscribe([this] { StepMusic(); });
             effects = s->OnEffectsClicked.Subscribe([this] { StepEffects(); });
             mute = s->OnMuteClicked.Subscribe([this] { ToggleMute(); });
+            markersClick = s->OnMarkersClicked.Subscribe([this] { StepMarkers(); });
         }
     UpdateSettingsPanel();
     if (engine::PrefStore* store = engine::PrefStore::Current()) audio = AudioSettings::Load(*store);
     audio.Apply();
     OnAudioChanged.Raise(audio);
+    if (engine::PrefStore* store = engine::PrefStore::Current()) markers = MarkerSetting::Load(*store);
+    MarkerSetting::OnChanged.Raise(markers);
+}
+
+void SettingsSystem::StepMarkers() {
+    markers = MarkerSetting::Next(markers);
+    if (engine::PrefStore* store = engine::PrefStore::Current()) MarkerSetting::Save(*store, markers);
+    MarkerSetting::OnChanged.Raise(markers);
 }
 
 void SettingsSystem::StepMusic() {

@@ -2,6 +2,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Object.h"
 #include "game/data/AudioSettings.h"
+#include "game/data/MarkerSetting.h"
 #include "game/framework/GameSystemCapabilities.h"
 #include "game/framework/GameSystemWithScreen.h"
 #include "game/screens/SettingsScreenUI.h"
@@ -13,7 +14,8 @@ namespace Ostrel {
 // and plays the success haptic (heard only when haptics are now on). The
 // sound settings live under their own key of the preference store: read and
 // applied to the mixer when the system initialises, and each press of a sound
-// button steps its value, saves, applies and redraws.
+// button steps its value, saves, applies and redraws. The marker setting
+// (MarkerSetting) is kept the same way, stepped by its own button.
 class SettingsSystem : public GameSystemWithScreen<SettingsScreenUI>, public IIniting {
 public:
     static inline engine::Event<bool> OnSettingsChanged;
@@ -29,12 +31,15 @@ public:
     void StepMusic();
     void StepEffects();
     void ToggleMute();
+    MarkerMode Markers() const { return markers; }
+    void StepMarkers();
 
 private:
     void AudioChanged();
 
     AudioSettings audio;
-    engine::Subscription toggle, music, effects, mute;
+    MarkerMode markers = MarkerMode::Auto;
+    engine::Subscription toggle, music, effects, mute, markersClick;
 };
 
 }  // namespace Ostrel

@@ -2,6 +2,8 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/render/SceneLight.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Node.h"
 #include "game/framework/GameData.h"
 #include "game/framework/PlayerData.h"
@@ -33,6 +35,14 @@ void StageLoadingSystem::OnInit() {
     player->CurrentStage = currentStage;
     LoadPointsData();
     LoadStartingChunk();
+    ApplyLook();
+}
+
+void StageLoadingSystem::ApplyLook() {
+    // The scene's light first, so what an earlier stage changed is undone
+    // where this one says nothing.
+    if (const engine::SceneLight* light = GetScene().FindFirst<engine::SceneLight>()) light->Apply();
+    currentStage->Look.ApplyTo(engine::RenderSettings::Current());
 }
 
 void StageLoadingSystem::LoadPointsData() {

@@ -8,7 +8,8 @@ class ScriptableStage;
 
 // Second of the loaders in Loading: settles the current stage, publishes its
 // chunk list, number and spawn tables in the run record and places its
-// starting chunk at the origin under "Environment/Chunks".
+// starting chunk at the origin under "Environment/Chunks"; then gives the
+// scene the stage's light and air (its Look over the scene's SceneLight).
 class StageLoadingSystem : public GameSystem, public IIniting {
 public:
     ScriptableStage* currentStage = nullptr;    // the stage loaded (kept)
@@ -21,6 +22,7 @@ public:
     // kind winning over later ones.
     void LoadPointsData();
     void LoadStartingChunk();
+    void ApplyLook();
 };
 
 }  // namespace Ostrel

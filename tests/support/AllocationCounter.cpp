@@ -7,13 +7,16 @@
 // In a file of its own, so that no caller sees the pairing of new and free.
 namespace {
 std::atomic<long> allocations{0};
-}
+std::atomic<AllocationHook> hook{nullptr};
+}  // namespace
 
 long AllocationCount() { return allocations.load(); }
+void SetAllocationHook(AllocationHook h) { hook.store(h); }
 
 namespace {
 void* Allocate(std::size_t size) noexcept {
     ++allocations;
+    if (AllocationHook h = hook.load(std::memory_order_relaxed)) h(size);
     return std::malloc(size ? size : 1);
 }
 }  // namespace

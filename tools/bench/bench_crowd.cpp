@@ -5,8 +5,9 @@
 // work per creature. Every frame is split into game logic, physics step,
 // animation (with tweens), UI overlays and render collection, timed in this
 // thread's processor time. Allocations per steady frame count operator new
-// and the physics library's own allocator. `tools/crowd_table.sh` prints the
-// table.
+// and the physics library's own allocator (OSTREL_BENCH_ALLOC_TRACE=N prints
+// where the first N of them come from, see AllocationTrace.h).
+// `tools/crowd_table.sh` prints the table.
 #include <benchmark/benchmark.h>
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <string>
 
+#include "AllocationTrace.h"
 #include "CrowdKernel.h"
 #include "GameContent.h"
 #include "engine/animation/AnimationSystem.h"
@@ -52,6 +54,7 @@ constexpr const char* kRecord = R"({"IsFirstLaunch": false, "IsSkippingMenu": tr
 std::atomic<long> physicsAllocations{0};
 void* CountedPhysicsAlloc(size_t size) {
     ++physicsAllocations;
+    bench::AllocationTrace::Note(size);
     return std::malloc(size);
 }
 void PhysicsFree(void* p) { std::free(p); }
@@ -168,11 +171,14 @@ void BM_CrowdFrame(benchmark::State& st) {
     run.clock.Reset();
     const long allocationsBefore = Allocations();
     double total = 0.0;
-    for (auto _ : st) {
-        for (int i = 0; i < frames; ++i) {
-            const double t0 = ThreadMs();
-            run.app.Frame(run.app.Options().frameDelta);
-            total += ThreadMs() - t0;
+    {
+        bench::AllocationTrace trace;
+        for (auto _ : st) {
+            for (int i = 0; i < frames; ++i) {
+                const double t0 = ThreadMs();
+                run.app.Frame(run.app.Options().frameDelta);
+                total += ThreadMs() - t0;
+            }
         }
     }
     const double allocations = double(Allocations() - allocationsBefore) / frames;
@@ -199,6 +205,8 @@ void BM_CrowdFrame(benchmark::State& st) {
     st.counters["anim_ms"] = part[kAnimation] / frames;
     st.counters["ui_ms"] = part[kUi] / frames;
     st.counters["render_ms"] = part[kRender] / frames;
+    st.counters["meshes_drawn"] = double(run.collector.Frame().Instances());
+    st.counters["meshes_culled"] = double(run.collector.CulledCount());
     long alive = 0;
     for (auto* brain : run.scene.FindAll<Ostrel::BrainComponent>()) alive += brain->IsActiveAndEnabled();
     st.counters["alive"] = double(alive);

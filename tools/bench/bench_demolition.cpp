@@ -4,6 +4,8 @@
 // them, is measured apart. The prop is a generated tree (trunk and crown).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -40,6 +42,7 @@ engine::Demolishable* MakeProp(engine::Scene& scene, const engine::MeshPtr& mesh
     n->AddComponent<engine::MeshRenderer>()->mesh = mesh;
     auto* d = n->AddComponent<engine::Demolishable>();
     d->pieces = glm::vec3(float(cuts));
+    d->burst = 3.0f;  // as the game's breakable bodies
     return d;
 }
 
@@ -83,12 +86,17 @@ void BM_DemolitionFirstBreak(benchmark::State& state) {
     state.counters["fragments"] = double(fragments);
 }
 
-// Fifty props break in one frame: each pooled body is reset, moved onto its
-// prop and broken, then the frame runs with every fragment falling (physics
-// step, contacts, start steps). Timed: the breaks and that frame together.
+// Fifty props break in one frame: each pooled body is moved onto its prop
+// and broken, then the frame runs with every fragment falling (physics step,
+// contacts, start steps). Timed: the breaks and that frame together, also
+// apart ("breaks_ms", "frame_ms"). The second argument says where the bodies
+// come from: 1, reset (a pooled body's first use after the stage loads: its
+// fragments join the physics world; the reset is not timed); 0, broken
+// elsewhere before (every later use: the fragments of the last use move over).
 void BM_FiftyPropsBreakInOneFrame(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     constexpr int kProps = 50;
+    const bool fromReset = state.range(1) != 0;
     engine::App app(Headless());
     engine::PhysicsWorld world;
     world.Install(app);
@@ -101,23 +109,39 @@ void BM_FiftyPropsBreakInOneFrame(benchmark::State& state) {
     }
     float x = 0;
     size_t fragments = 0;
+    double breaks = 0.0, frame = 0.0;
     for (auto _ : state) {
         x += 100.0f;
         fragments = 0;
+        if (fromReset) {  // as the stage left them: untimed
+            state.PauseTiming();
+            for (engine::Demolishable* prop : props) prop->Reset();
+            app.Frame(1.0f / 60.0f);
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kProps; ++i) {
-            props[size_t(i)]->Reset();
             props[size_t(i)]->GetNode()->SetPosition({x + float(i % 10) * 4.0f, 0, float(i / 10) * 4.0f});
             props[size_t(i)]->Fracture();
             fragments += props[size_t(i)]->FragmentCount();
         }
+        const auto broken = std::chrono::steady_clock::now();
         app.Frame(1.0f / 60.0f);
+        breaks += std::chrono::duration<double>(broken - start).count();
+        frame += std::chrono::duration<double>(std::chrono::steady_clock::now() - broken).count();
     }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["breaks_ms"] = breaks / iterations * 1e3;
+    state.counters["frame_ms"] = frame / iterations * 1e3;
     state.counters["fragments"] = double(fragments);
     state.counters["per_prop"] = benchmark::Counter(double(kProps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
 
-BENCHMARK(BM_FiftyPropsBreakInOneFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyPropsBreakInOneFrame)
+    ->ArgNames({"cuts", "from_reset"})
+    ->ArgsProduct({{2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemolitionPooledBreak)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DemolitionFirstBreak)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);

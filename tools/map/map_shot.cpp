@@ -14,23 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/App.h"
 #include "engine/app/CommandLine.h"
-#include "engine/assets/Assets.h"
-#include "engine/physics/PhysicsSettings.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/FilePrefStore.h"
 #include "engine/ui/Button.h"
-#include "game/app/GameModule.h"
 #include "game/app/GameScene.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/data/ScriptableCreature.h"
 #include "game/evolution_map/EvolutionIcon.h"
-#include "support/GameModules.h"
+#include "support/ShotRun.h"
 
 namespace {
 
@@ -89,28 +83,16 @@ int main(int argc, char** argv) {
     int code = engine::ParseCommandLine(int(rest.size()), rest.data(), options);
     if (code >= 0) return code;
 
-    Ostrel::RegisterGame();
-    engine::Assets assets(options.contentDir.empty() ? engine::Assets::DefaultContentRoot() : options.contentDir);
-    if (!assets.LoadContent()) return engine::ReportContent(assets);
-    engine::Assets::SetCurrent(&assets);
-    engine::Scene::RegisterBuilder(kMapShotScene, BuildMapShot);
-    const std::string dataDir = testing_support::DataDirOr(options.dataDir, "ostrel-map");
-    if (dataDir.empty()) return 1;
-    engine::FilePrefStore prefs(dataDir);
     // Straight into play, as a retry leaves the save: the first stage, or for
     // the results the first world's last stage with every stage before it played.
-    if (sceneName == "results")
-        prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow",
+    const char* save =
+        sceneName == "results"
+            ? R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow",
             "CurrentStage": "stages/meadow_4", "PlayerCreature": "creatures/herbivore_deer",
             "EvolutionProgress": ["creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer"],
-            "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_deer"}]})");
-    else
-        prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow",
+            "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_deer"}]})"
+            : R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow",
             "CurrentStage": "stages/meadow_0", "PlayerCreature": "creatures/omnivore_mouse",
-            "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": "creatures/omnivore_mouse"}]})");
-    engine::App app(options);
-    testing_support::GameModules modules(app);
-    if (!modules.input.Open()) return 2;
-    if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId)) settings->ApplyTo(modules.physics);
-    return app.Run(kMapShotScene);
+            "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": "creatures/omnivore_mouse"}]})";
+    return testing_support::RunShotScene(options, kMapShotScene, BuildMapShot, "ostrel-map", save);
 }

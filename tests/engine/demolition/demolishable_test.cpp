@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -47,6 +48,12 @@ struct Crate : ::testing::Test {
     Demolishable* crate;
 };
 
+// Counts how often its node leaves the world.
+struct SwitchOffCounter : Component {
+    int count = 0;
+    void OnDisable() override { ++count; }
+};
+
 }  // namespace
 
 TEST_F(Crate, FractureThenResetThenFractureAgain) {
@@ -88,6 +95,68 @@ TEST_F(Crate, FractureThenResetThenFractureAgain) {
     EXPECT_EQ(again[0]->Velocity(), glm::vec3(0.0f)) << "a new break starts at rest";
     host.Step();
     EXPECT_FALSE(renderer->Enabled());
+}
+
+// Breaking a broken body again where it now stands: its pieces, falling and
+// spinning from the last break, are moved there at rest without leaving the
+// physics world, and the new break falls from there.
+TEST_F(Crate, FractureWhileFracturedMovesThePiecesWithoutRejoining) {
+    crate->Fracture();
+    std::vector<Rigidbody*> pieces = Fragments();
+    ASSERT_EQ(pieces.size(), 2u);
+    pieces[0]->SetAngularVelocity({0, 3, 0});
+    host.Step(20);
+    ASSERT_LT(pieces[0]->Velocity().y, -1.0f);
+    for (Rigidbody* rb : pieces) rb->GetNode()->AddComponent<SwitchOffCounter>();
+
+    body->SetPosition({-20, 3, 0});
+    crate->Fracture();
+    ASSERT_EQ(Fragments(), pieces);
+    ExpectNear(pieces[0]->GetNode()->Position(), {-20.5f, 3, 0});
+    ExpectNear(pieces[1]->GetNode()->Position(), {-19.5f, 3, 0});
+    host.Step();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        EXPECT_EQ(pieces[k]->GetComponent<SwitchOffCounter>()->count, 0) << "stayed in the world";
+        EXPECT_GT(pieces[k]->Velocity().y, -0.5f) << "started at rest, one step of falling";
+        EXPECT_LT(glm::length(pieces[k]->AngularVelocity()), 0.1f) << "the spin of the last break is gone";
+        EXPECT_NEAR(pieces[k]->GetNode()->Position().x, k == 0 ? -20.5f : -19.5f, 0.01f);
+    }
+    EXPECT_FALSE(renderer->Enabled()) << "still broken";
+}
+
+// A burst sends each piece away from the middle of the body's base at the
+// burst's speed: up, and out to its own side, turned with the body.
+TEST_F(Crate, BurstSendsThePiecesUpAndOutward) {
+    crate->burst = 2.0f;
+    body->Parent()->SetEulerAngles({0, 90, 0});  // the halves now lie along z
+    crate->Fracture();
+    std::vector<Rigidbody*> pieces = Fragments();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (Rigidbody* rb : pieces) {
+        const glm::vec3 v = rb->Velocity();
+        EXPECT_NEAR(glm::length(v), 2.0f, 1e-4f);
+        EXPECT_GT(v.y, 0.5f) << "up from the base";
+        EXPECT_NEAR(v.x, 0.0f, 1e-4f);
+        EXPECT_GT(v.z * (rb->GetNode()->Position().z - body->Position().z), 0.5f) << "out to its own side";
+    }
+    crate->burst = std::numeric_limits<float>::quiet_NaN();  // bad content leaves the pieces at rest
+    crate->Fracture();
+    for (Rigidbody* rb : pieces) EXPECT_EQ(rb->Velocity(), glm::vec3(0.0f));
+}
+
+// The pieces start side by side; their collision boxes keep a seam between
+// them, so the break does not start with a stack of touching boxes.
+TEST_F(Crate, PiecesStartApartForThePhysicsWorld) {
+    crate->Fracture();
+    std::vector<Rigidbody*> pieces = Fragments();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (Rigidbody* rb : pieces) {
+        auto* box = rb->GetComponent<BoxCollider>();
+        const glm::vec3 solid = box->size * rb->GetNode()->LossyScale();
+        EXPECT_LT(solid.x, 1.0f) << "narrower than the piece's look";
+        EXPECT_GT(solid.x, 0.9f) << "but still nearly all of it";
+    }
+    ExpectNear(pieces[0]->GetNode()->LossyScale(), {1, 1, 1});  // while the look covers the body exactly
 }
 
 TEST_F(Crate, DestroyedFragmentIsMadeAgain) {

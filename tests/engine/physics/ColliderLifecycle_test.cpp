@@ -160,3 +160,39 @@ TEST_F(PhysicsTest, TearingDownASceneEndsItsContactsOnce) {
     EXPECT_EQ(world.ContactCount(), 0u);
     EXPECT_EQ(StepAndTake(), Lines{});
 }
+
+// A row of volumes, each over its neighbours: colliders that leave one after
+// another between steps, and one sent away from a callback, end exactly their
+// own pairs, in id order, and the pairs left go on as stays.
+TEST_F(PhysicsTest, LeavingOneAfterAnotherEndsOnlyTheirOwnPairs) {
+    std::vector<Node*> row;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        row.push_back(Ball(name, {0.8f * float(row.size()), 0, 0}));
+    world.Step(0.02f);
+    Take();
+    EXPECT_EQ(world.ContactCount(), 4u);
+
+    auto* c = row[2]->GetComponent<SphereCollider>();
+    c->SetEnabled(false);
+    EXPECT_EQ(Take(), (Lines{"b exit c", "c exit b", "c exit d", "d exit c"}));
+    row[3]->GetComponent<SphereCollider>()->SetEnabled(false);  // its pair with c ended already
+    EXPECT_EQ(Take(), (Lines{"d exit e", "e exit d"}));
+    EXPECT_EQ(world.ContactCount(), 1u);
+    c->SetEnabled(true);  // back before the next step: its pairs start anew
+    EXPECT_EQ(StepAndTake(), (Lines{"a stay b", "b stay a", "b enter c", "c enter b"}));
+    EXPECT_EQ(world.ContactCount(), 2u);
+
+    // b's stay sends a away (after a heard its own stay, the lower id going
+    // first): the pair ends at once, and b's later pair goes on in the walk.
+    struct SendAway : Component {
+        Node* target = nullptr;
+        void OnContactStay(Collider&) override {
+            if (target) target->SetActive(false);
+            target = nullptr;
+        }
+    };
+    row[1]->AddComponent<SendAway>()->target = row[0];
+    EXPECT_EQ(StepAndTake(), (Lines{"a stay b", "b stay a", "b exit a", "b stay c", "c stay b"}));
+    EXPECT_EQ(world.ContactCount(), 1u);
+    EXPECT_EQ(StepAndTake(), (Lines{"b stay c", "c stay b"}));
+}

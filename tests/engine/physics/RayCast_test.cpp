@@ -169,6 +169,18 @@ TEST_F(PhysicsTest, UnlimitedRayReachesFarColliders) {
     ASSERT_TRUE(world.RayCast({{0, 0, 0}, {0, 0, 1}}, hit));
     EXPECT_EQ(hit.collider->GetNode()->Name(), "far");
     EXPECT_NEAR(hit.distance, 3999.5f, 0.05f);
+
+    // A trigger beyond every solid, hit only by a ray that asks for triggers.
+    engine::Node* farther = MakeNode("farther", {0, 0, 9000}, 4);
+    farther->AddComponent<SphereCollider>()->isTrigger = true;
+    RayQuery triggersToo;
+    triggersToo.hitTriggers = true;
+    triggersToo.layerMask = LayerBit(4);
+    ASSERT_TRUE(world.RayCast({{0, 0, 0}, {0, 0, 1}}, hit, triggersToo));
+    EXPECT_EQ(hit.collider->GetNode()->Name(), "farther");
+    EXPECT_NEAR(hit.distance, 8999.5f, 0.1f);
+    triggersToo.hitTriggers = false;
+    EXPECT_FALSE(world.RayCast({{0, 0, 0}, {0, 0, 1}}, hit, triggersToo));
 }
 
 TEST_F(PhysicsTest, ScreenRayGoesFromTheMainCameraThroughThePoint) {

@@ -1,14 +1,30 @@
 // Steady physics steps allocate nothing: moving triggers, pairs coming and
-// going, contacts delivered.
+// going, contacts delivered, triggers leaving the world and coming back.
 #include "PhysicsFixture.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 #include "support/AllocationCounter.h"
 
 using namespace engine;
 
 namespace {
+// The physics library's own allocations, counted beside operator new's; set
+// before any physics object of this binary exists (malloc and free pair with
+// the library's default).
+std::atomic<long> libraryAllocations{0};
+void* CountedLibraryAlloc(size_t size) {
+    ++libraryAllocations;
+    return std::malloc(size);
+}
+void LibraryFree(void* p) { std::free(p); }
+[[maybe_unused]] const bool libraryHooked = (btAlignedAllocSetCustom(CountedLibraryAlloc, LibraryFree), true);
+long Allocations() { return AllocationCount() + libraryAllocations.load(); }
+
 struct Counter : Component {
     long calls = 0;
     void OnContactEnter(Collider&) override { ++calls; }
@@ -35,20 +51,27 @@ TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
             glm::vec3 home(float(i % 20) * 3.0f, 0, float(i / 20) * 3.0f);
             movers[i]->SetPosition(home + glm::vec3(std::cos(a), 0, std::sin(a)) * 1.5f);
         }
+        // A few triggers leave while overlapping, and those of the step
+        // before come back, as pooled creatures do.
+        for (size_t i = size_t(step % 7) + 1; i < movers.size(); i += 7)
+            if (i % 3 != 0) {
+                auto* s = movers[i]->GetComponent<SphereCollider>();
+                s->SetEnabled(!s->Enabled());
+            }
     };
     int step = 0;
     for (; step < 400; ++step) {  // one full turn and more: buffers reach their size
         place(step);
         world.Step(0.02f);
     }
-    long before = AllocationCount();
+    long before = Allocations();
     long callsBefore = 0;
     for (Counter* c : counters) callsBefore += c->calls;
     for (; step < 600; ++step) {
         place(step);
         world.Step(0.02f);
     }
-    long after = AllocationCount();
+    long after = Allocations();
     long calls = -callsBefore;
     for (Counter* c : counters) calls += c->calls;
     EXPECT_GT(calls, 1000);  // contacts did happen

@@ -58,6 +58,10 @@ TEST_F(Batching, TwoThousandCreaturesNeedAFewDozenDrawCalls) {
         idle.push_back(Material::Make("Idle" + std::to_string(k), glm::vec4(0.5f)));
     }
     MaterialPtr eye = Material::Make("Eye", glm::vec4(0, 0, 0, 1));
+    // The whole herd in view, from high above its middle.
+    Node* cam = GetScene().FindNode("Camera");
+    cam->SetPosition({49, 250, 38});
+    cam->LookAt({49, 0, 39});
     std::vector<Node*> creatures;
     for (int i = 0; i < 2000; ++i)
         creatures.push_back(Creature(bodies[size_t(i % kinds)], skins[size_t(i % kinds)], eye,

@@ -76,7 +76,7 @@ TEST_F(RenderContent, TemplatesShareOneBakedMeshAndMaterialAndDrawInOneBatch) {
     EXPECT_EQ(a->Find("Stone")->GetComponent<MeshRenderer>()->MeshName(), "Boulder");
 
     GetScene().CreateNode("Camera")->AddComponent<Camera>();
-    GetScene().FindNode("Camera")->SetPosition({0, 1, -10});
+    GetScene().FindNode("Camera")->SetPosition({2.5f, 1, -20});  // both trees in view
     Frame();
     EXPECT_EQ(renderer->Stats().meshBatches, 2) << "trees in one batch, stones (default material) in another";
     EXPECT_EQ(renderer->Stats().meshInstances, 4);
@@ -120,7 +120,9 @@ TEST_F(RenderContent, EveryRenderComponentTakesItsAuthoredFields) {
 TEST_F(RenderContent, ASceneLightInALayoutSetsTheLightAndFogOfTheFrame) {
     assets.AddText("scenes/dusk", R"({"type": "Template", "children": [{"name": "Environment", "components": [
         {"type": "SceneLight", "lightDirection": [0, -2, 0], "ambientColor": "#404040", "fogColor": "#ff8000",
-         "fogStart": 5, "fogEnd": 25}]}]})");
+         "fogStart": 5, "fogEnd": 25, "ambientGroundColor": "#202000", "sky": true, "skyTopColor": "#0000ff",
+         "skyHorizonColor": "#ffffff", "rimColor": "#ff0000"}]},
+        {"name": "Eye", "components": [{"type": "Camera"}]}]})");
     ASSERT_TRUE(assets.Resolve()) << Errors(assets);
     assets.Find<Template>("scenes/dusk")->InstantiateRoots(GetScene());
     Frame();
@@ -133,6 +135,12 @@ TEST_F(RenderContent, ASceneLightInALayoutSetsTheLightAndFogOfTheFrame) {
     EXPECT_EQ(s.fogEnd, 25.0f);
     EXPECT_TRUE(s.fog);
     EXPECT_EQ(s.lightColor, RenderSettings{}.lightColor) << "what the layout leaves out keeps the default";
+    EXPECT_EQ(s.ambientGroundColor, glm::vec3(32.0f / 255.0f, 32.0f / 255.0f, 0));
+    EXPECT_TRUE(s.sky);
+    EXPECT_EQ(s.skyTopColor, glm::vec3(0, 0, 1));
+    EXPECT_EQ(s.skyHorizonColor, glm::vec3(1));
+    EXPECT_EQ(s.rimColor, glm::vec3(1, 0, 0));
+    EXPECT_EQ(renderer->Stats().drawCalls, 1) << "the sky is the one draw of an empty scene";
 }
 
 TEST_F(RenderContent, BrokenMeshesAndMaterialsNameFileAndFieldAndBuildNothing) {

@@ -10,7 +10,12 @@
 #include "game/app/GameSounds.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/HealthComponent.h"
+#include "game/evolution_map/CreateEvolutionMapSystem.h"
 #include "game/framework/Bootstrap.h"
+#include "game/framework/PlayerData.h"
+#include "game/interactions/DestructionSystem.h"
+#include "game/interactions/ProjectileComponent.h"
+#include "game/shared/WorldList.h"
 #include "game/interactions/Meal.h"
 #include "support/HeadlessApp.h"
 
@@ -35,6 +40,8 @@ TEST_F(Sounds, EveryEffectIsGeneratedAndEachGameEventPlaysItsOwn) {
     engine::Node* creature = h.Scene().CreateNode("creature");
     Eater eater;
     eater.food = creature;
+    auto* dart = h.Scene().CreateNode("dart")->AddComponent<ProjectileComponent>();
+    dart->owner = creature;
     struct Case {
         const char* sound;
         std::function<void()> event;
@@ -47,6 +54,11 @@ TEST_F(Sounds, EveryEffectIsGeneratedAndEachGameEventPlaysItsOwn) {
         {"stage complete", [] { Bootstrap::OnStateChangeSeen.Raise(EGamestate::Completed); }},
         {"music:world 0", [] { Bootstrap::OnStateChangeSeen.Raise(EGamestate::Gameplay); }},
         {"music:menu", [] { Bootstrap::OnStateChangeSeen.Raise(EGamestate::Menu); }},
+        {"map choose", [] { CreateEvolutionMapSystem::OnFormChosen.Raise(nullptr); }},
+        {"unlock", [] { CreateEvolutionMapSystem::OnWorldUnlocked.Raise(1); }},
+        {"projectile", [&] { ProjectileComponent::OnThrown.Raise(dart); }},
+        {"projectile", [&] { ProjectileComponent::OnStuck.Raise(dart, creature); }},
+        {"demolition", [&] { DestructionSystem::OnPropBroken.Raise(creature); }},
     };
     for (const Case& c : cases) {
         c.event();
@@ -74,6 +86,40 @@ TEST_F(Sounds, AHealthLossIsAHitAndTheLastOneADeathAndARemovedCreatureIsSilent) 
     health->health = -1;
     health->OnHealthChanged.Raise(0.0f);
     EXPECT_EQ(Played().size(), before + 2);
+}
+
+struct ThemeList : engine::Component, WorldList {
+    std::vector<ScriptableTheme*> worlds;
+    const std::vector<ScriptableTheme*>& GetWorlds() const override { return worlds; }
+    EvolutionSaveData StartingRecord(int) const override { return {}; }
+};
+
+// Gameplay plays the loop of the world being played, found by its place in
+// the world list, whatever the number of worlds.
+TEST_F(Sounds, GameplayMusicIsTheLoopOfTheWorldBeingPlayed) {
+    ASSERT_TRUE(opened);
+    auto player = std::make_shared<PlayerData>();
+    Bootstrap::itemsToInject.push_back(player);
+    auto* list = h.Scene().CreateNode("Worlds")->AddComponent<ThemeList>();
+    int themes[5];  // only their addresses matter
+    for (int& t : themes) list->worlds.push_back(reinterpret_cast<ScriptableTheme*>(&t));
+    struct Case {
+        int current;   // index into the list, -1 for a world not in it
+        int lastWorld;
+        const char* music;
+    };
+    const Case cases[] = {
+        {0, 0, "music:world 0"}, {1, 0, "music:world 1"}, {2, 2, "music:world 2"},
+        {4, 4, "music:world 1"},  // more worlds than loops: round again
+        {-1, 2, "music:world 2"},  // not in the list: the last played world number
+    };
+    for (const Case& c : cases) {
+        player->CurrentWorld = c.current < 0 ? nullptr : list->worlds[size_t(c.current)];
+        player->LastWorld = c.lastWorld;
+        Bootstrap::OnStateChangeSeen.Raise(EGamestate::Gameplay);
+        EXPECT_EQ(Last(), c.music) << c.current;
+    }
+    Bootstrap::itemsToInject.pop_back();
 }
 
 TEST(SoundPitch, BiggerCreaturesSoundLower) {

@@ -51,7 +51,7 @@ struct GameScene : ::testing::Test {
 
 TEST_F(GameScene, TheFirstLaunchMakesTheWorldSlotsAndStartsTheFirstWorldAtOnce) {
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Current screen size is 1080x1920. Aspect ratio is 0.5625",
-                                                     "1 - Should init starting params! 1",
+                                                     "1 - Should init starting params! 2",
                                                      "Saving game initial params!",
                                                      "Applied global data from evolution data!",
                                                      "State changed to Loading!",

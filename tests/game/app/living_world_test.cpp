@@ -24,12 +24,17 @@
 #include "engine/storage/FilePrefStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiModule.h"
+#include "engine/demolition/Demolishable.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/creatures/BrainComponent.h"
+#include "game/creatures/DemolishComponent.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/FoodComponent.h"
 #include "game/creatures/HealthComponent.h"
 #include "game/framework/Bootstrap.h"
 #include "game/framework/UIManager.h"
+#include "game/interactions/DestructionSystem.h"
 #include "game/screens/DefeatedScreenUI.h"
 #include "game/world/PlayerLoadingSystem.h"
 #include "support/ContentErrors.h"
@@ -81,10 +86,12 @@ protected:
 
     // Starts the game on a stage of the first world, as a retry into it would:
     // a record naming the stage that skips the menu.
-    void Play(const std::string& stage) {
+    // A `creature` (a ScriptableCreature id) plays that form.
+    void Play(const std::string& stage, const std::string& creature = "") {
         ASSERT_TRUE(assets.Errors().empty()) << testing_support::ErrorsOf(assets);
-        prefs.SetString("saveKey",
-                        R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentStage": ")" + stage + R"("})");
+        const std::string form = creature.empty() ? "" : R"(, "PlayerCreature": ")" + creature + R"(")";
+        prefs.SetString("saveKey", R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentStage": ")" + stage +
+                                       R"(")" + form + "}");
         scene.Build(0);
         host.Step(2);
         ASSERT_NE(Player(), nullptr);
@@ -208,6 +215,59 @@ TEST_F(LivingWorld, APlayerStandingStillInTheSavannaIsAttackedWithinTwoMinutes) 
     // Alive at ten seconds, hurt or not.
     for (int frame = hurtAt; frame <= 10 * kFps; ++frame) host.Step();
     EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay) << "the stage is lost in its first ten seconds; hurt at " << hurtAt << " health " << health->GetHealthAmount() << "/" << full;
+}
+
+// The heath's first chunk has a crate by the start. A wolf grown enough to
+// demolish walks into it: the crate is gone, and the fragments of the stage's
+// pooled crate body stand where it stood, burst apart, fall and come to lie
+// on the ground.
+TEST_F(LivingWorld, AWolfWalkingIntoACrateBreaksItIntoFragmentsThatFall) {
+    Play("stages/meadow_2", "creatures/carnivore_wolf");
+    auto* demolish = Player()->GetComponent<DemolishComponent>();
+    ASSERT_NE(demolish, nullptr);
+    demolish->UpdateDemolish(demolish->requiredSize);  // as growing to the wolf's required size does
+    engine::Node* crate = nullptr;
+    for (engine::MeshRenderer* r : scene.FindAll<engine::MeshRenderer>()) {
+        engine::Node* n = r->GetNode();
+        if (n->CompareTag(demolish->targetTag) && r->MeshName() == "crate" &&
+            (!crate || glm::distance(n->Position(), Player()->Position()) < glm::distance(crate->Position(), Player()->Position())))
+            crate = n;
+    }
+    ASSERT_NE(crate, nullptr) << "no crate in the stage's first chunks";
+    const glm::vec3 at = crate->Position();
+    engine::Ref<engine::Node> prop = crate;
+    auto* system = scene.FindFirst<DestructionSystem>();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->Pool.count("crate"), 1u);
+    auto* body = system->Pool.at("crate")->GetComponent<engine::Demolishable>();
+    for (int frame = 0; frame < 10 * kFps && prop; ++frame) {
+        glm::vec3 to = at - Player()->Position();
+        engine::Input::HoldAxes(glm::normalize(glm::vec2(to.x, to.z)));
+        host.Step();
+    }
+    engine::Input::ReleaseAxes();
+    ASSERT_FALSE(prop) << "the crate still stands after ten seconds of walking into it";
+    ASSERT_TRUE(body->IsFractured());
+    std::vector<engine::Rigidbody*> pieces = body->FragmentRoot()->GetComponentsInChildren<engine::Rigidbody>();
+    ASSERT_EQ(pieces.size(), body->FragmentCount());
+    ASSERT_GE(pieces.size(), 4u);
+    std::vector<float> highest;
+    for (engine::Rigidbody* piece : pieces) {
+        EXPECT_LT(glm::distance(piece->GetNode()->Position(), at), 2.5f) << "breaks where the crate stood";
+        highest.push_back(piece->GetNode()->Position().y);
+    }
+    for (int frame = 0; frame < 2 * kFps; ++frame) {
+        host.Step();
+        for (size_t k = 0; k < pieces.size(); ++k) highest[k] = std::max(highest[k], pieces[k]->GetNode()->Position().y);
+    }
+    float spread = 0.0f;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const glm::vec3 now = pieces[k]->GetNode()->Position();
+        EXPECT_LT(now.y, highest[k] - 0.05f) << "fragment " << k << " never fell";
+        EXPECT_GT(now.y, at.y - 0.5f) << "fragment " << k << " fell through the ground";
+        spread = std::max(spread, glm::distance(glm::vec2(now.x, now.z), glm::vec2(at.x, at.z)));
+    }
+    EXPECT_GT(spread, 0.8f) << "the pieces still lie where the crate stood, as if it were whole";
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(RunLoopProcess, FirstLaunchPlaysAtOnceF1EndsTheRunAndTheNextStartShowsThe
                                    {"time": 3.0, "type": "keyDown", "key": "F1"})",
                       300);
     ASSERT_EQ(first.code, 0) << first.output;
-    EXPECT_TRUE(InOrder(first.output, {"1 - Should init starting params! 1", "Saving game initial params!",
+    EXPECT_TRUE(InOrder(first.output, {"1 - Should init starting params! 2", "Saving game initial params!",
                                        "Applied global data from evolution data!", "State changed to Loading!",
                                        "State changed to Gameplay!", "State changed to Defeated!", "Restarting!"}));
     EXPECT_EQ(first.output.find("Increasing playthrough count"), std::string::npos);
@@ -64,8 +64,9 @@ TEST_F(RunLoopProcess, FirstLaunchPlaysAtOnceF1EndsTheRunAndTheNextStartShowsThe
     EXPECT_EQ(saved["PlaythroughCount"], 0);
     EXPECT_EQ(saved["CurrentStage"], nullptr);  // the full restart cleared the run
     EXPECT_EQ(saved["CurrentProgress"], 0.0);
-    ASSERT_EQ(saved["EvolutionSaveFiles"].size(), 1u);  // one slot for the one world of the content
+    ASSERT_EQ(saved["EvolutionSaveFiles"].size(), 2u);  // one slot for each world of the content
     EXPECT_EQ(saved["EvolutionSaveFiles"][0]["Stage"], "stages/meadow_0");
+    EXPECT_EQ(saved["EvolutionSaveFiles"][1]["Stage"], "stages/taiga_0");
 
     // Started again: the menu shows and stays until world 0's card is tapped
     // (the centre of the list), then play begins a second later, behind the fade.

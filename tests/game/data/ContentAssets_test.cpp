@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "game/data/ScriptableEvolutionChart.h"
@@ -65,6 +67,41 @@ TEST_F(ContentAssets, TestSetLoadsCleanAndEveryFieldArrives) {
     EXPECT_EQ(assets.LoadAll<ScriptableStage>("Stages").size(), 3u);
 }
 
+// A stage's look: what it gives arrives as authored, what it leaves out
+// stays unset, so the scene's own value shows.
+TEST(StageLookContent, GivenFieldsArriveAndTheRestStayUnset) {
+    Ostrel::RegisterGame();
+    engine::Assets a("/nonexistent");
+    a.AddText("stages/dusk", R"({"type": "ScriptableStage",
+        "Look": {"Sun": "#ff8000", "SkyTop": [0.1, 0.2, 0.3], "FogEnd": 50}})");
+    ASSERT_TRUE(a.Resolve());
+    const StageLook& look = a.Find<ScriptableStage>("stages/dusk")->Look;
+    EXPECT_EQ(look.Sun, glm::vec4(1, 128.0f / 255.0f, 0, 1));
+    EXPECT_EQ(look.SkyTop, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(look.FogEnd, 50.0f);
+    EXPECT_EQ(look.Fog, StageLook::kNoColour);
+    EXPECT_TRUE(std::isnan(look.FogStart));
+
+    engine::RenderSettings scene;
+    scene.fogStart = 10.0f;
+    engine::RenderSettings s = scene;
+    look.ApplyTo(s);
+    EXPECT_EQ(s.lightColor, glm::vec3(1, 128.0f / 255.0f, 0));
+    EXPECT_EQ(s.skyTopColor, glm::vec3(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(s.fogEnd, 50.0f);
+    EXPECT_EQ(s.fogStart, 10.0f);
+    EXPECT_EQ(s.fogColor, scene.fogColor);
+    EXPECT_EQ(s.ambientColor, scene.ambientColor);
+    EXPECT_EQ(s.rimColor, scene.rimColor);
+
+    // A fog end before the scene's start still leaves a fog that thins outwards.
+    StageLook near;
+    near.FogEnd = 5.0f;
+    s = scene;
+    near.ApplyTo(s);
+    EXPECT_GT(s.fogEnd, s.fogStart);
+}
+
 // Broken asset files name the file and the field; the load goes on.
 TEST(ContentAssetErrors, NameTheFileAndField) {
     Ostrel::RegisterGame();
@@ -80,6 +117,13 @@ TEST(ContentAssetErrors, NameTheFileAndField) {
         {R"({"type": "ScriptableCreature", "Speed": 2, "Sped": 3})", "Sped"},
         {R"({"type": "Image", "Icon": "stra"})", "Icon"},
         {R"({"type": "Image", "Size": 100000})", "Size"},
+        {R"({"type": "ScriptableStage", "Look": {"Sun": "#ffd08"}})", "/Look/Sun"},
+        {R"({"type": "ScriptableStage", "Look": {"Rim": [2, 0.5, 0]}})", "/Look/Rim"},
+        {R"({"type": "ScriptableStage", "Look": {"SkyTop": [0.2, -0.1, 0.5]}})", "/Look/SkyTop"},
+        {R"({"type": "ScriptableStage", "Look": {"FogStart": -3}})", "/Look/FogStart"},
+        {R"({"type": "ScriptableStage", "Look": {"FogStart": 30, "FogEnd": 20}})", "/Look/FogEnd"},
+        {R"({"type": "ScriptableStage", "Look": {"FogEnd": "far"}})", "/Look/FogEnd"},
+        {R"({"type": "ScriptableStage", "Look": {"Haze": "#ffffff"}})", "/Look/Haze"},
     };
     for (const Case& c : cases) {
         engine::LogCapture quiet;

@@ -116,6 +116,9 @@ TEST_F(MapScene, InspectThenChooseMovesTheRecordOnOnce) {
     player.CurrentProgress = player.MaximumProgress = 40.0f;
     int tutorClosed = 0;
     auto closeListener = engine::Signals::Get<TutorCloseSignal>().AddListener([&] { ++tutorClosed; });
+    std::vector<ScriptableCreature*> chosen;
+    auto chosenListener =
+        CreateEvolutionMapSystem::OnFormChosen.Subscribe([&](ScriptableCreature* c) { chosen.push_back(c); });
     Open();
     EvolutionIcon* rabbit = Icon(1, kHerb);
     EvolutionIcon* fox = Icon(1, kCarn);
@@ -125,6 +128,7 @@ TEST_F(MapScene, InspectThenChooseMovesTheRecordOnOnce) {
     EXPECT_FALSE(rabbit->IsClicked());
     EXPECT_TRUE(fox->IsClicked());
     EXPECT_TRUE(requested.empty());
+    EXPECT_TRUE(chosen.empty()) << "inspecting is not choosing";
     EXPECT_EQ(player.LevelsTotal, 4);
     fox->OnTapped();
     EXPECT_EQ(requested, std::vector<std::string>{"MapCutscene"});
@@ -139,6 +143,7 @@ TEST_F(MapScene, InspectThenChooseMovesTheRecordOnOnce) {
     EXPECT_EQ(requested.size(), 1u);
     EXPECT_EQ(player.PlayerCreature, Creature("fox"));
     EXPECT_EQ(player.LevelsTotal, 5);
+    EXPECT_EQ(chosen, std::vector<ScriptableCreature*>{Creature("fox")});
 }
 
 struct EndCase {
@@ -147,6 +152,7 @@ struct EndCase {
     int furthest;        // player.World, the furthest unlocked world
     int worldAfter;
     const char* line;    // the log line that tells which
+    int unlocked;        // the world announced as opened, -1 for none
     friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -172,8 +178,11 @@ TEST_P(MapWorldEnd, TheLastStageResetsTheWorldAndUnlocksTheNextOnlyFromTheFurthe
     player.LastWorld = 0;
     Player(1, {"mouse", "bird"});
     engine::LogCapture log;
+    std::vector<int> unlocked;
+    auto unlockListener = CreateEvolutionMapSystem::OnWorldUnlocked.Subscribe([&](int w) { unlocked.push_back(w); });
     Open();
     EXPECT_TRUE(log.Contains(c.line)) << c.name;
+    EXPECT_EQ(unlocked, c.unlocked < 0 ? std::vector<int>{} : std::vector<int>{c.unlocked});
     EXPECT_EQ(player.World, c.worldAfter);
     EvolutionSaveData& record = (*player.EvolutionSaveFiles)[0];
     EXPECT_EQ(record.Stage, start.Stage);
@@ -184,9 +193,9 @@ TEST_P(MapWorldEnd, TheLastStageResetsTheWorldAndUnlocksTheNextOnlyFromTheFurthe
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, MapWorldEnd,
-    ::testing::Values(EndCase{"FurthestNotLast", 2, 0, 1, "Have extra world! World: 0"},
-                      EndCase{"LastWorld", 1, 0, 0, "Adding world progress!"},
-                      EndCase{"NotTheFurthest", 2, 1, 1, "Can't add progress for this world!"}),
+    ::testing::Values(EndCase{"FurthestNotLast", 2, 0, 1, "Have extra world! World: 0", 1},
+                      EndCase{"LastWorld", 1, 0, 0, "Adding world progress!", -1},
+                      EndCase{"NotTheFurthest", 2, 1, 1, "Can't add progress for this world!", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

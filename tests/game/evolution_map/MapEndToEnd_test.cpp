@@ -5,10 +5,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/data/ScriptableCreature.h"
+#include "game/data/ScriptableTheme.h"
 #include "game/evolution_map/EvolutionIcon.h"
 #include "game/evolution_map/EvolutionMapCard.h"
+#include "game/evolution_map/MapMarkers.h"
 #include "game/framework/Bootstrap.h"
+#include "game/overlays/WorldButtonUI.h"
+#include "game/world/MenuSystem.h"
 #include "MapRun.h"
 
 using namespace Ostrel;
@@ -101,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(PlayedOrSkipped, MapEndToEnd,
 
 namespace {
 
-// The world's last stage: nothing to choose; the world's record starts over;
-// the first world is the last one, so its control offers to play again: it
+// The last world's last stage: nothing to choose; the world's record starts
+// over; there is no world after it, so its control offers to play again: it
 // shows every stage of the game, newest on top, and a new playthrough
 // starts from there.
 TEST(MapEndOfWorld, TheLastStageOffersTheResultsAndANewPlaythrough) {
@@ -114,8 +119,8 @@ TEST(MapEndOfWorld, TheLastStageOffersTheResultsAndANewPlaythrough) {
     EXPECT_TRUE(log.Contains("Adding world progress!"));
     EXPECT_FALSE(log.Contains("Have extra world!"));
     nlohmann::json saved = run.Saved();
-    EXPECT_EQ(saved["World"], 0);
-    EXPECT_EQ(saved["EvolutionSaveFiles"][0]["Stage"], "stages/meadow_0") << "the world's record starts over";
+    EXPECT_EQ(saved["World"], 1);
+    EXPECT_EQ(saved["EvolutionSaveFiles"][1]["Stage"], "stages/taiga_0") << "the world's record starts over";
 
     run.Seconds(3.5f);  // the control comes in late
     engine::Node* control = run.Scene().FindNode("RestartButton");
@@ -126,8 +131,8 @@ TEST(MapEndOfWorld, TheLastStageOffersTheResultsAndANewPlaythrough) {
     run.Seconds(0.1f);
     engine::Node* list = run.Scene().FindNode("Content");
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->ChildCount(), 5);
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(list->GetChild(k)->Name(), "Stage " + std::to_string(4 - k));
+    ASSERT_EQ(list->ChildCount(), 10) << "five stages in each of the two worlds";
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(list->GetChild(k)->Name(), "Stage " + std::to_string(4 - k % 5));
 
     int loads = run.Scene().LoadCount();
     engine::Node* playAgain = nullptr;
@@ -177,5 +182,133 @@ TEST(MapOnScreen, TheIconsStandWhereTheMapPutsThem) {
     EXPECT_LT(plants.x, omnivore.x);
     EXPECT_LT(omnivore.x, meat.x);
 }
+
+}  // namespace
+
+namespace {
+
+struct UnlockCase {
+    const char* name;
+    int meadowStage;  // the stage of the Meadow that is completed
+    int worldAfter;   // the furthest open world, as saved
+    bool open;        // the cold world's card, read back from the save
+    friend void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WorldUnlock : public ::testing::TestWithParam<UnlockCase> {};
+
+// The cold world opens when the Meadow's last stage is completed, and not
+// before; the save keeps it so. Started again from the save, the menu's card
+// of the cold world shows its full picture without a caption and starts the
+// world's first stage with its first form, or stays filled by the Meadow's
+// progress with a percentage and only shakes at a tap.
+TEST_P(WorldUnlock, FinishingTheMeadowOpensTheColdWorldInTheSaveAndOnTheMenu) {
+    const UnlockCase& c = GetParam();
+    nlohmann::json save;
+    {
+        MapRun run(std::string("unlock_") + c.name, map_test::SaveInMeadowStage(c.meadowStage));
+        CompleteStage(run);
+        save = run.Saved();
+    }
+    EXPECT_EQ(save["World"], c.worldAfter);
+
+    save["IsSkippingMenu"] = false;
+    MapRun again(std::string("unlock_again_") + c.name, save.dump());
+    again.Seconds(1.0f);
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Menu);
+    WorldButtonUI* card = nullptr;
+    for (WorldButtonUI* button : again.Scene().FindAll<WorldButtonUI>())
+        if (button->GetWorldNumber() == 1) card = button;
+    ASSERT_NE(card, nullptr) << "the menu lists the cold world";
+    ASSERT_NE(card->GetWorld(), nullptr);
+    EXPECT_EQ(card->GetWorld()->Id(), "worlds/taiga");
+    ASSERT_TRUE(card->fillerImage && card->GetMainText());
+    EXPECT_EQ(card->fillerImage->FillAmount() == 1.0f, c.open) << "the unlocked picture covers the card";
+    EXPECT_EQ(card->GetMainText()->GetText().empty(), c.open) << card->GetMainText()->GetText();
+
+    auto* menu = again.Scene().FindFirst<MenuSystem>();
+    ASSERT_NE(menu, nullptr);
+    menu->StartupLevel(card);
+    EXPECT_EQ(menu->IsStarted(), c.open);
+    again.Seconds(2.0f);
+    if (!c.open) {
+        EXPECT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Menu);
+        return;
+    }
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    engine::Node* player = again.Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Name(), "OmnivorePenguin");
+    EXPECT_EQ(again.Saved()["CurrentStage"], "stages/taiga_0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Meadow, WorldUnlock,
+                         ::testing::Values(UnlockCase{"MeadowFinished", 4, 1, true},
+                                           UnlockCase{"MeadowNotFinished", 3, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The cutscene's island is part of the scene from the start; while a stage is
+// played it stays out of sight under the ground, so none of its props (the
+// first world's trees and rocks) stands among another world's scenery.
+TEST(MapScenery, StaysUnderTheGroundWhileAStageIsPlayed) {
+    MapRun run("scenery_under_ground", map_test::SaveOfLastStage());
+    run.Seconds(1.5f);
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
+    auto* holder = run.Scene().FindFirst<MapHolder>();
+    ASSERT_NE(holder, nullptr);
+    int drawn = 0;
+    for (engine::MeshRenderer* r : holder->GetNode()->GetComponentsInChildren<engine::MeshRenderer>()) {
+        ++drawn;
+        EXPECT_LT(r->GetNode()->Position().y, -10.0f) << r->GetNode()->Path() << " shows on the stage";
+    }
+    EXPECT_GT(drawn, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct IslandCase {
+    const char* name;
+    std::string (*save)();
+    const char* form;  // chosen on the map
+    bool ownScenery;   // the world brings its own island props
+    friend void PrintTo(const IslandCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MapIsland : public ::testing::TestWithParam<IslandCase> {};
+
+// A form chosen, the cutscene's island shows: in a world with props of its
+// own they stand in place of the scene's (the first world's), which go off.
+TEST_P(MapIsland, TheCutsceneIslandWearsTheWorldsOwnScenery) {
+    const IslandCase& c = GetParam();
+    MapRun run(std::string("island_") + c.name, c.save());
+    CompleteStage(run);
+    EvolutionIcon* icon = ChoosableIcon(run.Scene(), c.form);
+    ASSERT_NE(icon, nullptr) << c.form;
+    run.Tap(icon->GetNode());
+    auto* card = run.Scene().FindFirst<EvolutionMapCard>();
+    ASSERT_NE(card, nullptr);
+    run.Tap(card->GetNode());
+    ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::MapCutscene);
+    run.Seconds(1.0f);  // the blend, then the island shows
+    auto* holder = run.Scene().FindFirst<MapHolder>();
+    ASSERT_NE(holder, nullptr);
+    engine::Node* scenes = holder->GetNode()->Find("Scenery");
+    ASSERT_NE(scenes, nullptr);
+    EXPECT_EQ(scenes->ActiveInHierarchy(), !c.ownScenery);
+    engine::Node* own = holder->GetNode()->Find("Taiga Scenery");
+    EXPECT_EQ(own != nullptr && own->ActiveInHierarchy(), c.ownScenery);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, MapIsland,
+    ::testing::Values(IslandCase{"Meadow", map_test::SaveOfFirstStart, "creatures/herbivore_rabbit", false},
+                      IslandCase{"Taiga", map_test::SaveOfColdWorldStart, "creatures/taiga_herbivore_lemming", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

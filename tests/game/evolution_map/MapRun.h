@@ -119,13 +119,42 @@ inline std::string SaveOfFirstStart() {
         "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": "creatures/omnivore_mouse", "UsedCreatures": []}]})";
 }
 
-// A save in the first world's last stage, every stage before it played.
+// The same at the start of the cold world, open after the Meadow.
+inline std::string SaveOfColdWorldStart() {
+    return R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "World": 1, "LastWorld": 1, "CurrentWorld": "worlds/taiga",
+        "CurrentStage": "stages/taiga_0", "PlayerCreature": "creatures/taiga_omnivore_penguin",
+        "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": null, "UsedCreatures": []},
+                               {"Progress": 0, "Stage": "stages/taiga_0", "Creature": "creatures/taiga_omnivore_penguin",
+                                "UsedCreatures": []}]})";
+}
+
+// A save in a stage of the Meadow, the stages before it played (a form
+// taken in each), the cold world not yet open.
+inline std::string SaveInMeadowStage(int stage) {
+    const char* forms[] = {"creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer",
+                           "creatures/herbivore_rabbit"};
+    std::string taken;
+    for (int k = 0; k < stage && k < 4; ++k) taken += std::string(k ? ", " : "") + "\"" + forms[k] + "\"";
+    const std::string at = "\"stages/meadow_" + std::to_string(stage) + "\"";
+    return R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "World": 0, "LastWorld": 0,
+        "CurrentWorld": "worlds/meadow", "CurrentStage": )" + at + R"(,
+        "PlayerCreature": "creatures/herbivore_deer", "LevelsTotal": )" + std::to_string(stage) + R"(,
+        "EvolutionProgress": [)" + taken + R"(],
+        "EvolutionSaveFiles": [{"Progress": 0, "Stage": )" + at + R"(, "Creature": "creatures/herbivore_deer", "UsedCreatures": []},
+                               {"Progress": 0, "Stage": "stages/taiga_0", "Creature": null, "UsedCreatures": []}]})";
+}
+
+// A save in the last stage of the game's last world (the cold world, opened
+// by the Meadow), every stage before it played.
 inline std::string SaveOfLastStage() {
-    return R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentWorld": "worlds/meadow", "CurrentStage": "stages/meadow_4",
-        "PlayerCreature": "creatures/herbivore_goat", "LevelsTotal": 4,
-        "EvolutionProgress": ["creatures/omnivore_mouse", "creatures/herbivore_rabbit", "creatures/herbivore_deer",
-                              "creatures/herbivore_rabbit"],
-        "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_4", "Creature": "creatures/herbivore_goat",
+    return R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "World": 1, "LastWorld": 1,
+        "CurrentWorld": "worlds/taiga", "CurrentStage": "stages/taiga_4",
+        "PlayerCreature": "creatures/taiga_herbivore_mammoth", "LevelsTotal": 9,
+        "EvolutionProgress": ["creatures/taiga_omnivore_penguin", "creatures/taiga_herbivore_lemming",
+                              "creatures/taiga_herbivore_moose", "creatures/taiga_herbivore_muskox",
+                              "creatures/taiga_herbivore_mammoth"],
+        "EvolutionSaveFiles": [{"Progress": 0, "Stage": "stages/meadow_0", "Creature": null, "UsedCreatures": []},
+                               {"Progress": 0, "Stage": "stages/taiga_4", "Creature": "creatures/taiga_herbivore_mammoth",
                                 "UsedCreatures": []}]})";
 }
 

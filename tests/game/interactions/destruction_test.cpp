@@ -102,9 +102,13 @@ TEST_F(Destruction, PoolsTheFirstBreakableBodyPerMeshUnderItsRoot) {
 TEST_F(Destruction, APropBreaksIntoFragmentsThatFlyAwayAndFall) {
     system->OnInit();
     engine::Node* prop = Place("meshes/crate", {0, 1, 5});
+    std::vector<engine::Node*> broken;
+    auto brokenListener = DestructionSystem::OnPropBroken.Subscribe([&](engine::Node* n) { broken.push_back(n); });
     system->UseFromPool(prop, attacker);
     EXPECT_FALSE(prop->IsDestroying()) << "broken at the end of the frame";
+    EXPECT_TRUE(broken.empty());
     host.Step();
+    EXPECT_EQ(broken, std::vector<engine::Node*>{prop});
     EXPECT_EQ(scene.FindNode("Prop"), nullptr) << "the intact prop is gone";
     std::vector<engine::Rigidbody*> pieces = Fragments("Crate");
     ASSERT_EQ(pieces.size(), 2u);

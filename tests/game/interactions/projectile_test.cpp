@@ -20,11 +20,18 @@ TEST_F(ThrowTest, AThrownDartHitsTheAimedTargetAndNotItsThrower) {
     ThrowingComponent* throwing = AddThrower(thrower);
     // Above, beside and behind: the dart must climb and turn to reach it.
     Creature target = MakeTarget("target", {5, 3, -4});
+    std::vector<ProjectileComponent*> thrown;
+    std::vector<engine::Node*> struck;
+    auto thrownListener = ProjectileComponent::OnThrown.Subscribe([&](ProjectileComponent* p) { thrown.push_back(p); });
+    auto stuckListener =
+        ProjectileComponent::OnStuck.Subscribe([&](ProjectileComponent*, engine::Node* n) { struck.push_back(n); });
     Run(1);
     throwing->Attack(target.food);
     Run(20);  // released at 0.3 s, inside the thrower's own body
     ProjectileComponent* dart = LastProjectile();
     ASSERT_NE(dart, nullptr);
+    EXPECT_EQ(thrown, std::vector<ProjectileComponent*>{dart});
+    EXPECT_TRUE(struck.empty()) << "the thrower's own body does not stop it";
     glm::vec3 toTarget = glm::normalize(target.food->Position() - dart->GetNode()->Position());
     EXPECT_NEAR(glm::dot(dart->GetNode()->Up(), toTarget), 1.0f, 1e-3f);
     EXPECT_NEAR(dart->GetNode()->LocalScale().x, 1.25f * 0.5f, 1e-5f);
@@ -35,6 +42,7 @@ TEST_F(ThrowTest, AThrownDartHitsTheAimedTargetAndNotItsThrower) {
     EXPECT_EQ(target.health->GetHealthAmount(), 0);
     EXPECT_TRUE(target.death->isDead);
     EXPECT_EQ(dart->GetNode()->Parent(), target.food);
+    EXPECT_EQ(struck, std::vector<engine::Node*>{target.food});
     EXPECT_TRUE(dart->stuck);
     EXPECT_FALSE(dart->colliderBody->Enabled());
     EXPECT_EQ(ProjectileComponent::List.Count(), 0u);

@@ -5,7 +5,9 @@
 #include "game/framework/PlayerData.h"
 #include "engine/storage/MemoryPrefStore.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Log.h"
 #include "game/data/AudioSettings.h"
+#include "game/data/MarkerSetting.h"
 #include "game/screens/SettingsSystem.h"
 
 using namespace Ostrel;
@@ -102,6 +104,38 @@ TEST_F(Settings, SoundButtonsStepSaveUnderTheirOwnKeyAndAreReadBackAtTheNextStar
     ASSERT_TRUE(SettingsSystem::i);
     EXPECT_EQ(SettingsSystem::i->Audio(), saved);
     EXPECT_EQ(LabelOf(UIManager::GetUIScreen<SettingsScreenUI>()->musicButton.Get()), "MUSIC 50%");
+}
+
+TEST_F(Settings, TheMarkersButtonStepsAutoOnOffSavesUnderItsOwnKeyAndIsReadBack) {
+    engine::Button* b = screen->markersButton.Get();
+    ASSERT_NE(b, nullptr);
+    std::vector<MarkerMode> told;
+    auto listener = MarkerSetting::OnChanged.Subscribe([&](MarkerMode m) { told.push_back(m); });
+    const std::pair<const char*, const char*> steps[] = {
+        {"MARKERS ON", "on"}, {"MARKERS OFF", "off"}, {"MARKERS AUTO", "auto"}, {"MARKERS ON", "on"}};
+    for (auto [label, word] : steps) {
+        Tap(b->GetNode());
+        EXPECT_EQ(LabelOf(b), label);
+        EXPECT_EQ(store.GetString(MarkerSetting::kKey), word);
+    }
+    EXPECT_EQ(told, (std::vector<MarkerMode>{MarkerMode::On, MarkerMode::Off, MarkerMode::Auto, MarkerMode::On}));
+    EXPECT_EQ(store.GetString("saveKey").find("marker"), std::string::npos) << "the player record keeps its own fields";
+
+    game.Restart();
+    game.host.Step(40);
+    ASSERT_TRUE(SettingsSystem::i);
+    EXPECT_EQ(SettingsSystem::i->Markers(), MarkerMode::On);
+}
+
+TEST(MarkerSettingText, AnUnknownWordNamesTheKeyAndReadsAsAuto) {
+    engine::MemoryPrefStore store;
+    EXPECT_EQ(MarkerSetting::Load(store), MarkerMode::Auto) << "nothing stored";
+    store.SetString(MarkerSetting::kKey, "sometimes");
+    engine::LogCapture log;
+    EXPECT_EQ(MarkerSetting::Load(store), MarkerMode::Auto);
+    EXPECT_TRUE(log.Contains(R"(markerSetting: expected auto, on or off, got "sometimes")")) << log.Texts().front();
+    MarkerSetting::Save(store, MarkerMode::Off);
+    EXPECT_EQ(MarkerSetting::Load(store), MarkerMode::Off);
 }
 
 TEST(AudioSettingsText, BadTextNamesTheKeyAndFieldAndLoadsTheDefaults) {

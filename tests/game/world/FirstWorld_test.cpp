@@ -61,12 +61,14 @@ std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Sc
     return problems;
 }
 
-TEST(FirstWorld, FiveStagesOfRisingGoalsWithChunksThatFitTheGrid) {
+class World : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(World, FiveStagesOfRisingGoalsWithChunksThatFitTheGrid) {
     engine::Assets& assets = testing_support::GameContent();
     ASSERT_TRUE(assets.Errors().empty()) << testing_support::ErrorsOf(assets);
     testing_support::HeadlessApp host;
     engine::Scene& scene = host.Scene();
-    const auto* world = assets.Find<ScriptableTheme>("worlds/meadow");
+    const auto* world = assets.Find<ScriptableTheme>(GetParam());
     ASSERT_NE(world, nullptr);
     ASSERT_GE(world->Stages.size(), 5u);
 
@@ -80,6 +82,7 @@ TEST(FirstWorld, FiveStagesOfRisingGoalsWithChunksThatFitTheGrid) {
         EXPECT_GT(stage->PointsToScore, lastGoal);
         lastGoal = stage->PointsToScore;
         EXPECT_EQ(stage->NextStage, i + 1 < world->Stages.size() ? world->Stages[i + 1] : nullptr);
+        EXPECT_EQ(stage->IsFinal, i + 1 == world->Stages.size());
         ASSERT_NE(stage->StartingChunk, nullptr);
         EXPECT_GE(stage->ChunksList.size(), 4u);
         int food = 0, creatures = 0;
@@ -110,9 +113,34 @@ TEST(FirstWorld, FiveStagesOfRisingGoalsWithChunksThatFitTheGrid) {
             scene.DestroyImmediate(copy);
         }
         EXPECT_EQ(stageGrounds.size(), 1u);
+        // Every prop that can be smashed breaks into a body the stage pools (by its mesh).
+        std::set<std::string> pooled;
+        for (const engine::Template* body : stage->DestructablesArray) {
+            ASSERT_NE(body, nullptr);
+            engine::Node* copy = body->Instantiate(scene);
+            auto* renderer = copy->ChildCount() > 0 ? copy->GetChild(0)->GetComponent<engine::MeshRenderer>() : nullptr;
+            if (renderer) pooled.insert(renderer->MeshName());
+            scene.DestroyImmediate(copy);
+        }
+        for (const engine::Template* chunk : stage->ChunksList) {
+            engine::Node* copy = chunk->Instantiate(scene);
+            std::vector<engine::Node*> nodes;
+            Collect(copy, nodes);
+            for (engine::Node* n : nodes)
+                if (n->CompareTag("Demolishable")) {
+                    auto* renderer = n->GetComponent<engine::MeshRenderer>();
+                    EXPECT_TRUE(renderer && pooled.count(renderer->MeshName()))
+                        << chunk->Id() << ": " << n->Path() << " has no body in the stage's DestructablesArray";
+                }
+            scene.DestroyImmediate(copy);
+        }
         grounds.insert(stageGrounds.begin(), stageGrounds.end());
     }
     EXPECT_EQ(grounds.size(), world->Stages.size());
 }
+
+// Each world of the game, in order: the first one, then the one it opens.
+INSTANTIATE_TEST_SUITE_P(Game, World, ::testing::Values("worlds/meadow", "worlds/taiga"),
+                         [](const auto& info) { return std::string(info.param).substr(7); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "WorldFixture.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
+#include "engine/render/SceneLight.h"
 #include "game/interactions/AttackTrigger.h"
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/EvolutionComponent.h"
@@ -225,3 +226,26 @@ TEST_F(Loading, SpawnPointsFillOnlyFromTheLoadedStagesListOfTheirKind) {
 }
 
 }  // namespace
+
+TEST_F(Loading, AStageLooksAsItsLookSaysOverTheScenesLightAndTheNextStageStartsFromTheScene) {
+    engine::SceneLight* light = scene.CreateNode("Light")->AddComponent<engine::SceneLight>();
+    light->ambientColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    light->fogColor = {0.9f, 0.9f, 0.8f, 1.0f};
+    light->fogEnd = 60.0f;
+    stage.Look.Fog = {1.0f, 0.5f, 0.0f, 1.0f};
+    stage.Look.FogStart = 12.0f;
+    Load();
+    engine::RenderSettings s = engine::RenderSettings::Current();
+    EXPECT_EQ(s.fogColor, glm::vec3(1.0f, 0.5f, 0.0f));
+    EXPECT_EQ(s.fogStart, 12.0f);
+    EXPECT_EQ(s.fogEnd, 60.0f) << "left out: the scene's";
+    EXPECT_EQ(s.ambientColor, glm::vec3(0.2f, 0.3f, 0.4f));
+
+    // The next stage says nothing of the fog: the scene's fog is back.
+    stage.Look = StageLook{};
+    stageLoader->OnInit();
+    s = engine::RenderSettings::Current();
+    engine::RenderSettings::Current().Reset();
+    EXPECT_EQ(s.fogColor, glm::vec3(0.9f, 0.9f, 0.8f));
+    EXPECT_EQ(s.fogStart, engine::RenderSettings{}.fogStart);
+}

@@ -75,8 +75,8 @@ TEST(BotOnTheMap, AtTheWorldsEndTakesTheResultsIntoANewPlaythrough) {
         run.host.Step(10);
     ASSERT_EQ(Bootstrap::GetCurrentGamestate(), EGamestate::Gameplay);
     nlohmann::json saved = run.Saved();
-    EXPECT_EQ(saved["CurrentStage"], "stages/meadow_0");
-    EXPECT_EQ(saved["LevelsTotal"], 5);
+    EXPECT_EQ(saved["CurrentStage"], "stages/taiga_0");  // the menu opens on the last world played
+    EXPECT_EQ(saved["LevelsTotal"], 10);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ std::string ReadText(const std::filesystem::path& path) {
 struct Expected {
     std::vector<std::string> logLines;
     std::vector<uint32_t> colours;
+    float largestShare = 0.8f;  // of one colour: more is a blank picture
 };
 
 // The kind of a picture from its name: menu, <world>_first_stage, ...
@@ -39,6 +40,8 @@ Expected ExpectedFor(const std::string& name) {
     if (name == "defeated") return {{"State changed to Defeated!"}, {surface, danger, primary}};
     if (endsWith("_stage")) return {{"State changed to Gameplay!", "Bot: "}, {}};
     if (endsWith("_map")) return {{"State changed to Completed!"}, {}};
+    // The demos stand on a plain meadow that fills most of the picture.
+    if (name == "team" || name == "demolition") return {{}, {}, 0.97f};
     return {};
 }
 
@@ -65,9 +68,9 @@ TEST(Gallery, EveryPictureOfTheGalleryIsTakenAndShowsItsMoment) {
         engine::SpritePtr shot = engine::ReadPng((out / (name + ".png")).string(), error);
         ASSERT_TRUE(shot) << error;
         const auto counts = testing_support::ColourCounts(*shot);
-        EXPECT_GE(counts.size(), 12u) << "too few colours: a blank or one-tone picture";
-        EXPECT_LT(testing_support::LargestColourShare(counts), 0.8f);
         const Expected expected = ExpectedFor(name);
+        EXPECT_GE(counts.size(), 12u) << "too few colours: a blank or one-tone picture";
+        EXPECT_LT(testing_support::LargestColourShare(counts), expected.largestShare);
         const std::string log = ReadText(out / (name + ".log"));
         for (const std::string& want : expected.logLines) EXPECT_NE(log.find(want), std::string::npos) << want;
         const PixelBox whole{0, 0, shot->width, shot->height};
@@ -80,7 +83,7 @@ TEST(Gallery, EveryPictureOfTheGalleryIsTakenAndShowsItsMoment) {
         for (const char* moment : {"_first_stage", "_last_stage", "_map"})
             EXPECT_TRUE(seen.count(world + moment)) << world + moment;
     }
-    for (const char* name : {"menu", "fight", "completed", "defeated"}) EXPECT_TRUE(seen.count(name)) << name;
+    for (const char* name : {"menu", "fight", "team", "demolition", "completed", "defeated"}) EXPECT_TRUE(seen.count(name)) << name;
 }
 
 }  // namespace

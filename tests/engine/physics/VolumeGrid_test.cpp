@@ -1,0 +1,146 @@
+// The contact broad phase against a plain all-pairs walk: every overlapping
+// pair with a trigger among them whose layers meet, each once, whatever the
+// volumes' sizes, places and layers (cell borders, negative coordinates,
+// volumes wider than the grid takes, broken bounds).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/VolumeGrid.h"
+
+using namespace engine;
+
+namespace {
+
+using PairSet = std::set<std::pair<uint32_t, uint32_t>>;
+
+bool Overlap(const ShapeBounds& a, const ShapeBounds& b) {
+    for (int i = 0; i < 3; ++i)
+        if (a.lo[i] > b.hi[i] || b.lo[i] > a.hi[i]) return false;
+    return true;
+}
+
+PairSet AllPairs(const std::vector<GridVolume>& v) {
+    PairSet out;
+    for (uint32_t i = 0; i < v.size(); ++i)
+        for (uint32_t j = i + 1; j < v.size(); ++j)
+            if ((v[i].trigger || v[j].trigger) && (v[i].meets & v[j].layerBit) && (v[j].meets & v[i].layerBit) &&
+                Overlap(v[i].bounds, v[j].bounds))
+                out.insert({i, j});
+    return out;
+}
+
+PairSet GridPairs(VolumeGrid& grid, const std::vector<GridVolume>& v, size_t* reported = nullptr) {
+    std::vector<VolumePair> found;
+    grid.FindPairs(v, found);
+    PairSet out;
+    for (const VolumePair& p : found) {
+        EXPECT_LT(p.a, p.b);
+        out.insert({p.a, p.b});
+    }
+    if (reported) *reported = found.size();
+    return out;
+}
+
+GridVolume Cube(glm::vec3 center, float half, bool trigger) {
+    return {.bounds = {center - glm::vec3(half), center + glm::vec3(half)}, .trigger = trigger};
+}
+
+}  // namespace
+
+TEST(VolumeGrid, FindsWhatTheAllPairsWalkFinds) {
+    struct Case {
+        const char* what;
+        float spread, minHalf, maxHalf, cell;
+    };
+    const Case cases[] = {
+        {"a dense crowd of small volumes", 20.0f, 0.1f, 0.8f, 8.0f},
+        {"sight-sized volumes among small ones", 60.0f, 0.2f, 9.0f, 8.0f},
+        {"volumes much larger than a cell", 30.0f, 5.0f, 40.0f, 2.0f},
+        {"sizes exactly on cell borders", 16.0f, 4.0f, 4.0f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> place(-c.spread, c.spread), size(c.minHalf, c.maxHalf);
+        std::vector<GridVolume> v;
+        for (int i = 0; i < 600; ++i) {
+            glm::vec3 at(place(rng), place(rng) * 0.1f, place(rng));
+            if (c.minHalf == c.maxHalf) at = glm::round(at / c.cell) * c.cell;  // bounds on cell borders
+            v.push_back(Cube(at, size(rng), i % 3 != 0));
+        }
+        VolumeGrid grid(c.cell);
+        size_t reported = 0;
+        PairSet expected = AllPairs(v);
+        EXPECT_EQ(GridPairs(grid, v, &reported), expected);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_LE(reported, expected.size() + expected.size() / 20) << "pairs reported from more than one cell";
+    }
+}
+
+TEST(VolumeGrid, PairsOfSolidsAreLeftOutAndBrokenBoundsStillMeetEverything) {
+    std::vector<GridVolume> v = {
+        Cube({0, 0, 0}, 1.0f, false),
+        Cube({0.5f, 0, 0}, 1.0f, false),  // two solids: no pair
+        Cube({1.0f, 0, 0}, 1.0f, true),
+        Cube({1e12f, 0, 0}, 1e12f, true),  // beyond any cell index
+        {.bounds = {glm::vec3(-std::numeric_limits<float>::infinity()),
+                    glm::vec3(std::numeric_limits<float>::infinity())},
+         .trigger = true},
+        Cube({-1e12f, 0, 0}, 1.0f, false),
+    };
+    VolumeGrid grid;
+    PairSet expected = AllPairs(v);
+    EXPECT_EQ(GridPairs(grid, v), expected);
+    EXPECT_FALSE(expected.count({0, 1}));
+    EXPECT_TRUE(expected.count({3, 4}));  // two wide volumes meet once
+}
+
+TEST(VolumeGrid, OnlyLayersThatMeetArePaired) {
+    // Four layers: 0 meets 1, 1 meets 0 and itself, 2 meets nothing, 3 meets 0
+    // while 0 does not meet 3 (a one-sided wish pairs nothing).
+    const uint32_t meets[] = {0b0010, 0b0011, 0, 0b0001};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> place(-10.0f, 10.0f), size(0.3f, 4.0f);
+    std::vector<GridVolume> v;
+    for (int i = 0; i < 400; ++i) {
+        GridVolume g = Cube({place(rng), 0, place(rng)}, size(rng), i % 2 == 0);
+        g.layerBit = 1u << (i % 4);
+        g.meets = meets[i % 4];
+        v.push_back(g);
+    }
+    v.push_back({.bounds = {glm::vec3(-1e30f), glm::vec3(1e30f)}, .layerBit = 1, .meets = 0b0010, .trigger = true});
+    VolumeGrid grid(2.0f);
+    PairSet expected = AllPairs(v);
+    EXPECT_EQ(GridPairs(grid, v), expected);
+    for (auto [a, b] : expected) {
+        EXPECT_NE(a % 4, 2u);
+        EXPECT_NE(b % 4, 2u);
+        EXPECT_FALSE(a % 4 == 3 || b % 4 == 3) << a << " " << b;
+    }
+}
+
+TEST(VolumeGrid, ReusedAcrossStepsAsVolumesComeAndGo) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> place(-15.0f, 15.0f), size(0.2f, 3.0f);
+    std::vector<GridVolume> v;
+    VolumeGrid grid(4.0f);
+    for (int step = 0; step < 30; ++step) {
+        if (step % 2 == 0)
+            for (int k = 0; k < 40; ++k) v.push_back(Cube({place(rng), 0, place(rng)}, size(rng), k % 2 == 0));
+        else
+            v.resize(v.size() - 25);
+        for (GridVolume& g : v) {
+            glm::vec3 d(place(rng) * 0.05f, 0, place(rng) * 0.05f);
+            g.bounds.lo += d;
+            g.bounds.hi += d;
+        }
+        EXPECT_EQ(GridPairs(grid, v), AllPairs(v)) << "step " << step;
+    }
+}
