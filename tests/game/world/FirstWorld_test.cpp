@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -30,10 +31,26 @@ void Collect(engine::Node* n, std::vector<engine::Node*>& out) {
     for (engine::Node* c : n->Children()) Collect(c, out);
 }
 
+// Whether food put at `spot` would stand inside a solid prop: within half a
+// food's width of the prop's footprint on the ground.
+bool InsideSolid(const engine::Node& prop, const engine::Collider& solid, glm::vec3 spot) {
+    constexpr float kFoodHalfWidth = 0.3f;
+    const engine::ColliderSize size = solid.WorldSize(prop.LossyScale());
+    const glm::vec3 centre = glm::vec3(prop.LocalToWorld() * glm::vec4(solid.center, 1.0f));
+    glm::vec3 local = glm::inverse(prop.Rotation()) * (spot - centre);
+    if (size.shape == engine::ColliderShape::Box || size.shape == engine::ColliderShape::FlatBox)
+        return std::abs(local.x) < size.halfExtents.x + kFoodHalfWidth &&
+               std::abs(local.z) < size.halfExtents.z + kFoodHalfWidth;
+    return std::hypot(local.x, local.z) < size.halfExtents.x + kFoodHalfWidth;
+}
+
 // What a chunk must be for the streaming to place it and its neighbours
 // edge to edge: a "Chunk" root at scale 1 on the chunk layer with a solid
 // 10 x 1 x 10 ground whose top is at y = 0, unloadable, with spawn points on
-// the point layer that the point caller can touch.
+// the point layer that the point caller can touch. Its food is spread over
+// the whole cell (a food spot in each quarter, so a player crossing any part
+// of the stage passes some) and none stands inside a solid prop, where it
+// could be neither reached nor seen.
 std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Scene& scene, int& foodPoints,
                                        int& creaturePoints) {
     std::vector<std::string> problems;
@@ -48,15 +65,27 @@ std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Sc
         say("no solid 10 x 1 x 10 ground box with its top at y = 0");
     std::vector<engine::Node*> nodes;
     Collect(root, nodes);
+    std::set<int> foodQuarters;
     for (engine::Node* n : nodes) {
         const PointComponent* point = n->GetComponent<PointComponent>();
         if (!point) continue;
+        if (point->GetPointType() == EPointType::Food) {
+            const glm::vec3 spot = n->Position();
+            foodQuarters.insert((spot.x < 0.0f ? 0 : 1) + (spot.z < 0.0f ? 0 : 2));
+            for (engine::Node* prop : nodes) {
+                if (prop == root) continue;
+                auto* solid = prop->GetComponent<engine::Collider>();
+                if (solid && !solid->isTrigger && InsideSolid(*prop, *solid, spot))
+                    say(n->Name() + ": food inside " + prop->Name());
+            }
+        }
         auto* volume = n->GetComponent<engine::Collider>();
         if (n->Layer() != kPointLayer || !volume || !volume->isTrigger) say(n->Name() + ": point without a trigger on the point layer");
         (point->GetPointType() == EPointType::Food ? foodPoints : creaturePoints)++;
         glm::vec3 p = n->Position();
         if (std::abs(p.x) > 5.0f || std::abs(p.z) > 5.0f) say(n->Name() + ": point outside the cell");
     }
+    if (foodQuarters.size() < 4) say("a quarter of the cell without a food point");
     scene.DestroyImmediate(root);
     return problems;
 }
