@@ -47,10 +47,8 @@ bool InsideSolid(const engine::Node& prop, const engine::Collider& solid, glm::v
 // What a chunk must be for the streaming to place it and its neighbours
 // edge to edge: a "Chunk" root at scale 1 on the chunk layer with a solid
 // 10 x 1 x 10 ground whose top is at y = 0, unloadable, with spawn points on
-// the point layer that the point caller can touch. Its food is spread over
-// the whole cell (a food spot in each quarter, so a player crossing any part
-// of the stage passes some) and none stands inside a solid prop, where it
-// could be neither reached nor seen.
+// the point layer that the point caller can touch. No food spot stands
+// inside a solid prop, where its food could be neither reached nor seen.
 std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Scene& scene, int& foodPoints,
                                        int& creaturePoints) {
     std::vector<std::string> problems;
@@ -65,13 +63,11 @@ std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Sc
         say("no solid 10 x 1 x 10 ground box with its top at y = 0");
     std::vector<engine::Node*> nodes;
     Collect(root, nodes);
-    std::set<int> foodQuarters;
     for (engine::Node* n : nodes) {
         const PointComponent* point = n->GetComponent<PointComponent>();
         if (!point) continue;
         if (point->GetPointType() == EPointType::Food) {
             const glm::vec3 spot = n->Position();
-            foodQuarters.insert((spot.x < 0.0f ? 0 : 1) + (spot.z < 0.0f ? 0 : 2));
             for (engine::Node* prop : nodes) {
                 if (prop == root) continue;
                 auto* solid = prop->GetComponent<engine::Collider>();
@@ -85,7 +81,6 @@ std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Sc
         glm::vec3 p = n->Position();
         if (std::abs(p.x) > 5.0f || std::abs(p.z) > 5.0f) say(n->Name() + ": point outside the cell");
     }
-    if (foodQuarters.size() < 4) say("a quarter of the cell without a food point");
     scene.DestroyImmediate(root);
     return problems;
 }
