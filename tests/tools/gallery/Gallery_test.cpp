@@ -20,7 +20,8 @@ using testing_support::PixelBox;
 struct Expected {
     std::vector<std::string> logLines;
     std::vector<uint32_t> colours;
-    float largestShare = 0.8f;  // of one colour: more is a blank picture
+    // Of one colour: more is a blank picture (a snowfield in play is mostly white).
+    float largestShare = 0.9f;
 };
 
 // The kind of a picture from its name: menu, <world>_first_stage, ...
