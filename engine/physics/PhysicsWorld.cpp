@@ -36,21 +36,12 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
-// The node's world position, rotation and scale in one walk up the parents
-// (the same values as Position(), Rotation() and LossyScale()), and its
-// contact group root (ContactGroupRoot()) from the same walk.
-const Node* WorldPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
-    p = n->LocalPosition();
-    q = n->LocalRotation();
-    s = n->LocalScale();
-    const Node* group = n->IsContactGroup() ? n : nullptr;
-    for (const Node* up = n->Parent(); up; up = up->Parent()) {
-        p = up->LocalPosition() + up->LocalRotation() * (up->LocalScale() * p);
-        q = up->LocalRotation() * q;
-        s *= up->LocalScale();
-        if (!group && up->IsContactGroup()) group = up;
-    }
-    return group ? group : n;
+// The node's world pose as the scene caches it: a node the scene has not
+// moved since its last read costs no walk up its parents.
+void ReadPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+    p = n->Position();
+    q = n->Rotation();
+    s = n->LossyScale();
 }
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
@@ -282,7 +273,8 @@ struct PhysicsWorld::Impl {
         Collider* c = e.collider;
         glm::vec3 p, s;
         glm::quat q;
-        const Node* group = WorldPose(n, p, q, s);
+        ReadPose(n, p, q, s);
+        const Node* group = n->ContactGroupRoot();
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
         e.fresh = false;
         e.position = p;
@@ -371,7 +363,7 @@ struct PhysicsWorld::Impl {
         e.node->SetRotation(q);
         e.node->SetPosition(p);
         // Remember what the node reports, so the next sync sees no teleport.
-        WorldPose(e.node, e.position, e.rotation, e.scale);
+        ReadPose(e.node, e.position, e.rotation, e.scale);
         PlaceVolume(e);
     }
 
@@ -553,7 +545,7 @@ void PhysicsWorld::Add(Collider& c) {
     Impl::Entry e;
     e.collider = &c;
     e.node = c.GetNode();
-    WorldPose(e.node, e.position, e.rotation, e.scale);
+    ReadPose(e.node, e.position, e.rotation, e.scale);
     e.center = c.center;
     e.layer = e.node->Layer();
     e.trigger = c.isTrigger;

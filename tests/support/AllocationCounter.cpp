@@ -1,5 +1,7 @@
 #include "support/AllocationCounter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -7,10 +9,20 @@
 // In a file of its own, so that no caller sees the pairing of new and free.
 namespace {
 std::atomic<long> allocations{0};
+std::atomic<long> libraryAllocations{0};
 std::atomic<AllocationHook> hook{nullptr};
+
+void* LibraryAllocate(size_t size) {
+    ++libraryAllocations;
+    if (AllocationHook h = hook.load(std::memory_order_relaxed)) h(size);
+    return std::malloc(size);
+}
+void LibraryFree(void* p) { std::free(p); }
+[[maybe_unused]] const bool libraryHooked = (btAlignedAllocSetCustom(LibraryAllocate, LibraryFree), true);
 }  // namespace
 
 long AllocationCount() { return allocations.load(); }
+long PhysicsLibraryAllocationCount() { return libraryAllocations.load(); }
 void SetAllocationHook(AllocationHook h) { hook.store(h); }
 
 namespace {

@@ -28,11 +28,6 @@ public:
     AllocationTrace(const AllocationTrace&) = delete;
     AllocationTrace& operator=(const AllocationTrace&) = delete;
 
-    // For allocators outside operator new (the physics library's).
-    static void Note(unsigned long size) {
-        if (left > 0) Print(size);
-    }
-
 private:
     static inline std::atomic<int> left{0};
     static inline thread_local bool inside = false;

@@ -9,11 +9,8 @@
 // where the first N of them come from, see AllocationTrace.h).
 // `tools/crowd_table.sh` prints the table.
 #include <benchmark/benchmark.h>
-#include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -49,19 +46,6 @@ using namespace engine;
 
 // A saved record that starts straight on the first stage.
 constexpr const char* kRecord = R"({"IsFirstLaunch": false, "IsSkippingMenu": true, "CurrentStage": "stages/meadow_0"})";
-
-// The physics library's allocations, counted beside operator new's.
-std::atomic<long> physicsAllocations{0};
-void* CountedPhysicsAlloc(size_t size) {
-    ++physicsAllocations;
-    bench::AllocationTrace::Note(size);
-    return std::malloc(size);
-}
-void PhysicsFree(void* p) { std::free(p); }
-// Set before any physics object exists; malloc and free pair with the default.
-[[maybe_unused]] const bool physicsHooked = (btAlignedAllocSetCustom(CountedPhysicsAlloc, PhysicsFree), true);
-
-long Allocations() { return AllocationCount() + physicsAllocations.load(); }
 
 double ThreadMs() {
     timespec t{};
@@ -169,7 +153,7 @@ void BM_CrowdFrame(benchmark::State& st) {
 
     const int frames = count >= 10000 ? 30 : (count >= 3000 ? 60 : 120);
     run.clock.Reset();
-    const long allocationsBefore = Allocations();
+    const long allocationsBefore = AllAllocationCount();
     double total = 0.0;
     {
         bench::AllocationTrace trace;
@@ -181,7 +165,7 @@ void BM_CrowdFrame(benchmark::State& st) {
             }
         }
     }
-    const double allocations = double(Allocations() - allocationsBefore) / frames;
+    const double allocations = double(AllAllocationCount() - allocationsBefore) / frames;
 
     bench::CrowdKernel kernel(count, half, 6.0f, 5);
     long overlaps = 0;

@@ -2,29 +2,13 @@
 // going, contacts delivered, triggers leaving the world and coming back.
 #include "PhysicsFixture.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 
 #include "support/AllocationCounter.h"
 
 using namespace engine;
 
 namespace {
-// The physics library's own allocations, counted beside operator new's; set
-// before any physics object of this binary exists (malloc and free pair with
-// the library's default).
-std::atomic<long> libraryAllocations{0};
-void* CountedLibraryAlloc(size_t size) {
-    ++libraryAllocations;
-    return std::malloc(size);
-}
-void LibraryFree(void* p) { std::free(p); }
-[[maybe_unused]] const bool libraryHooked = (btAlignedAllocSetCustom(CountedLibraryAlloc, LibraryFree), true);
-long Allocations() { return AllocationCount() + libraryAllocations.load(); }
-
 struct Counter : Component {
     long calls = 0;
     void OnContactEnter(Collider&) override { ++calls; }
@@ -64,14 +48,14 @@ TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
         place(step);
         world.Step(0.02f);
     }
-    long before = Allocations();
+    long before = AllAllocationCount();
     long callsBefore = 0;
     for (Counter* c : counters) callsBefore += c->calls;
     for (; step < 600; ++step) {
         place(step);
         world.Step(0.02f);
     }
-    long after = Allocations();
+    long after = AllAllocationCount();
     long calls = -callsBefore;
     for (Counter* c : counters) calls += c->calls;
     EXPECT_GT(calls, 1000);  // contacts did happen
