@@ -58,11 +58,6 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-#ifdef OSTREL_ENCODE_SRGB
-vec3 ToSrgb(vec3 c) {
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
-}
-#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -126,11 +121,6 @@ void main() {
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-#ifdef OSTREL_ENCODE_SRGB
-vec3 ToSrgb(vec3 c) {
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
-}
-#endif
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uSkyTop;
@@ -205,7 +195,11 @@ std::string ShaderSource(const char* source) {
 #ifdef __EMSCRIPTEN__
     std::string_view text(source);
     if (text.starts_with("#version")) text.remove_prefix(std::min(text.size(), text.find('\n') + 1));
-    return "#version 300 es\nprecision highp float;\nprecision highp int;\n#define OSTREL_ENCODE_SRGB 1\n" +
+    // The browser's target is plain: shaders that write linear light encode it.
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n#define OSTREL_ENCODE_SRGB 1\n"
+           "vec3 ToSrgb(vec3 c) {\n"
+           "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n"
+           "}\n" +
            std::string(text);
 #else
     return source;

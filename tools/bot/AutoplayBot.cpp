@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,8 @@
 #include "game/creatures/BrainComponent.h"
 #include "game/creatures/EvolutionComponent.h"
 #include "game/creatures/FoodComponent.h"
+#include "game/creatures/HealthComponent.h"
+#include "game/creatures/PoisonComponent.h"
 #include "game/creatures/PlayerComponent.h"
 #include "game/creatures/UnitComponent.h"
 #include "game/evolution_map/EvolutionIcon.h"
@@ -41,8 +44,16 @@ constexpr double kStuckCheckSeconds = 1.5;
 constexpr float kReachedDistance = 1.0f;  // on top of the food
 constexpr double kGiveUpSeconds = 2.0;     // on a food this long without eating it: leave it
 constexpr double kForgetSeconds = 20.0;
+constexpr double kFollowSeconds = 8.0;     // after a teammate this long without hiring it: leave it
+constexpr double kChaseSeconds = 15.0;     // after one food this long without eating it (circling it, or it flees): leave it
+// A creature is worth chasing only when it is much nearer than plain food:
+// each bite it still takes (with the push back after it) counts as this many
+// world units of walking.
+constexpr float kBiteDistance = 2.5f;
 // The map after a completed stage: the zoom, the cut and the view's glide onto the current form.
 constexpr double kMapSettleSeconds = 4.0;
+// A death this soon after play began is the stage's fault, not the player's.
+constexpr double kSpawnSafeSeconds = 10.0;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -71,6 +82,8 @@ void AutoplayBot::OnStateChanged(int state) {
     switch (EGamestate(state)) {
     case EGamestate::Gameplay:
         if (tally.stageStart < 0.0) tally.stageStart = now;
+        tally.playSince = now;
+        foodSeenAt = now;
         break;
     case EGamestate::Completed: {
         ++tally.stagesCompleted;
@@ -80,7 +93,14 @@ void AutoplayBot::OnStateChanged(int state) {
             if (auto* evolution = player->GetComponent<EvolutionComponent>()) tally.points += evolution->GetPoints();
         break;
     }
-    case EGamestate::Defeated: ++tally.deaths; break;
+    case EGamestate::Defeated: {
+        ++tally.deaths;
+        if (tally.playSince >= 0.0 && now - tally.playSince < kSpawnSafeSeconds) ++tally.earlyDeaths;
+        const size_t stage = size_t(tally.stagesCompleted);
+        if (tally.stageDeaths.size() <= stage) tally.stageDeaths.resize(stage + 1, 0);
+        ++tally.stageDeaths[stage];
+        break;
+    }
     case EGamestate::MapCutscene:
         // The card's form is the one chosen: the cutscene walks to it.
         if (auto* card = engine::Scene::Current()->FindFirst<EvolutionMapCard>())
@@ -136,10 +156,12 @@ void AutoplayBot::Poll() {
 void AutoplayBot::ChooseOnMap(engine::Scene& scene) {
     const double now = engine::Time::GameTime();
     if (now < stateSince + kMapSettleSeconds || now < nextTap) return;
-    // The choosable icons are the ones the map listens to; the scene keeps them in one order.
+    // The choosable icons are the ones the map listens to and shows on screen
+    // (a person does not tap what the view has cut off); the scene keeps them in one order.
     std::vector<EvolutionIcon*> choosable;
     for (EvolutionIcon* icon : scene.FindAll<EvolutionIcon>())
-        if (icon->clickAction.ListenerCount() > 0 && icon->IsActiveAndEnabled()) choosable.push_back(icon);
+        if (icon->clickAction.ListenerCount() > 0 && icon->IsActiveAndEnabled() && ScreenPointOf(icon->GetNode()))
+            choosable.push_back(icon);
     if (choosable.empty()) return;
     if (mapPick < 0 || mapPick >= int(choosable.size()))
         mapPick = std::min(int(NextUnit() * double(choosable.size())), int(choosable.size()) - 1);
@@ -150,16 +172,21 @@ void AutoplayBot::ChooseOnMap(engine::Scene& scene) {
     if (TapInWorld(inspected ? card->GetNode() : icon->GetNode())) nextTap = now + kTapInterval;
 }
 
-bool AutoplayBot::TapInWorld(engine::Node* node) {
+std::optional<glm::vec2> AutoplayBot::ScreenPointOf(const engine::Node* node) {
     engine::Camera* camera = engine::Camera::Main();
-    if (!camera || !node) return false;
+    if (!camera || !node) return std::nullopt;
     const glm::vec3 p = camera->WorldToScreenPoint(node->Position());
     if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= float(engine::Screen::Width()) ||
         p.y >= float(engine::Screen::Height()))
-        return false;
-    const glm::vec2 at(p.x, p.y);
+        return std::nullopt;
+    return glm::vec2(p.x, p.y);
+}
+
+bool AutoplayBot::TapInWorld(engine::Node* node) {
+    const std::optional<glm::vec2> at = ScreenPointOf(node);
+    if (!at) return false;
     engine::Input::ReleasePointer();
-    engine::Input::PressPointer(at);
+    engine::Input::PressPointer(*at);
     engine::Input::ReleasePointer();
     return true;
 }
@@ -216,7 +243,8 @@ void AutoplayBot::Steer() {
         if (distance < kThreatRadius) flee += Normalised(away) * (1.0f - distance / kThreatRadius);
     });
 
-    // Toward the nearest food the diet rule allows.
+    // Toward the nearest food the diet rule allows, creatures counted as far as
+    // the bites they take; stinging prey is left alone, as a player soon learns.
     const double now = engine::Time::GameTime();
     foods.clear();
     for (engine::Node* root : scene.Roots()) root->GetComponentsInChildren<FoodComponent>(foods, false);
@@ -226,12 +254,17 @@ void AutoplayBot::Steer() {
     }
     glm::vec2 toFood(0.0f);
     const FoodComponent* nearestFood = nullptr;
+    bool foodOnScreen = false;
     float nearest = std::numeric_limits<float>::max();
     for (FoodComponent* food : foods) {
         if (food == myFood || !food->IsActiveAndEnabled() || !brain->CanEatFood(*food)) continue;
+        if (food->GetComponent<PoisonComponent>()) continue;
+        if (!foodOnScreen && ScreenPointOf(food->GetNode())) foodOnScreen = true;
         if (std::find(passedBy.begin(), passedBy.end(), food) != passedBy.end()) continue;
         const glm::vec2 to = Flat(food->GetNode()->Position()) - here;
-        const float distance = glm::length(to);
+        const HealthComponent* health = food->GetHealth();
+        const float bites = health ? float(std::max(health->GetHealthAmount() - 1, 0)) : 0.0f;
+        const float distance = glm::length(to) + kBiteDistance * bites;
         if (distance < nearest) {
             nearest = distance;
             toFood = to;
@@ -239,13 +272,16 @@ void AutoplayBot::Steer() {
         }
     }
 
+    if (foodOnScreen) foodSeenAt = now;
+    tally.longestWithoutFood = std::max(tally.longestWithoutFood, now - foodSeenAt);
+
     glm::vec2 want = Normalised(flee) * 2.0f;
     if (now < unstickUntil) {
         want += Wander(position);
     } else if (nearest < std::numeric_limits<float>::max()) {
         want += Normalised(toFood);
         // A food reached and not eaten (too hard, or out of the mouth's reach) is left behind for a while.
-        if (nearest > kReachedDistance) {
+        if (glm::length(toFood) > kReachedDistance) {
             reachedSince = -1.0;
         } else if (reachedSince < 0.0) {
             reachedSince = now;
@@ -253,21 +289,42 @@ void AutoplayBot::Steer() {
             passedBy.push_back(nearestFood);
             reachedSince = -1.0;
         }
+        if (nearestFood != chased) {
+            chased = nearestFood;
+            chasedSince = now;
+        } else if (now - chasedSince > kChaseSeconds) {
+            passedBy.push_back(nearestFood);
+            chased = nullptr;
+        }
         Wander(position);  // keeps the stuck check going
     } else {
-        // Nothing to eat in sight: pass by a teammate to hire, else wander.
+        // Nothing to eat in sight: pass by a teammate to hire (one of the
+        // player's diet), else wander. A teammate followed for long without
+        // being hired (behind water or rocks) is left like uneaten food.
         glm::vec2 toTeammate(0.0f);
         float nearestTeammate = kTeammateRadius;
+        const FoodComponent* teammate = nullptr;
         for (FoodComponent* food : foods) {
             const UnitComponent* unit = food->GetUnit();
             if (!unit || unit->isHired || unit->GetNode() == brain->GetNode()) continue;
+            const auto* theirs = unit->GetComponent<BrainComponent>();
+            if (!theirs || theirs->Type != brain->Type) continue;
+            if (std::find(passedBy.begin(), passedBy.end(), food) != passedBy.end()) continue;
             const glm::vec2 to = Flat(unit->GetNode()->Position()) - here;
             if (glm::length(to) < nearestTeammate) {
                 nearestTeammate = glm::length(to);
                 toTeammate = to;
+                teammate = food;
             }
         }
-        want += nearestTeammate < kTeammateRadius ? Normalised(toTeammate) : Wander(position);
+        if (teammate != followed) {
+            followed = teammate;
+            followedSince = now;
+        } else if (teammate && now - followedSince > kFollowSeconds) {
+            passedBy.push_back(teammate);
+            followed = nullptr;
+        }
+        want += teammate ? Normalised(toTeammate) : Wander(position);
     }
     const glm::vec2 next = Normalised(want);
     if (next == glm::vec2(0.0f)) {
@@ -292,6 +349,17 @@ std::string AutoplayBot::Summary() const {
     if (tally.stageStart >= 0.0)
         line += engine::Format(" (stage {0} under way for {1} s)", tally.stagesCompleted + 1,
                                std::round((engine::Time::GameTime() - tally.stageStart) * 10.0) / 10.0);
+    // Deaths for every stage begun, so that a stage without any still has its column.
+    std::string deaths;
+    const size_t begun = size_t(tally.stagesCompleted) + (tally.stageStart >= 0.0 ? 1 : 0);
+    for (size_t s = 0; s < std::max(begun, tally.stageDeaths.size()); ++s)
+        deaths += engine::Format("{0}{1}", deaths.empty() ? "" : ", ", s < tally.stageDeaths.size() ? tally.stageDeaths[s] : 0);
+    line += "; deaths per stage " + (deaths.empty() ? std::string("-") : deaths) +
+            engine::Format(" ({0} in the first 10 s); longest without edible food on screen {1} s", tally.earlyDeaths,
+                           std::round(tally.longestWithoutFood * 10.0) / 10.0);
+    std::string forms;
+    for (const std::string& form : tally.forms) forms += (forms.empty() ? "" : ", ") + form;
+    if (!forms.empty()) line += "; forms " + forms;
     return line;
 }
 

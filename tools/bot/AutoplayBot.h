@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     struct Tally {
         int stagesCompleted = 0;
         int deaths = 0;
+        std::vector<int> stageDeaths;     // deaths by stage, the stage under way last
+        int earlyDeaths = 0;              // deaths within the first ten seconds of a stage or a retry
+        double playSince = -1.0;          // when play last began, at a stage's start or a retry
+        double longestWithoutFood = 0.0;  // game seconds of play with nothing edible on screen, at most
         float points = 0.0f;              // points of completed stages
         std::vector<double> stageTimes;   // game seconds from a stage's start to its completion, retries included
         double stageStart = -1.0;         // when the stage under way began (negative: none)
@@ -43,7 +48,8 @@ public:
     void Poll() override;
 
     const Tally& GetTally() const { return tally; }
-    // "Bot: stages completed 1, deaths 0, points 120, time per stage 83.4 s"
+    // "Bot: stages completed 1, deaths 0, points 120, time per stage 83.4 s; deaths per stage 0, 0;
+    // forms creatures/omnivore_bird"
     std::string Summary() const;
 
 private:
@@ -54,6 +60,8 @@ private:
     void TapWhenShown(engine::Button* button);
     // On the map: one form drawn among the choosable ones, inspected, then chosen.
     void ChooseOnMap(engine::Scene& scene);
+    // Where the main camera shows `node` on screen; none while it is off screen.
+    static std::optional<glm::vec2> ScreenPointOf(const engine::Node* node);
     // A tap on `node` where the main camera shows it; false while it is off screen.
     bool TapInWorld(engine::Node* node);
     glm::vec2 Wander(const glm::vec3& position);
@@ -77,6 +85,13 @@ private:
     std::vector<const FoodComponent*> passedBy;
     double reachedSince = -1.0;
     double forgetAt = 0.0;
+    // The food walked toward, and since when.
+    const FoodComponent* chased = nullptr;
+    double chasedSince = 0.0;
+    // The teammate walked toward, and since when.
+    const FoodComponent* followed = nullptr;
+    double followedSince = 0.0;
+    double foodSeenAt = 0.0;  // when something edible was last on screen
     glm::vec2 axes{0.0f};
     bool holding = false;
 };

@@ -14,21 +14,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FilePrefStore.h"
+#include "support/FileText.h"
 #include "support/GameSceneRun.h"
 #include "tools/fuzz/FuzzCheck.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fs::path dir = fs::temp_directory_path() / ("ostrel-fuzz-save-" + std::to_string(::getpid()));
@@ -40,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         engine::FilePrefStore store(dir.string());
         if (!store.MovedAside().empty())
-            FUZZ_CHECK(ReadFile(store.MovedAside()) == bytes, "the file moved aside differs from what was read");
+            FUZZ_CHECK(testing_support::FileText(store.MovedAside()) == bytes, "the file moved aside differs from what was read");
         testing_support::GameSceneRun game(store);
         game.Start();
         const Ostrel::EGamestate state = Ostrel::Bootstrap::GetCurrentGamestate();

@@ -19,9 +19,10 @@
 namespace {
 using namespace Ostrel;
 
-constexpr std::array<const char*, 6> kForms = {"omnivore_mouse", "omnivore_bird",  "herbivore_rabbit",
-                                               "herbivore_deer", "carnivore_fox", "carnivore_wolf"};
-constexpr std::array<const char*, 3> kFood = {"berry", "nut", "beetle"};
+constexpr std::array<const char*, 10> kForms = {"omnivore_mouse",  "omnivore_bird",   "omnivore_monkey", "omnivore_boar",
+                                                "herbivore_rabbit", "herbivore_deer", "herbivore_goat",  "carnivore_fox",
+                                                "carnivore_wolf",   "carnivore_bear"};
+constexpr std::array<const char*, 4> kFood = {"berry", "nut", "beetle", "wasp"};
 
 class CreatureContent : public creature_test::CreatureTest {
 protected:

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/FilePrefStore.h"
 #include "game/data/SaveExtension.h"
+#include "support/FileText.h"
 #include "support/GameSceneRun.h"
 #include "support/Mutations.h"
 
@@ -23,17 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> Corpus() {
     std::vector<std::string> texts;
     for (const auto& entry : fs::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/tests/corpus/saves"))
-        texts.push_back(ReadFile(entry.path()));
+        texts.push_back(testing_support::FileText(entry.path()));
     return texts;
 }
 
@@ -97,7 +91,7 @@ TEST(SaveFuzz, MutatedSavesAreKeptAsideAndTheGameStarts) {
             engine::FilePrefStore store(dir.string());
             if (!store.MovedAside().empty()) {
                 ++movedAside;
-                ASSERT_EQ(ReadFile(store.MovedAside()), c.bytes) << c.what;
+                ASSERT_EQ(testing_support::FileText(store.MovedAside()), c.bytes) << c.what;
             }
             testing_support::GameSceneRun game(store);
             game.Start();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -30,10 +31,24 @@ void Collect(engine::Node* n, std::vector<engine::Node*>& out) {
     for (engine::Node* c : n->Children()) Collect(c, out);
 }
 
+// Whether food put at `spot` would stand inside a solid prop: within half a
+// food's width of the prop's footprint on the ground.
+bool InsideSolid(const engine::Node& prop, const engine::Collider& solid, glm::vec3 spot) {
+    constexpr float kFoodHalfWidth = 0.3f;
+    const engine::ColliderSize size = solid.WorldSize(prop.LossyScale());
+    const glm::vec3 centre = glm::vec3(prop.LocalToWorld() * glm::vec4(solid.center, 1.0f));
+    glm::vec3 local = glm::inverse(prop.Rotation()) * (spot - centre);
+    if (size.shape == engine::ColliderShape::Box || size.shape == engine::ColliderShape::FlatBox)
+        return std::abs(local.x) < size.halfExtents.x + kFoodHalfWidth &&
+               std::abs(local.z) < size.halfExtents.z + kFoodHalfWidth;
+    return std::hypot(local.x, local.z) < size.halfExtents.x + kFoodHalfWidth;
+}
+
 // What a chunk must be for the streaming to place it and its neighbours
 // edge to edge: a "Chunk" root at scale 1 on the chunk layer with a solid
 // 10 x 1 x 10 ground whose top is at y = 0, unloadable, with spawn points on
-// the point layer that the point caller can touch.
+// the point layer that the point caller can touch. No food spot stands
+// inside a solid prop, where its food could be neither reached nor seen.
 std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Scene& scene, int& foodPoints,
                                        int& creaturePoints) {
     std::vector<std::string> problems;
@@ -51,6 +66,15 @@ std::vector<std::string> ChunkProblems(const engine::Template& chunk, engine::Sc
     for (engine::Node* n : nodes) {
         const PointComponent* point = n->GetComponent<PointComponent>();
         if (!point) continue;
+        if (point->GetPointType() == EPointType::Food) {
+            const glm::vec3 spot = n->Position();
+            for (engine::Node* prop : nodes) {
+                if (prop == root) continue;
+                auto* solid = prop->GetComponent<engine::Collider>();
+                if (solid && !solid->isTrigger && InsideSolid(*prop, *solid, spot))
+                    say(n->Name() + ": food inside " + prop->Name());
+            }
+        }
         auto* volume = n->GetComponent<engine::Collider>();
         if (n->Layer() != kPointLayer || !volume || !volume->isTrigger) say(n->Name() + ": point without a trigger on the point layer");
         (point->GetPointType() == EPointType::Food ? foodPoints : creaturePoints)++;

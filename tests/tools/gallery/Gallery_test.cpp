@@ -8,18 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileText.h"
 #include "support/Screenshots.h"
 
 namespace {
 
 using testing_support::PixelBox;
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What a gallery picture must show: lines its run logs, and palette colours
 // of the screens' look (content/ui/style.json) that must cover a share of it.
@@ -53,9 +47,9 @@ TEST(Gallery, EveryPictureOfTheGalleryIsTakenAndShowsItsMoment) {
     std::filesystem::remove_all(out);
     const std::string command = "tools/gallery.sh --build '" + testing_support::BuildDir().string() +
                                 "' --seconds 4 '" + out.string() + "' >'" + out.string() + ".log' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadText(out.string() + ".log");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << testing_support::FileText(out.string() + ".log");
 
-    std::istringstream list(ReadText(out / "gallery.md"));
+    std::istringstream list(testing_support::FileText(out / "gallery.md"));
     std::map<std::string, bool> seen;
     for (std::string line; std::getline(list, line);) {
         const size_t open = line.find('`'), close = line.find(".png`");
@@ -71,7 +65,7 @@ TEST(Gallery, EveryPictureOfTheGalleryIsTakenAndShowsItsMoment) {
         const Expected expected = ExpectedFor(name);
         EXPECT_GE(counts.size(), 12u) << "too few colours: a blank or one-tone picture";
         EXPECT_LT(testing_support::LargestColourShare(counts), expected.largestShare);
-        const std::string log = ReadText(out / (name + ".log"));
+        const std::string log = testing_support::FileText(out / (name + ".log"));
         for (const std::string& want : expected.logLines) EXPECT_NE(log.find(want), std::string::npos) << want;
         const PixelBox whole{0, 0, shot->width, shot->height};
         for (uint32_t colour : expected.colours)
