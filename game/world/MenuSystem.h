@@ -42,7 +42,13 @@ public:
     static constexpr int kLoweredPriority = 0;
     static constexpr float kCameraSpeedDelay = 0.4f;
     static constexpr float kCameraBlendSeconds = 1.6f;
-    static constexpr float kBackdropDistance = 3.0f;
+    // How far before its menu camera a world's form stands. The camera looks
+    // slightly down from eye height, so at this distance the form's feet fall
+    // in the middle of the view, where the world card covers a form of up to
+    // about the eye's height; around the card the ring's ground, scenery and
+    // sky show as the world's scene. Nearer, the card leaves the form's legs
+    // sticking out below it.
+    static constexpr float kBackdropDistance = 9.0f;
 
     // Root of the backdrop and the menu cameras; switched off when a run starts.
     engine::Ref<engine::Node> menuObject;

@@ -65,6 +65,38 @@ TEST_F(Chunks, TheCallerFillsTheGridAroundEachChunkItReachesAndNeverACellTwice) 
     }
 }
 
+// Streaming at a given frame length: a long frame runs several physics steps
+// (up to the engine's cap) between two moves of the callers.
+struct ChunksAtFrameLength : WorldScene, ::testing::WithParamInterface<float> {
+    ChunksAtFrameLength() : WorldScene(GetParam()) {}
+    void SetUp() override { game.ChunkList = {T("chunks/plain")}; }
+};
+
+// A winding walk that crosses chunk edges and corners (where the chunk caller
+// touches up to four chunks in one step) and doubles back over unloaded
+// ground: no cell ever holds two chunks, so no two grounds overlap.
+TEST_P(ChunksAtFrameLength, AWindingWalkNeverPutsTwoChunksOnACell) {
+    PlaceChunk("chunks/plain", {0, 0, 0});
+    engine::Node* callers = PlaceCallers({0, 0, 0});
+    host.Step(2);
+    const float seconds = 40.0f;
+    const int frames = int(seconds / GetParam());
+    for (int frame = 1; frame <= frames; ++frame) {
+        const float t = float(frame) * GetParam();
+        // About 6 units a second along a loop 50 units across, drifting east.
+        callers->SetPosition({25.0f * std::sin(t * 0.24f) + t, 0, 25.0f * std::cos(t * 0.17f) - 25.0f});
+        host.Step();
+        const std::multiset<Cell> cells = Cells(LiveChunks());
+        for (const Cell& c : cells)
+            ASSERT_EQ(cells.count(c), 1u) << "two chunks on cell " << c.first << "," << c.second << " after "
+                                          << t << " s";
+        ASSERT_LE(cells.size(), 16u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ChunksAtFrameLength, ::testing::Values(1.0f / 60.0f, 0.1f, 0.25f, 0.5f),
+                         [](const auto& info) { return std::to_string(int(info.param * 1000.0f)) + "ms"; });
+
 TEST_F(Chunks, NeighbourSpotsFollowTheReachedChunksScaleAndTheOffsetsHeight) {
     struct Case {
         glm::vec3 scale;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/camera/CameraBrain.h"
@@ -196,6 +197,21 @@ TEST_F(RunLoop, EachBackdropFormStandsBeforeItsMenuCameraOnItsAnchor) {
         EXPECT_FLOAT_EQ(at.y, anchor->Position().y);
         EXPECT_FLOAT_EQ(at.z, eye.z - MenuSystem::kBackdropDistance);
         EXPECT_TRUE(anchor->GetChild(1)->CompareTag("Chunk"));
+        // Through the camera, the form's feet and the eye's height land inside
+        // the band the world card covers on phone-shaped screens (from about
+        // 0.37 of the half-height above the centre to 0.56 below it, at
+        // 540x1170 and at 1080x1920), so no part of the form sticks out.
+        const engine::Node& lens = *menu.menuCameras[size_t(w)]->GetNode();
+        const float halfFov = glm::radians(menu.menuCameras[size_t(w)]->fieldOfView) * 0.5f;
+        for (float height : {0.0f, eye.y - anchor->Position().y}) {
+            const glm::vec3 toPoint = at + glm::vec3(0, height, 0) - eye;
+            const float depth = glm::dot(toPoint, lens.Forward());
+            ASSERT_GT(depth, 0.0f);
+            const float down = -glm::dot(toPoint, lens.Up()) / (depth * std::tan(halfFov));  // -1 top, 1 bottom
+            EXPECT_GT(down, -0.36f) << "height " << height;
+            EXPECT_LT(down, 0.5f) << "height " << height;
+            EXPECT_NEAR(glm::dot(toPoint, lens.Right()), 0.0f, 1e-3f);
+        }
     }
     engine::Node* ring = menu.menuObject->Find("Environment");
     ASSERT_TRUE(ring);

@@ -53,7 +53,7 @@ struct WorldScene : ::testing::Test {
     Ostrel::PointSystem* pointSystem = nullptr;
     Ostrel::UnloadingSystem* unloading = nullptr;
 
-    WorldScene() {
+    explicit WorldScene(float frameDelta = 1.0f / 60.0f) : host(frameDelta) {
         Ostrel::RegisterGame();
         // The attack volume has no content name of its own yet.
         if (!engine::ComponentRegistry::Find("AttackTrigger"))
