@@ -176,21 +176,20 @@ void Node::WorldChanged() {
 }
 
 void Node::RefreshWorld() const {
-    // Ancestors first: a fresh node never sits below a stale one.
-    if (parent) parent->World();
-    // Folded from this node up, as the product was always taken.
-    glm::mat4 m = CachedLocal();
-    glm::quat q = localRotation;
-    glm::vec3 s = localScale;
-    for (const Node* p = parent; p; p = p->parent) {
-        m = p->CachedLocal() * m;
-        q = p->localRotation * q;
-        s *= p->localScale;
+    // Ancestors first: a fresh node never sits below a stale one, so one
+    // product with the parent's cached pose gives this node's.
+    if (parent) {
+        const WorldCache& up = parent->World();
+        world.matrix = up.matrix * CachedLocal();
+        world.rotation = up.rotation * localRotation;
+        world.scale = up.scale * localScale;
+        world.position = glm::vec3(up.matrix * glm::vec4(localPosition, 1.0f));
+    } else {
+        world.matrix = CachedLocal();
+        world.rotation = localRotation;
+        world.scale = localScale;
+        world.position = localPosition;
     }
-    world.matrix = m;
-    world.rotation = q;
-    world.scale = s;
-    world.position = parent ? glm::vec3(parent->world.matrix * glm::vec4(localPosition, 1.0f)) : localPosition;
     worldStale = false;
 }
 

@@ -90,8 +90,7 @@ public:
 
     // World transform. Reads come from a cache that a change of this node's
     // or an ancestor's local transform (or of its parent) marks stale; the
-    // next read recomputes it once, in the same order of operations as a walk
-    // up the parents, so the values are exactly those of the walk.
+    // next read recomputes it once from the parent's cached pose.
     glm::vec3 Position() const { return World().position; }
     void SetPosition(const glm::vec3& p);
     glm::quat Rotation() const { return World().rotation; }

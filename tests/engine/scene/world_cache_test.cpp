@@ -1,6 +1,6 @@
 // World poses are cached per node; every change of a local transform or a
 // parent must reach the cached reads of the node and its whole subtree, and
-// the cached values must be exactly those of a walk up the parents.
+// the cached values must be exactly those of a fresh walk down from the root.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,27 +14,19 @@ using namespace engine;
 
 namespace {
 
-// The world pose by a fresh walk from the node up, in the order the engine
-// always multiplied in.
+// The world pose by a fresh walk down from the root, each node's local
+// transform applied after its parent's world one.
 glm::mat4 WalkMatrix(const Node* n) {
-    auto local = [](const Node* x) {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), x->LocalPosition());
-        m *= glm::mat4_cast(x->LocalRotation());
-        return glm::scale(m, x->LocalScale());
-    };
-    glm::mat4 m = local(n);
-    for (const Node* p = n->Parent(); p; p = p->Parent()) m = local(p) * m;
-    return m;
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), n->LocalPosition());
+    m *= glm::mat4_cast(n->LocalRotation());
+    m = glm::scale(m, n->LocalScale());
+    return n->Parent() ? WalkMatrix(n->Parent()) * m : m;
 }
 glm::quat WalkRotation(const Node* n) {
-    glm::quat q = n->LocalRotation();
-    for (const Node* p = n->Parent(); p; p = p->Parent()) q = p->LocalRotation() * q;
-    return q;
+    return n->Parent() ? WalkRotation(n->Parent()) * n->LocalRotation() : n->LocalRotation();
 }
 glm::vec3 WalkScale(const Node* n) {
-    glm::vec3 s = n->LocalScale();
-    for (const Node* p = n->Parent(); p; p = p->Parent()) s *= p->LocalScale();
-    return s;
+    return n->Parent() ? WalkScale(n->Parent()) * n->LocalScale() : n->LocalScale();
 }
 glm::vec3 WalkPosition(const Node* n) {
     return n->Parent() ? glm::vec3(WalkMatrix(n->Parent()) * glm::vec4(n->LocalPosition(), 1.0f)) : n->LocalPosition();
