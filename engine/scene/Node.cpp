@@ -222,6 +222,8 @@ Component* Node::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
     Component* c = component.get();
     c->node = this;
     c->hooks = hooks;
+    componentHooks |= hooks;
+    ++attachCount;
     components.push_back(std::move(component));
     scene->OnComponentAttached(c);
     return c;

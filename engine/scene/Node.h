@@ -121,6 +121,12 @@ public:
     // For factories that know the hooks of the class they build (see HooksOf).
     Component* Attach(std::unique_ptr<Component> component, uint32_t hooks);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The hooks (HookBits) that any of its components' classes override,
+    // enabled or not; a component destroyed this frame may still count.
+    uint32_t ComponentHooks() const { return componentHooks; }
+    // Counts components attached anywhere so far: a copy of ComponentHooks()
+    // taken while this stays the same is still whole.
+    static uint64_t AttachCount() { return attachCount; }
 
     template <class T>
     T* GetComponent() const {
@@ -209,6 +215,8 @@ private:
     Node* parent = nullptr;
     std::vector<Node*> children;
     std::vector<std::unique_ptr<Component>> components;
+    uint32_t componentHooks = 0;
+    static inline uint64_t attachCount = 0;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};

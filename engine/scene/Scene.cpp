@@ -295,6 +295,8 @@ void Scene::FlushDestroyed() {
             if (c->created) CatchFault("OnDestroy", c, [c] { c->OnDestroy(); });
             Node* n = c->node;
             std::erase_if(n->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            n->componentHooks = 0;
+            for (const auto& left : n->components) n->componentHooks |= left->hooks;
         }
         auto doomed = refScratch.Borrow();
         doomed->swap(destroyNodes);
