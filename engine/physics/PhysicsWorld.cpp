@@ -426,7 +426,12 @@ struct PhysicsWorld::Impl {
     // rays: the pair search over every moving collider, and the shuffling of
     // resting ones between its trees (which allocates when they move again),
     // are skipped.
+    //
+    // Meanwhile each moved bound's pairs are left for later: the next step
+    // with simulated bodies searches the whole trees once, then goes back to
+    // finding a moved bound's pairs as it moves.
     void MoveBounds() {
+        broadphase.m_deferedcollide = true;
         for (btCollisionObject* o : moves) world.updateSingleAabb(o);
         // The library's own pair search keeps the tree of moving bounds tidy
         // a little each step; so does this.
@@ -547,12 +552,17 @@ void PhysicsWorld::Step(float delta) {
     impl->GatherContacts();
     // Without simulated bodies only collision detection is needed; the
     // dynamics pass would still sort every object into islands.
-    if (dt > 0.0f && simulated > 0)
-        impl->world.stepSimulation(dt, 0, dt);
-    else if (simulated > 0)
-        impl->world.performDiscreteCollisionDetection();
-    else
+    if (simulated == 0) {
         impl->MoveBounds();
+    } else {
+        if (dt > 0.0f)
+            impl->world.stepSimulation(dt, 0, dt);
+        else
+            impl->world.performDiscreteCollisionDetection();
+        // The first step with bodies after steps without searched the whole
+        // trees for pairs; from now on each move finds its own.
+        impl->broadphase.m_deferedcollide = false;
+    }
     if (simulated > 0)
         for (auto& e : impl->entries)
             if (e.simulated) impl->WriteBack(e);
