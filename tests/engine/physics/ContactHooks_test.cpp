@@ -7,19 +7,22 @@ using namespace engine;
 
 namespace {
 
-// Hears only the kinds it overrides: enter and exit, or stay alone.
-struct EnterExitLog : Component {
+// Hears only the kinds it overrides: enter and exit, exit alone, or stay alone.
+struct PartLog : Component {
     std::vector<std::string>* lines = nullptr;
-    void OnContactEnter(Collider& other) override { lines->push_back(GetNode()->Name() + " enter " + other.GetNode()->Name()); }
-    void OnContactExit(Collider& other) override { lines->push_back(GetNode()->Name() + " exit " + other.GetNode()->Name()); }
+    void Write(const char* what, Collider& other) {
+        lines->push_back(GetNode()->Name() + " " + what + " " + other.GetNode()->Name());
+    }
 };
-struct ExitLog : Component {
-    std::vector<std::string>* lines = nullptr;
-    void OnContactExit(Collider& other) override { lines->push_back(GetNode()->Name() + " exit " + other.GetNode()->Name()); }
+struct EnterExitLog : PartLog {
+    void OnContactEnter(Collider& other) override { Write("enter", other); }
+    void OnContactExit(Collider& other) override { Write("exit", other); }
 };
-struct StayLog : Component {
-    std::vector<std::string>* lines = nullptr;
-    void OnContactStay(Collider& other) override { lines->push_back(GetNode()->Name() + " stay " + other.GetNode()->Name()); }
+struct ExitLog : PartLog {
+    void OnContactExit(Collider& other) override { Write("exit", other); }
+};
+struct StayLog : PartLog {
+    void OnContactStay(Collider& other) override { Write("stay", other); }
 };
 
 // On its first stay, gives another node a stay listener.
