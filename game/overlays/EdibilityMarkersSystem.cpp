@@ -62,15 +62,21 @@ void EdibilityMarkersSystem::Track(LevelComponent* level) {
     if (!level) return;
     Untrack(level);  // announced again, or a stale entry at the same address
     BrainComponent* brain = level->GetComponent<BrainComponent>();
-    if (brain) creatures.push_back({level, brain});
+    if (!brain) return;
+    trackedAt[level] = creatures.size();
+    creatures.push_back({level, level, brain});
 }
 
 void EdibilityMarkersSystem::Untrack(const LevelComponent* level) {
-    for (size_t k = creatures.size(); k-- > 0;)
-        if (creatures[k].level.Get() == level || !creatures[k].level) {
-            creatures[k] = creatures.back();
-            creatures.pop_back();
-        }
+    auto it = trackedAt.find(level);
+    if (it == trackedAt.end()) return;
+    const size_t k = it->second;
+    trackedAt.erase(it);
+    if (k + 1 != creatures.size()) {
+        creatures[k] = creatures.back();
+        trackedAt[creatures[k].key] = k;
+    }
+    creatures.pop_back();
 }
 
 void EdibilityMarkersSystem::MakeMarkers() {

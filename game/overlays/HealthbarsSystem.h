@@ -47,6 +47,8 @@ public:
 
     HealthbarComponent* GetHealthbar(const HealthComponent* health) const { return healthBars.Find(health); }
     size_t HealthbarCount() const { return healthBars.Count(); }
+    // How many bars the last frame placed: only those that can show.
+    size_t PlacedLastFrame() const { return healthBars.Placements(); }
 
 private:
     glm::vec4 ColourFor(const HealthComponent& health, bool isPlayerOwner) const;

@@ -36,6 +36,8 @@ public:
 
     LeveltextComponent* GetLevelLabel(const LevelComponent* level) const { return textsInLevels.Find(level); }
     size_t LevelLabelCount() const { return textsInLevels.Count(); }
+    // How many labels the last frame placed: only those that can show.
+    size_t PlacedLastFrame() const { return textsInLevels.Placements(); }
 
 private:
     OverlayFollowers<LevelComponent, LeveltextComponent> textsInLevels;

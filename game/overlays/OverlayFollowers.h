@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <unordered_map>
@@ -63,11 +64,22 @@ public:
         while (!entries.empty()) RemoveAt(entries.size() - 1);
     }
 
+    // How far beyond the screen an overlay's anchor or pivot may lie and the
+    // overlay still be placed: more than any overlay reaches from its pivot.
+    static constexpr float kMarginPixels = 256.0f;
+
     // Moves every overlay the share `t` of the way from where it is to the
     // screen point of its anchor, `anchorOf(key)` in world space. An overlay
     // whose part has gone goes too; one destroyed from outside is forgotten.
-    template <class AnchorOf>
-    void Follow(const ScreenProjection& projection, float t, AnchorOf&& anchorOf) {
+    // Only overlays that can show are placed: one whose creature (its body,
+    // `bodyOf(key)`) lies with its anchor's whole reach beyond the screen, and
+    // whose pivot is beyond it too, waits where it is without its anchor being
+    // read, left out of the UI walk (UiRect::offScreen); once its creature
+    // comes near the screen again it starts over on its anchor, as a new
+    // overlay does.
+    template <class AnchorOf, class BodyOf>
+    void Follow(const ScreenProjection& projection, float t, AnchorOf&& anchorOf, BodyOf&& bodyOf) {
+        placements = 0;
         const engine::Node* lastParent = nullptr;
         engine::UiPlacement parentPlacement;
         for (size_t i = entries.size(); i-- > 0;) {
@@ -78,8 +90,26 @@ public:
                 continue;
             }
             if (!projection.Valid()) continue;
-            glm::vec2 target(projection.ToScreen(anchorOf(*e.keyRef.Get())));
-            e.at += (target - e.at) * t;
+            const Key& key = *e.keyRef.Get();
+            const engine::Node* body = bodyOf(key);
+            if (body && e.reach >= 0.0f && !projection.InsideGrown(e.at, kMarginPixels)) {
+                const float grown = MaxOf(body->LossyScale());
+                if (grown > 0.0f && !projection.BallMayShow(body->Position(), Bound(e.reach * grown), kMarginPixels)) {
+                    e.placed = false;
+                    rect->offScreen = true;
+                    continue;
+                }
+            }
+            const glm::vec3 anchor = anchorOf(key);
+            if (body) {
+                const float grown = MaxOf(body->LossyScale());
+                e.reach = grown > 0.0f ? glm::length(anchor - body->Position()) / grown : -1.0f;
+            }
+            glm::vec2 target(projection.ToScreen(anchor));
+            e.at = e.placed ? e.at + (target - e.at) * t : target;
+            e.placed = true;
+            rect->offScreen = false;
+            ++placements;
             const engine::Node* parent = rect->GetNode()->Parent();
             if (parent != lastParent || i + 1 == entries.size()) {
                 parentPlacement = engine::UiRect::PlacementOf(parent);
@@ -88,6 +118,9 @@ public:
             rect->SetPosition(e.at, parentPlacement);
         }
     }
+
+    // How many overlays the last Follow placed (the others could not show).
+    size_t Placements() const { return placements; }
 
     // Where the overlay of `key` is placed, in screen pixels (for checks).
     glm::vec2 PositionOf(const Key* key) const {
@@ -102,7 +135,16 @@ private:
         engine::Ref<Overlay> overlay;
         engine::Ref<engine::UiRect> rect;
         glm::vec2 at;  // the pivot's screen point
+        // The anchor's distance from the body over the body's scale, as last
+        // read; negative until read.
+        float reach = -1.0f;
+        bool placed = true;  // placed in the last Follow: a new one starts on its anchor
     };
+
+    static float MaxOf(glm::vec3 v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
+    // The reach tested against the screen: room for a creature whose parts
+    // move within it (a model turned or grown since the last read).
+    static float Bound(float reach) { return reach * 1.5f + 0.5f; }
 
     void RemoveAt(size_t i) {
         if (Overlay* overlay = entries[i].overlay.Get()) {
@@ -119,6 +161,7 @@ private:
 
     std::vector<Entry> entries;
     std::unordered_map<const Key*, size_t> index;
+    size_t placements = 0;
 };
 
 }  // namespace Ostrel
