@@ -43,8 +43,12 @@ public:
     // Registers `overlay` for `key` and puts it on `screenPoint` at once.
     void Add(Key* key, Overlay* overlay, glm::vec2 screenPoint) {
         Remove(key);  // a stale entry at the same address
-        Entry e{key, engine::Ref<Key>(key), engine::Ref<Overlay>(overlay),
-                engine::Ref<engine::UiRect>(overlay->GetNode()->template GetComponent<engine::UiRect>()), screenPoint};
+        Entry e;
+        e.key = key;
+        e.keyRef = key;
+        e.overlay = overlay;
+        e.rect = overlay->GetNode()->template GetComponent<engine::UiRect>();
+        e.at = screenPoint;
         index.emplace(key, entries.size());
         entries.push_back(e);
         if (engine::UiRect* rect = e.rect.Get()) rect->SetPosition(screenPoint);
@@ -84,27 +88,33 @@ public:
         engine::UiPlacement parentPlacement;
         for (size_t i = entries.size(); i-- > 0;) {
             Entry& e = entries[i];
-            engine::UiRect* rect = e.rect.Get();
-            if (!e.keyRef || !rect) {
+            const Key* key = e.keyRef.Get();
+            if (!key) {
                 RemoveAt(i);
                 continue;
             }
             if (!projection.Valid()) continue;
-            const Key& key = *e.keyRef.Get();
-            const engine::Node* body = bodyOf(key);
-            if (body && e.reach >= 0.0f && !projection.InsideGrown(e.at, kMarginPixels)) {
-                const float grown = MaxOf(body->LossyScale());
-                if (grown > 0.0f && !projection.BallMayShow(body->Position(), Bound(e.reach * grown), kMarginPixels)) {
-                    e.placed = false;
-                    rect->offScreen = true;
-                    continue;
+            // The body as last read, not through the part: a crowd away from
+            // the screen then costs one look at each creature's root.
+            if (e.reach >= 0.0f && !projection.InsideGrown(e.at, kMarginPixels))
+                if (const engine::Node* body = e.body.Get()) {
+                    const float grown = MaxOf(body->LossyScale());
+                    if (grown > 0.0f &&
+                        !projection.BallMayShow(body->Position(), Bound(e.reach * grown), kMarginPixels)) {
+                        if (e.placed) Park(e);
+                        continue;
+                    }
                 }
+            engine::UiRect* rect = e.rect.Get();
+            if (!rect) {
+                RemoveAt(i);
+                continue;
             }
-            const glm::vec3 anchor = anchorOf(key);
-            if (body) {
-                const float grown = MaxOf(body->LossyScale());
-                e.reach = grown > 0.0f ? glm::length(anchor - body->Position()) / grown : -1.0f;
-            }
+            const glm::vec3 anchor = anchorOf(*key);
+            const engine::Node* body = bodyOf(*key);
+            e.body = body;
+            const float grown = body ? MaxOf(body->LossyScale()) : 0.0f;
+            e.reach = grown > 0.0f ? glm::length(anchor - body->Position()) / grown : -1.0f;
             glm::vec2 target(projection.ToScreen(anchor));
             e.at = e.placed ? e.at + (target - e.at) * t : target;
             e.placed = true;
@@ -130,13 +140,14 @@ public:
 
 private:
     struct Entry {
-        const Key* key;  // the map key only; keyRef says whether it still lives
+        const Key* key = nullptr;  // the map key only; keyRef says whether it still lives
         engine::Ref<Key> keyRef;
         engine::Ref<Overlay> overlay;
         engine::Ref<engine::UiRect> rect;
-        glm::vec2 at;  // the pivot's screen point
-        // The anchor's distance from the body over the body's scale, as last
-        // read; negative until read.
+        glm::vec2 at{0.0f};  // the pivot's screen point
+        // The creature's root, and the anchor's distance from it over its
+        // scale, as last read; negative until read.
+        engine::Ref<const engine::Node> body;
         float reach = -1.0f;
         bool placed = true;  // placed in the last Follow: a new one starts on its anchor
     };
@@ -145,6 +156,12 @@ private:
     // The reach tested against the screen: room for a creature whose parts
     // move within it (a model turned or grown since the last read).
     static float Bound(float reach) { return reach * 1.5f + 0.5f; }
+
+    // Leaves the overlay where it is, out of the UI walk, until it can show again.
+    static void Park(Entry& e) {
+        e.placed = false;
+        if (engine::UiRect* rect = e.rect.Get()) rect->offScreen = true;
+    }
 
     void RemoveAt(size_t i) {
         if (Overlay* overlay = entries[i].overlay.Get()) {
