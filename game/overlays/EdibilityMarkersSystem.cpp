@@ -63,7 +63,17 @@ void EdibilityMarkersSystem::Track(LevelComponent* level) {
     Untrack(level);  // announced again, or a stale entry at the same address
     BrainComponent* brain = level->GetComponent<BrainComponent>();
     if (!brain) return;
-    trackedAt[level] = creatures.size();
+    // A creature that comes back (respawned, evolved) takes a spare index
+    // node: tracking it allocates nothing once the crowd has been seen.
+    if (spareSlots.empty()) {
+        trackedAt.emplace(level, creatures.size());
+    } else {
+        auto slot = std::move(spareSlots.back());
+        spareSlots.pop_back();
+        slot.key() = level;
+        slot.mapped() = creatures.size();
+        trackedAt.insert(std::move(slot));
+    }
     creatures.push_back({level, level, brain});
 }
 
@@ -71,7 +81,7 @@ void EdibilityMarkersSystem::Untrack(const LevelComponent* level) {
     auto it = trackedAt.find(level);
     if (it == trackedAt.end()) return;
     const size_t k = it->second;
-    trackedAt.erase(it);
+    spareSlots.push_back(trackedAt.extract(it));
     if (k + 1 != creatures.size()) {
         creatures[k] = creatures.back();
         trackedAt[creatures[k].key] = k;

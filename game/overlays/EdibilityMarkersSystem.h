@@ -88,7 +88,9 @@ private:
     };
 
     std::vector<Tracked> creatures;
-    std::unordered_map<const LevelComponent*, size_t> trackedAt;  // index in creatures
+    using TrackedIndex = std::unordered_map<const LevelComponent*, size_t>;
+    TrackedIndex trackedAt;  // index in creatures
+    std::vector<TrackedIndex::node_type> spareSlots;
     std::vector<Marker> markers;
     size_t shown = 0;
     MarkerMode mode = MarkerMode::Auto;
