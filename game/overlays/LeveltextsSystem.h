@@ -14,7 +14,8 @@ namespace Ostrel {
 
 // Makes a level label for every level component that announces itself and
 // every frame (after all updates, with this frame's camera) moves each label
-// towards its creature's level anchor on screen, as the health bars move.
+// that can show towards its creature's level anchor on screen, as the health
+// bars move.
 class LeveltextsSystem : public GameSystemWithScreen<HealthbarsScreenUI> {
 public:
     float lerpSpeed = 10.0f;

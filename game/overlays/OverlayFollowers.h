@@ -149,7 +149,9 @@ private:
         // scale, as last read; negative until read.
         engine::Ref<const engine::Node> body;
         float reach = -1.0f;
-        bool placed = true;  // placed in the last Follow: a new one starts on its anchor
+        // Placed in the last Follow (a new one is, by Add); one that was not
+        // starts over on its anchor.
+        bool placed = true;
     };
 
     static float MaxOf(glm::vec3 v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
