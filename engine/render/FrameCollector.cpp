@@ -68,7 +68,7 @@ void FrameCollector::BeginFrame(int width, int height) {
     frame.height = std::max(1, height);
     frame.settings = RenderSettings::Current();
     frame.hasCamera = false;
-    culled = 0;
+    culled = culledWhole = 0;
 }
 
 MeshBatch* FrameCollector::BatchFor(const MeshPtr& mesh, const MaterialPtr& mat) {
@@ -99,9 +99,16 @@ void FrameCollector::AddInstance(const MeshPtr& mesh, const MaterialPtr& materia
 
 void FrameCollector::CollectMeshes(const glm::mat4& viewProjection) {
     const Frustum frustum = Frustum::Of(viewProjection);
+    groups.BeginFrame(frustum);
     for (MeshRenderer* r : RendererList<MeshRenderer>::Items()) {
         const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->indices.empty()) continue;
+        // A creature out of sight as a whole: none of its nodes is read.
+        if (groups.Hidden(*r)) {
+            ++culled;
+            ++culledWhole;
+            continue;
+        }
         const glm::mat4 world = r->GetNode()->LocalToWorld();
         // The mesh's sphere in world space; its radius grows with the
         // largest axis scale, so it always holds the whole mesh.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/CullGroups.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderFrame.h"
 
@@ -33,6 +34,8 @@ public:
     // Mesh renderers left out of the last frame because the camera cannot
     // see any of their mesh.
     size_t CulledCount() const { return culled; }
+    // Of those, the ones left out with their whole creature (CullGroups).
+    size_t CulledWholeCount() const { return culledWhole; }
     size_t BatchCount() const { return batchMap.size(); }
 
 private:
@@ -76,7 +79,8 @@ private:
     SpritePtr shadowSprite, particleSprite;
     std::vector<SortItem> sortItems;
     std::vector<GlyphQuad> glyphs;
-    size_t culled = 0;
+    CullGroups groups;
+    size_t culled = 0, culledWhole = 0;
     Key lastKey{nullptr, nullptr};
     MeshBatch* lastBatch = nullptr;
     // Names this collector's current set of batches; a new value whenever a
