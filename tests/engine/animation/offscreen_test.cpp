@@ -9,29 +9,13 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerJson.h"
+#include "CreatureController.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kWalker = R"({
-  "parameters": [ {"name": "Run", "type": "bool"}, {"name": "Attack", "type": "trigger"} ],
-  "clips": [
-    {"name": "Idle", "builder": "IdleBob", "target": "Body"},
-    {"name": "Run", "builder": "RunCycle", "legs": ["LegL", "LegR"], "target": "Body", "length": 0.5},
-    {"name": "Attack", "builder": "AttackLunge", "target": "Body", "length": 0.6, "hitTime": 0.3}
-  ],
-  "states": [
-    {"name": "Idle", "clip": "Idle", "loop": true, "transitions": [
-      {"to": "Attack", "conditions": [ {"parameter": "Attack"} ]},
-      {"to": "Run", "conditions": [ {"parameter": "Run"} ], "duration": 0.1} ]},
-    {"name": "Run", "clip": "Run", "loop": true, "transitions": [
-      {"to": "Attack", "conditions": [ {"parameter": "Attack"} ]},
-      {"to": "Idle", "conditions": [ {"parameter": "Run", "mode": "ifNot"} ], "duration": 0.1} ]},
-    {"name": "Attack", "clip": "Attack", "transitions": [ {"to": "Idle", "exitTime": 1, "duration": 0.05} ]}
-  ]
-})";
 
 // Stands for a mesh: counted as picture-only below.
 struct Drawn : Component {};
@@ -59,7 +43,7 @@ protected:
     OffScreen() {
         Animator::CountAsPicture(typeid(Drawn));
         std::string error;
-        controller = ParseAnimatorController(kWalker, "animation/walker.json", error);
+        controller = ParseAnimatorController(kCreature, "animation/creature.json", error);
         EXPECT_TRUE(controller) << error;
         seen = Make("Seen");
         unseen = Make("Unseen");
