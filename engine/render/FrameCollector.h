@@ -6,6 +6,7 @@
 
 #include "engine/render/CullGroups.h"
 #include "engine/render/Font.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -80,6 +81,7 @@ private:
     std::vector<SortItem> sortItems;
     std::vector<GlyphQuad> glyphs;
     CullGroups groups;
+    Frustum view{};  // what the camera of the frame being collected sees
     size_t culled = 0, culledWhole = 0;
     Key lastKey{nullptr, nullptr};
     MeshBatch* lastBatch = nullptr;
