@@ -45,6 +45,26 @@ public:
     // The nearest contact group root at or above this node, else this node.
     const Node* ContactGroupRoot() const;
 
+    // Bounds roots (the renderer marks a creature's root one): it keeps a
+    // bound of the root's subtree in the root's own space, measured by reach
+    // from the root, so it holds under any rotation below the root. The root
+    // counts the changes that can stretch it or change what it holds: a
+    // local position or scale changing below it, a node or component joining
+    // or moving in or out, a drawn part switched on (its owner calls
+    // NoteExtentChanged). Seen: whether the last picture drew any
+    // part of the subtree; true until a picture says otherwise, so work that
+    // only feeds the picture may be left out while it is false.
+    bool IsBoundsRoot() const { return boundsRoot; }
+    void SetBoundsRoot(bool on) { boundsRoot = on; }
+    uint32_t ExtentVersion() const { return extentVersion; }
+    // Bumps the count of every bounds root at or above this node.
+    void NoteExtentChanged() {
+        for (Node* n = this; n; n = n->parent)
+            if (n->boundsRoot) ++n->extentVersion;
+    }
+    bool Seen() const { return seen; }
+    void SetSeen(bool on) { seen = on; }
+
     // Hierarchy.
     Node* Parent() const { return parent; }
     Node* Root();
@@ -71,6 +91,7 @@ public:
         if (Same(p, localPosition)) return;  // the cached world pose stays right
         localPosition = p;
         LocalChanged();
+        if (parent) parent->NoteExtentChanged();
     }
     const glm::quat& LocalRotation() const { return localRotation; }
     void SetLocalRotation(const glm::quat& q) {
@@ -86,6 +107,7 @@ public:
         if (Same(s, localScale)) return;
         localScale = s;
         LocalChanged();
+        if (parent) parent->NoteExtentChanged();
     }
 
     // World transform. Reads come from a cache that a change of this node's
@@ -211,6 +233,9 @@ private:
     bool dormant = false;  // created inside a build scope, not yet alive
     bool kept = false;     // root kept across scene loads
     bool contactGroup = false;
+    bool boundsRoot = false;
+    bool seen = true;
+    uint32_t extentVersion = 0;
     size_t sceneIndex = 0;
     Node* parent = nullptr;
     std::vector<Node*> children;

@@ -44,6 +44,7 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
     nodes.push_back(std::move(owned));
     node->parent = parent;
     (parent ? parent->children : roots).push_back(node);
+    if (parent) parent->NoteExtentChanged();
     if (building > 0 && !(parent && parent->dormant)) {
         node->dormant = true;
         dormantRoots.push_back(node);
