@@ -156,6 +156,10 @@ struct PhysicsWorld::Impl {
     std::vector<PlacedVolume> placed;
     VolumeGrid grid;
     std::vector<VolumePair> candidates;  // kept: no allocation per step
+    // The overlapping pairs of the last step, by slot: a pair of two volumes
+    // that have not moved since overlaps still.
+    std::vector<VolumePair> overlapping;
+    std::vector<uint32_t> movedSlots;  // volumes marked moved since the last contact pass
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
     std::vector<btCollisionObject*> moves;  // colliders moved by this step's sync (not simulated)
@@ -181,7 +185,9 @@ struct PhysicsWorld::Impl {
         size_t slot = size_t(e.collider->slot);
         placed[slot].shape = Placed(e);
         placed[slot].group = e.collider->group;
+        bool listed = volumes[slot].moved;
         volumes[slot] = VolumeOf(e, placed[slot].shape);
+        if (!listed) movedSlots.push_back(uint32_t(slot));
     }
 
     btTransform ObjectTransform(const Entry& e) const {
@@ -440,14 +446,24 @@ struct PhysicsWorld::Impl {
 
     // Trigger pairs of the poses just synced: the grid's candidates (layers
     // that meet), kept outside one contact group where the shapes overlap.
+    // Pairs of two volumes that stayed put (pose, size, layer and group) are
+    // taken from the last step without a look.
     void GatherContacts() {
         grid.FindPairs(volumes, candidates);
+        size_t n = volumes.size(), kept = 0;
+        for (const VolumePair& pair : overlapping)
+            if (pair.b < n && !volumes[pair.a].moved && !volumes[pair.b].moved) overlapping[kept++] = pair;
+        overlapping.resize(kept);
         for (const VolumePair& pair : candidates) {
             const PlacedVolume& a = placed[pair.a];
             const PlacedVolume& b = placed[pair.b];
             if (a.group == b.group) continue;  // one node or one contact group
-            if (ShapesOverlap(a.shape, b.shape)) contacts.AddOverlap(a.side, b.side);
+            if (ShapesOverlap(a.shape, b.shape)) overlapping.push_back(pair);
         }
+        for (const VolumePair& pair : overlapping) contacts.AddOverlap(placed[pair.a].side, placed[pair.b].side);
+        for (uint32_t slot : movedSlots)
+            if (slot < n) volumes[slot].moved = false;
+        movedSlots.clear();
     }
 };
 
@@ -481,6 +497,7 @@ PhysicsWorld::~PhysicsWorld() {
     impl->entries.clear();
     impl->volumes.clear();
     impl->placed.clear();
+    impl->overlapping.clear();
     impl->contacts.Clear();
     if (current == this) current = nullptr;
 }
@@ -592,6 +609,7 @@ void PhysicsWorld::Add(Collider& c) {
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
     impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, c.joinCount, e.node->ComponentHooks()}});
     impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
+    impl->movedSlots.push_back(uint32_t(impl->volumes.size() - 1));
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
 }
@@ -604,7 +622,10 @@ void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     if (index + 1 != entries.size()) {
         entries[index] = std::move(entries.back());
         entries[index].collider->slot = int(index);
+        bool listed = impl->volumes[index].moved;
         impl->volumes[index] = impl->volumes.back();
+        impl->volumes[index].moved = true;  // the last step's pairs name it by its old slot
+        if (!listed) impl->movedSlots.push_back(uint32_t(index));
         impl->placed[index] = impl->placed.back();
     }
     entries.pop_back();

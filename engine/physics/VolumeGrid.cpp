@@ -58,18 +58,22 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
         inserts += size_t(count);
     }
 
-    // Volumes in layer order, so each slot's items come grouped by layer.
-    byLayer.resize(n);
-    uint32_t layerStart[kLayers + 1] = {};
-    for (uint32_t i = 0; i < n; ++i) ++layerStart[LayerIndex(volumes[i].layerBit) + 1];
-    for (uint32_t l = 0; l < kLayers; ++l) layerStart[l + 1] += layerStart[l];
-    for (uint32_t i = 0; i < n; ++i) byLayer[layerStart[LayerIndex(volumes[i].layerBit)]++] = i;
+    // Volumes in kind order, so each slot's items come grouped by kind.
+    byKind.resize(n);
+    uint32_t kindStart[kKinds + 1] = {};
+    auto kindOf = [](const GridVolume& v) {
+        return uint32_t(LayerIndex(v.layerBit)) * 4 + (v.trigger ? 2 : 0) + (v.moved ? 1 : 0);
+    };
+    for (uint32_t i = 0; i < n; ++i) ++kindStart[kindOf(volumes[i]) + 1];
+    for (uint32_t k = 0; k < kKinds; ++k) kindStart[k + 1] += kindStart[k];
+    for (uint32_t i = 0; i < n; ++i) byKind[kindStart[kindOf(volumes[i])]++] = i;
 
     size_t slots = 64;
     while (slots < inserts) slots *= 2;
     mask = uint32_t(slots - 1);
     start.assign(slots + 1, 0);
     items.resize(inserts, Item{});
+    kinds.resize(inserts);
     for (uint32_t i = 0; i < n; ++i) {
         const Cells& c = cells[i];
         for (int x = c.x0; x <= c.x1; ++x)
@@ -77,45 +81,68 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     }
     for (size_t s = 0; s < slots; ++s) start[s + 1] += start[s];
     cursor.assign(start.begin(), start.end() - 1);
-    for (uint32_t i : byLayer) {
+    for (uint32_t i : byKind) {
         const Cells& c = cells[i];
         const GridVolume& v = volumes[i];
-        Item item{v.bounds, v.layerBit, v.meets, i, LayerIndex(v.layerBit), v.trigger};
+        Item item{v.bounds, i, v.meets};
+        uint8_t kind = uint8_t(kindOf(v));
         for (int x = c.x0; x <= c.x1; ++x)
-            for (int z = c.z0; z <= c.z1; ++z) items[cursor[Slot(x, z)]++] = item;
+            for (int z = c.z0; z <= c.z1; ++z) {
+                uint32_t at = cursor[Slot(x, z)]++;
+                items[at] = item;
+                kinds[at] = kind;
+            }
     }
 
+    // A slot's items of one layer: solids unmoved [at[0], at[1]), solids
+    // moved [at[1], at[2]), triggers unmoved [at[2], at[3]), triggers moved
+    // [at[3], at[4]).
     struct Run {
-        uint32_t layerBit, first, last;
+        uint32_t layerBit;
+        uint32_t at[5];
     };
-    Run runs[kLayers + 1];
+    Run runs[kLayers];
     for (uint32_t s = 0; s < slots; ++s) {
         uint32_t first = start[s], last = start[s + 1];
         if (last - first < 2) continue;
         int runCount = 0;
         for (uint32_t p = first; p < last;) {
-            uint32_t q = p + 1;
-            while (q < last && items[q].layer == items[p].layer) ++q;
-            runs[runCount++] = {items[p].layerBit, p, q};
-            p = q;
+            uint32_t layer = kinds[p] >> 2;
+            Run& r = runs[runCount++];
+            r.layerBit = layer < 32 ? 1u << layer : 0u;
+            r.at[0] = p;
+            for (uint32_t sub = 0; sub < 4; ++sub) {
+                while (p < last && kinds[p] == layer * 4 + sub) ++p;
+                r.at[sub + 1] = p;
+            }
         }
-        // Each trigger against the runs of the layers it meets; two triggers
-        // meet once, from the later one in the slot.
-        for (uint32_t p = first; p < last; ++p) {
-            const Item& a = items[p];
-            if (!a.trigger) continue;
-            const ShapeBounds& bi = a.bounds;
-            for (int r = 0; r < runCount; ++r) {
-                if (!(a.meets & runs[r].layerBit)) continue;
-                for (uint32_t q = runs[r].first; q < runs[r].last; ++q) {
-                    const Item& b = items[q];
-                    if ((b.trigger && q >= p) || !(b.meets & a.layerBit) || a.index == b.index) continue;
-                    const ShapeBounds& bj = b.bounds;
-                    if (!BoundsOverlap(bi, bj)) continue;
-                    // Reported from the cell of the overlap's low corner only.
-                    if (Slot(int(CellOf(std::max(bi.lo.x, bj.lo.x))), int(CellOf(std::max(bi.lo.z, bj.lo.z)))) != s)
-                        continue;
-                    out.push_back({std::min(a.index, b.index), std::max(a.index, b.index)});
+        // Each trigger against the runs of the layers it meets: a moved one
+        // against every solid, an unmoved one against the moved solids; two
+        // triggers meet once, from the later one in the slot.
+        for (int ra = 0; ra < runCount; ++ra) {
+            const Run& own = runs[ra];
+            for (uint32_t p = own.at[2]; p < own.at[4]; ++p) {
+                const Item& a = items[p];
+                bool moved = p >= own.at[3];
+                const ShapeBounds& bi = a.bounds;
+                for (int r = 0; r < runCount; ++r) {
+                    const Run& run = runs[r];
+                    if (!(a.meets & run.layerBit)) continue;
+                    auto test = [&](uint32_t from, uint32_t to) {
+                        for (uint32_t q = from; q < to; ++q) {
+                            const Item& b = items[q];
+                            if (!(b.meets & own.layerBit) || b.index == a.index) continue;
+                            const ShapeBounds& bj = b.bounds;
+                            if (!BoundsOverlap(bi, bj)) continue;
+                            // Reported from the cell of the overlap's low corner only.
+                            if (Slot(int(CellOf(std::max(bi.lo.x, bj.lo.x))),
+                                     int(CellOf(std::max(bi.lo.z, bj.lo.z)))) != s)
+                                continue;
+                            out.push_back({std::min(a.index, b.index), std::max(a.index, b.index)});
+                        }
+                    };
+                    test(run.at[moved ? 0 : 1], run.at[2]);
+                    test(run.at[moved ? 2 : 3], std::min(run.at[4], p));
                 }
             }
         }
@@ -125,7 +152,7 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
         const GridVolume& vi = volumes[i];
         for (uint32_t j = 0; j < n; ++j) {
             const GridVolume& vj = volumes[j];
-            if (j == i || !(vi.trigger || vj.trigger) || !Meet(vi.layerBit, vi.meets, vj.layerBit, vj.meets)) continue;
+            if (j == i || !(vi.trigger || vj.trigger) || !(vi.moved || vj.moved) || !Meet(vi.layerBit, vi.meets, vj.layerBit, vj.meets)) continue;
             if (j < i && cells[j].Empty()) continue;  // two wide volumes meet once
             if (BoundsOverlap(vi.bounds, volumes[j].bounds)) out.push_back({std::min(i, j), std::max(i, j)});
         }

@@ -8,13 +8,16 @@
 namespace engine {
 
 // One volume of the contact broad phase: its bounds, its layer (as a bit),
-// the layers it meets and whether it is a trigger. Only pairs whose layers
-// meet and that have a trigger among them are looked for.
+// the layers it meets, whether it is a trigger and whether it moved since the
+// last search. Only pairs whose layers meet, that have a trigger among them
+// and a moved volume among them are looked for: the caller keeps what it
+// found for two volumes that stayed put.
 struct GridVolume {
     ShapeBounds bounds;
     uint32_t layerBit = 1;
     uint32_t meets = 0xffffffffu;
     bool trigger = false;
+    bool moved = true;
 };
 
 struct VolumePair {
@@ -24,17 +27,21 @@ struct VolumePair {
 // The broad phase of contact pairs: volumes binned each step into a uniform
 // grid of square cells over the ground plane (x, z), hashed into a table
 // sized to the volumes; each slot keeps copies of its volumes' bounds side by
-// side, grouped by layer, so a trigger looks only at the layers it meets. Each pair whose layers meet, whose bounds overlap and of which at
-// least one is a trigger is reported once, from the cell that holds the low
-// corner of the two bounds' overlap. Volumes that meet no layer are skipped. Volumes wider than a few cells are tested
-// against every other volume instead. The arrays are kept between steps, so a
-// steady step allocates nothing.
+// side (32-byte records), grouped by layer and within a layer into solids and
+// triggers, each unmoved then moved, so a trigger looks only at the layers it
+// meets and an unmoved trigger only at the moved volumes. Each pair whose
+// layers meet, whose bounds overlap, of which at least one is a trigger and
+// at least one moved is reported once, from the cell that holds the low
+// corner of the two bounds' overlap. Volumes that meet no layer are skipped.
+// Volumes wider than a few cells are tested against every other volume
+// instead. The arrays are kept between steps, so a steady step allocates
+// nothing.
 class VolumeGrid {
 public:
     explicit VolumeGrid(float cellSize = 8.0f);
 
-    // Every overlapping pair of bounds that can meet, into `out`
-    // (cleared first), in no particular order. A pair may be reported twice
+    // Every overlapping pair of bounds that can meet and has a moved volume,
+    // into `out` (cleared first), in no particular order. A pair may be reported twice
     // when two cells share a hash slot.
     void FindPairs(std::span<const GridVolume> volumes, std::vector<VolumePair>& out);
 
@@ -47,11 +54,12 @@ private:
     };
     struct Item {
         ShapeBounds bounds;
-        uint32_t layerBit, meets, index;
-        uint8_t layer;  // 32 for none
-        bool trigger;
+        uint32_t index, meets;
     };
+    // Items are ordered by kind: layer (32 for none), then solid / trigger,
+    // then unmoved / moved.
     static constexpr uint32_t kLayers = 33;
+    static constexpr uint32_t kKinds = kLayers * 4;
     double CellOf(float v) const;
     uint32_t Slot(int x, int z) const;
 
@@ -62,8 +70,9 @@ private:
     std::vector<uint32_t> wide;     // volumes tested against all others
     std::vector<uint32_t> start;    // per slot: first item, then one past the last
     std::vector<uint32_t> cursor;   // per slot: next item to fill
-    std::vector<uint32_t> byLayer;  // volume indices in layer order
-    std::vector<Item> items;        // volumes by slot, in layer order
+    std::vector<uint32_t> byKind;   // volume indices in kind order
+    std::vector<Item> items;        // volumes by slot, in kind order
+    std::vector<uint8_t> kinds;     // beside the items
 };
 
 }  // namespace engine

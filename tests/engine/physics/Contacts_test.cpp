@@ -150,3 +150,28 @@ TEST_F(PhysicsTest, TriggerFlagChangesStartAndEndPairs) {
     sphere->isTrigger = true;
     EXPECT_EQ(StepAndTake(), (Lines{"a enter b", "b enter a"}));
 }
+
+// A resting pair is carried from step to step without a new look: it must
+// stay through the shuffle of slots when another collider leaves, a resize
+// and a change of the layer matrix, and end when either makes it apart.
+TEST_F(PhysicsTest, RestingPairsStayThroughSlotShufflesAndEndOnChanges) {
+    Node* gone = Ball("gone", {50, 0, 0});
+    Ball("zone", {0, 0, 0});
+    Node* rest = Ball("rest", {0.9f, 0, 0}, false);
+    Ball("far", {-50, 0, 0});
+    EXPECT_EQ(StepAndTake(), (Lines{"zone enter rest", "rest enter zone"}));
+    EXPECT_EQ(StepAndTake(), (Lines{"zone stay rest", "rest stay zone"}));
+    gone->GetComponent<SphereCollider>()->SetEnabled(false);  // the last collider takes its slot
+    EXPECT_EQ(StepAndTake(), (Lines{"zone stay rest", "rest stay zone"}));
+    rest->GetComponent<SphereCollider>()->SetEnabled(false);
+    rest->GetComponent<SphereCollider>()->SetEnabled(true);  // joins again, at the end
+    EXPECT_EQ(StepAndTake(), (Lines{"zone exit rest", "rest exit zone", "zone enter rest", "rest enter zone"}));
+    EXPECT_EQ(StepAndTake(), (Lines{"zone stay rest", "rest stay zone"}));
+    rest->GetComponent<SphereCollider>()->radius = 0.3f;  // surfaces 0.1 apart
+    EXPECT_EQ(StepAndTake(), (Lines{"zone exit rest", "rest exit zone"}));
+    rest->GetComponent<SphereCollider>()->radius = 0.5f;
+    EXPECT_EQ(StepAndTake(), (Lines{"zone enter rest", "rest enter zone"}));
+    world.SetLayersCollide(0, 0, false);
+    EXPECT_EQ(StepAndTake(), (Lines{"zone exit rest", "rest exit zone"}));
+    EXPECT_EQ(StepAndTake(), Lines{});
+}

@@ -1,5 +1,6 @@
 // The contact broad phase against a plain all-pairs walk: every overlapping
-// pair with a trigger among them whose layers meet, each once, whatever the
+// pair with a trigger and a moved volume among them whose layers meet, each
+// once, whatever the
 // volumes' sizes, places and layers (cell borders, negative coordinates,
 // volumes wider than the grid takes, broken bounds).
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ PairSet AllPairs(const std::vector<GridVolume>& v) {
     PairSet out;
     for (uint32_t i = 0; i < v.size(); ++i)
         for (uint32_t j = i + 1; j < v.size(); ++j)
-            if ((v[i].trigger || v[j].trigger) && (v[i].meets & v[j].layerBit) && (v[j].meets & v[i].layerBit) &&
+            if ((v[i].trigger || v[j].trigger) && (v[i].moved || v[j].moved) && (v[i].meets & v[j].layerBit) && (v[j].meets & v[i].layerBit) &&
                 Overlap(v[i].bounds, v[j].bounds))
                 out.insert({i, j});
     return out;
@@ -142,5 +143,27 @@ TEST(VolumeGrid, ReusedAcrossStepsAsVolumesComeAndGo) {
             g.bounds.hi += d;
         }
         EXPECT_EQ(GridPairs(grid, v), AllPairs(v)) << "step " << step;
+    }
+}
+
+TEST(VolumeGrid, PairsOfTwoUnmovedVolumesAreLeftToTheCaller) {
+    // Solids and triggers of two layers that meet each other and themselves,
+    // some moved, with a few wide ones, in cells shared by many.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> place(-12.0f, 12.0f), size(0.3f, 5.0f), chance(0.0f, 1.0f);
+    for (float movedShare : {0.0f, 0.3f, 0.7f}) {
+        SCOPED_TRACE(movedShare);
+        std::vector<GridVolume> v;
+        for (int i = 0; i < 500; ++i) {
+            GridVolume g = Cube({place(rng), 0, place(rng)}, i % 50 == 0 ? 200.0f : size(rng), i % 3 != 0);
+            g.layerBit = 1u << (i % 2);
+            g.meets = 0b11;
+            g.moved = chance(rng) < movedShare;
+            v.push_back(g);
+        }
+        VolumeGrid grid(4.0f);
+        PairSet expected = AllPairs(v);
+        EXPECT_EQ(GridPairs(grid, v), expected);
+        EXPECT_EQ(expected.empty(), movedShare == 0.0f);
     }
 }
