@@ -28,6 +28,26 @@ void ContactTracker::AddOverlap(const ContactSide& a, const ContactSide& b) {
     p.joinA = lo->joinCount;
     p.joinB = hi->joinCount;
     p.hooks = lo->hooks | hi->hooks;
+    wideIds |= (p.idB >> 32) != 0;
+    keys.push_back({(p.idA << 32) | (p.idB & 0xffffffffu), uint32_t(overlaps.size() - 1)});
+}
+
+void ContactTracker::SortOverlaps() {
+    // Small keys move in the sort rather than whole pairs.
+    if (wideIds)
+        std::sort(keys.begin(), keys.end(),
+                  [this](const SortKey& x, const SortKey& y) { return overlaps[x.index] < overlaps[y.index]; });
+    else
+        std::sort(keys.begin(), keys.end(), [](const SortKey& x, const SortKey& y) { return x.ids < y.ids; });
+    sorted.clear();
+    for (const SortKey& k : keys) {
+        const Pair& p = overlaps[k.index];
+        if (!sorted.empty() && sorted.back().idA == p.idA && sorted.back().idB == p.idB) continue;
+        sorted.push_back(p);
+    }
+    overlaps.swap(sorted);
+    keys.clear();
+    wideIds = false;
 }
 
 bool ContactTracker::Unheard(Kind kind, const Pair& p) const {
@@ -68,10 +88,7 @@ void ContactTracker::DeliverPair(Kind kind, Pair& p) {
 
 void ContactTracker::Deliver(uint64_t stamp) {
     hooksStamp = stamp;
-    std::sort(overlaps.begin(), overlaps.end());
-    overlaps.erase(std::unique(overlaps.begin(), overlaps.end(),
-                               [](const Pair& x, const Pair& y) { return x.idA == y.idA && x.idB == y.idB; }),
-                   overlaps.end());
+    SortOverlaps();
 
     // Merge the previous pairs with the new overlaps, both sorted by ids;
     // pairs that ended since are gone.
@@ -188,6 +205,9 @@ void ContactTracker::EndContacts(Collider& c, bool notify) {
 void ContactTracker::Clear() {
     pairs.clear();
     overlaps.clear();
+    keys.clear();
+    sorted.clear();
+    wideIds = false;
     exits.clear();
     pending.clear();
     byCollider.clear();

@@ -59,6 +59,12 @@ private:
         bool ended = false;
         bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
     };
+    // An overlap's place in the sort: both ids packed in one word while they
+    // fit in 32 bits each (otherwise the pairs' ids are compared).
+    struct SortKey {
+        uint64_t ids;
+        uint32_t index;  // into overlaps
+    };
     struct Pending {
         Kind kind;
         uint32_t index;  // into pairs (enter, stay) or exits (exit)
@@ -70,11 +76,16 @@ private:
     // Neither side's node can take the call: nothing to deliver.
     bool Unheard(Kind kind, const Pair& p) const;
     void DeliverPair(Kind kind, Pair& p);
+    // Orders the overlaps by ids, each pair once.
+    void SortOverlaps();
     void IndexPairs();
     void EndPair(Pair& p);
 
     std::vector<Pair> pairs;     // current, sorted
     std::vector<Pair> overlaps;  // found by the last step
+    std::vector<SortKey> keys;   // of the overlaps
+    std::vector<Pair> sorted;    // the overlaps in order, once each
+    bool wideIds = false;        // an overlap's id does not fit the packed key
     std::vector<Pair> exits;     // pairs that ended in the last step
     std::vector<Pending> pending;
     std::vector<uint32_t> byCollider;  // pair indices, grouped by collider
