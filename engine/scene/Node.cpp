@@ -230,6 +230,7 @@ Component* Node::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
     Component* c = component.get();
     c->node = this;
     c->hooks = hooks;
+    c->activeAndEnabled = c->enabled && activeInHierarchy;
     components.push_back(std::move(component));
     scene->OnComponentAttached(c);
     return c;

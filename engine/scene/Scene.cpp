@@ -120,6 +120,7 @@ void Scene::GoDormant(Component* c) {
 
 void Scene::SetComponentEnabled(Component* c, bool on) {
     c->enabled = on;
+    c->activeAndEnabled = on && c->node->activeInHierarchy;
     if (c->node->dormant || !c->node->activeInHierarchy) return;
     if (on)
         BringAlive(c);
@@ -144,6 +145,7 @@ void Scene::FlipActivity(Node* root, bool on, std::vector<Node*>& flipped) {
                               : n->activeInHierarchy;
         if (!flips) continue;
         n->activeInHierarchy = on;
+        for (auto& c : n->components) c->activeAndEnabled = on && c->enabled;
         flipped.push_back(n);
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack->push_back(*it);
     }
