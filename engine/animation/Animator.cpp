@@ -23,6 +23,11 @@ Registry& Animators() {
     return registry;
 }
 
+std::vector<std::type_index>& PictureClasses() {
+    static std::vector<std::type_index> classes;
+    return classes;
+}
+
 const std::vector<std::string> kNoNames;
 const std::string kNoState;
 
@@ -46,6 +51,21 @@ void Animator::AdvanceAll(float deltaTime) {
         std::erase_if(r.items, [](const Ref<Animator>& a) { return !a; });
         r.holes = false;
     }
+}
+
+void Animator::CountAsPicture(std::type_index componentClass) {
+    auto& classes = PictureClasses();
+    if (std::find(classes.begin(), classes.end(), componentClass) == classes.end()) classes.push_back(componentClass);
+}
+
+void Animator::WriteOwedPoses(Node& root) {
+    for (const auto& c : root.Components())
+        if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->posesOwed && a->IsActiveAndEnabled() && a->controller &&
+                                                          a->state >= 0) {
+            a->posesOwed = false;
+            a->ApplyPose();
+        }
+    for (Node* child : root.Children()) WriteOwedPoses(*child);
 }
 
 size_t Animator::LiveCount() {
@@ -169,6 +189,7 @@ float Animator::NormalizedTime() const {
 
 void Animator::Bind() {
     bound = true;
+    pictureRoot = nullptr;
     bindings.assign(controller->Channels().size(), Binding{});
     Node* self = GetNode();
     for (size_t i = 0; i < bindings.size(); ++i) {
@@ -305,7 +326,10 @@ void Animator::Advance(float deltaTime) {
         fromTime += double(step * controller->states[size_t(fromState)].speed);
         blendElapsed += step;
     }
-    ApplyPose();
+    const Node* boundsRoot = BoundsRootAbove();
+    const bool onScreen = !boundsRoot || boundsRoot->Seen();
+    if (!onScreen) CheckPictureOnly(*boundsRoot);
+    ApplyPose(onScreen);
     if (fromState >= 0 && blendElapsed >= blendDuration) fromState = -1;
     FireEvents(from, stateTime, includeStart);
 }
@@ -344,7 +368,36 @@ void Animator::FireEvents(double from, double to, bool includeStart) {
         }
 }
 
-void Animator::ApplyPose() {
+const Node* Animator::BoundsRootAbove() const {
+    for (const Node* n = GetNode(); n; n = n->Parent())
+        if (n->IsBoundsRoot()) return n;
+    return nullptr;
+}
+
+void Animator::CheckPictureOnly(const Node& root) {
+    if (pictureRoot == &root && pictureVersion == root.ExtentVersion()) return;
+    for (Binding& b : bindings) {
+        const Node* n = b.node.Get();
+        b.pictureOnly = n && OnlyPicture(*n);
+    }
+    pictureRoot = &root;
+    pictureVersion = root.ExtentVersion();
+}
+
+bool Animator::OnlyPicture(const Node& n) const {
+    const auto& classes = PictureClasses();
+    // A bare leaf is an anchor gameplay may look up; a bare joint only holds parts.
+    if (n.Components().empty() && n.Children().empty()) return false;
+    for (const auto& c : n.Components())
+        if (std::find(classes.begin(), classes.end(), std::type_index(typeid(*c))) == classes.end()) return false;
+    for (const Node* child : n.Children())
+        if (!OnlyPicture(*child)) return false;
+    return true;
+}
+
+void Animator::ApplyPose(bool onScreen) {
+    skippedPoses = 0;
+    if (onScreen) posesOwed = false;
     const AnimatorState& to = controller->states[size_t(state)];
     const AnimatorState* from = fromState >= 0 ? &controller->states[size_t(fromState)] : nullptr;
     float weight = from && blendDuration > 0.0f ? std::clamp(blendElapsed / blendDuration, 0.0f, 1.0f) : 1.0f;
@@ -365,6 +418,11 @@ void Animator::ApplyPose() {
         bool pose = channels[i].property == TrackProperty::Position || channels[i].property == TrackProperty::Rotation ||
                     channels[i].property == TrackProperty::Scale;
         if (!a && !b && !(from && pose)) continue;
+        if (pose && !onScreen && bindings[i].pictureOnly) {
+            ++skippedPoses;
+            posesOwed = true;
+            continue;
+        }
         const Binding& bind = bindings[i];
         switch (channels[i].property) {
             case TrackProperty::Position: {

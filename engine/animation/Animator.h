@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
@@ -33,6 +34,15 @@ class AnimatorControllerAsset;
 // looping clip fires once per loop passed, at most 256 loops per frame). A
 // state that is fading out fires no more events. Handlers run inside the
 // advance and may set parameters, disable the animator or destroy nodes.
+//
+// Off screen (the nearest bounds root above says the last picture did not
+// draw it, Node::Seen), positions, rotations and scales of nodes whose whole
+// subtree only feeds the picture (components there all of classes counted as
+// picture-only, and no bare leaf: that is an anchor gameplay may look up) are
+// not written: the clock, transitions,
+// events, values, active flags and every other node go on exactly as on
+// screen. The picture asks for the owed poses (WriteOwedPoses) before it
+// draws the creature again.
 //
 // Speed 0 pauses everything: clock, cross-fade and transitions (parameters
 // still take their values and triggers stay set until a transition uses them).
@@ -80,6 +90,14 @@ public:
 
     // Advances every enabled animator on an active node (AnimationSystem).
     static void AdvanceAll(float deltaTime);
+    // Components of this class only feed the picture: a node carrying
+    // nothing else may go unposed off screen (the renderer counts its own).
+    static void CountAsPicture(std::type_index componentClass);
+    // Writes the poses that animators under `root` (included) left out off
+    // screen, as of their current clocks.
+    static void WriteOwedPoses(Node& root);
+    // Channels the last advance left unposed (off screen).
+    size_t SkippedPoses() const { return skippedPoses; }
     static size_t LiveCount();
 
 private:
@@ -91,6 +109,7 @@ private:
         glm::vec3 fadePosition{0.0f};  // pose when the running cross-fade began
         glm::quat fadeRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 fadeScale{1.0f};
+        bool pictureOnly = false;  // its subtree only draws (see CheckPictureOnly)
     };
 
     void SyncAsset();
@@ -104,7 +123,14 @@ private:
     bool ExitTimeReached(const AnimatorTransition& t) const;
     void Take(const AnimatorTransition& t);
     void FireEvents(double from, double to, bool includeStart);
-    void ApplyPose();
+    // Poses the driven nodes; off screen only the ones gameplay may read.
+    void ApplyPose(bool onScreen = true);
+    // The nearest bounds root at or above the animator's node, or nullptr.
+    const Node* BoundsRootAbove() const;
+    // Which driven nodes only feed the picture, checked again whenever the
+    // bounds root's subtree changed since the last check.
+    void CheckPictureOnly(const Node& root);
+    bool OnlyPicture(const Node& n) const;
     void WarnOnce(std::string_view key, const std::string& text) const;
 
     std::shared_ptr<const AnimatorController> controller;
@@ -122,6 +148,10 @@ private:
     bool justEntered = false;  // the next advance includes time 0 for events
     bool bound = false;
     bool everEnabled = false;
+    const Node* pictureRoot = nullptr;  // the bounds root pictureOnly was checked under
+    uint32_t pictureVersion = 0;        // and its extent count then
+    bool posesOwed = false;  // the last advances left picture-only nodes unposed
+    size_t skippedPoses = 0;
     uint32_t generation = 0;  // bumped by Restart/SetController: handlers may change everything
 };
 

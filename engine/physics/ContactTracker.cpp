@@ -7,18 +7,31 @@
 
 namespace engine {
 
-void ContactTracker::AddOverlap(Collider& a, Collider& b) {
-    Pair p;
-    Collider* lo = &a;
-    Collider* hi = &b;
-    if (hi->Id() < lo->Id()) std::swap(lo, hi);
-    p.idA = lo->Id();
-    p.idB = hi->Id();
-    p.a = lo;
-    p.b = hi;
+uint32_t ContactTracker::HookOf(Kind kind) {
+    switch (kind) {
+        case Kind::Enter: return HookContactEnter;
+        case Kind::Stay: return HookContactStay;
+        case Kind::Exit: break;
+    }
+    return HookContactExit;
+}
+
+void ContactTracker::AddOverlap(const ContactSide& a, const ContactSide& b) {
+    const ContactSide* lo = &a;
+    const ContactSide* hi = &b;
+    if (hi->id < lo->id) std::swap(lo, hi);
+    Pair& p = overlaps.emplace_back();
+    p.idA = lo->id;
+    p.idB = hi->id;
+    p.a = lo->collider;
+    p.b = hi->collider;
     p.joinA = lo->joinCount;
     p.joinB = hi->joinCount;
-    overlaps.push_back(p);
+    p.hooks = lo->hooks | hi->hooks;
+}
+
+bool ContactTracker::Unheard(Kind kind, const Pair& p) const {
+    return !(p.hooks & HookOf(kind)) && Node::AttachCount() == hooksStamp;
 }
 
 bool ContactTracker::Valid(const Pair& p) {
@@ -29,12 +42,13 @@ bool ContactTracker::Valid(const Pair& p) {
 }
 
 void ContactTracker::Notify(Kind kind, Collider& self, Collider& other) {
+    if (!self.GetNode() || !(self.GetNode()->ComponentHooks() & HookOf(kind))) return;
     Ref<Node> node(self.GetNode());
     Ref<Collider> otherRef(&other);
     // Index walk: callbacks may add components to this node.
     for (size_t i = 0; node && otherRef && i < node->Components().size(); ++i) {
         Component* c = node->Components()[i].get();
-        if (!(c->Hooks() & HookContacts) || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
+        if (!(c->Hooks() & HookOf(kind)) || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
         switch (kind) {
             case Kind::Enter: CatchFault("OnContactEnter", c, [&] { c->OnContactEnter(other); }); break;
             case Kind::Stay: CatchFault("OnContactStay", c, [&] { c->OnContactStay(other); }); break;
@@ -52,7 +66,8 @@ void ContactTracker::DeliverPair(Kind kind, Pair& p) {
         if (Collider* a = p.a.Get()) Notify(kind, *b, *a);
 }
 
-void ContactTracker::Deliver() {
+void ContactTracker::Deliver(uint64_t stamp) {
+    hooksStamp = stamp;
     std::sort(overlaps.begin(), overlaps.end());
     overlaps.erase(std::unique(overlaps.begin(), overlaps.end(),
                                [](const Pair& x, const Pair& y) { return x.idA == y.idA && x.idB == y.idB; }),
@@ -92,13 +107,15 @@ void ContactTracker::Deliver() {
         if (e.kind == Kind::Exit) {
             if (exits[e.index].ended) continue;  // already delivered by EndContacts
             exits[e.index].ended = true;
+            if (Unheard(Kind::Exit, exits[e.index])) continue;
             Pair p = exits[e.index];  // copy: callbacks may grow the list
             DeliverPair(Kind::Exit, p);
         } else {
             Pair& p = pairs[e.index];
+            if (e.kind == Kind::Stay && Unheard(Kind::Stay, p)) continue;  // still valid or not, nothing to say
             if (!Valid(p)) continue;
             p.announced = true;
-            DeliverPair(e.kind, p);
+            if (!Unheard(e.kind, p)) DeliverPair(e.kind, p);
         }
     }
     delivering = false;

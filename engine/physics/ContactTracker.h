@@ -8,6 +8,16 @@ namespace engine {
 
 class Collider;
 
+// One side of a pair as the world files it: what the tracker needs without
+// reading the collider. `hooks` are its node's component hooks (HookBits) as
+// of the step's sync.
+struct ContactSide {
+    uint64_t id = 0;
+    Ref<Collider> collider;
+    uint32_t joinCount = 0;
+    uint32_t hooks = 0;
+};
+
 // The contact pairs of a world and their enter / stay / exit delivery. The
 // world fills Overlaps() after each step; Deliver() compares them with the
 // pairs of the step before and calls the contact hooks. Delivery survives
@@ -19,12 +29,18 @@ class Collider;
 // pairs (indices into the pairs, in order), so that each leaving collider
 // finds its own pairs without walking all of them. Pairs that end stay in
 // place, marked, until the next delivery.
+//
+// A call goes only to nodes whose components override that hook: a pair
+// neither of whose nodes had it when the pair was found costs no look at
+// either collider, as long as no component was attached since (then the
+// nodes are asked again).
 class ContactTracker {
 public:
     // Adds an overlapping pair found by the last step (any order of the two).
-    void AddOverlap(Collider& a, Collider& b);
+    void AddOverlap(const ContactSide& a, const ContactSide& b);
     // Sorts the overlaps, diffs them with the previous pairs and delivers.
-    void Deliver();
+    // `hooksStamp` is Node::AttachCount() when the sides' hooks were read.
+    void Deliver(uint64_t hooksStamp);
     // `c` leaves the world: its pairs end now. With `notify`, pairs whose
     // enter was delivered get their exit now, on both sides.
     void EndContacts(Collider& c, bool notify);
@@ -38,6 +54,7 @@ private:
         uint64_t idA = 0, idB = 0;  // idA < idB
         Ref<Collider> a, b;
         uint32_t joinA = 0, joinB = 0;
+        uint32_t hooks = 0;      // of both sides when found
         bool announced = false;  // enter delivered (or being delivered)
         bool ended = false;
         bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
@@ -48,7 +65,10 @@ private:
     };
 
     static bool Valid(const Pair& p);
+    static uint32_t HookOf(Kind kind);
     static void Notify(Kind kind, Collider& self, Collider& other);
+    // Neither side's node can take the call: nothing to deliver.
+    bool Unheard(Kind kind, const Pair& p) const;
     void DeliverPair(Kind kind, Pair& p);
     void IndexPairs();
     void EndPair(Pair& p);
@@ -62,6 +82,7 @@ private:
     bool indexed = false;              // the index lists the current pairs
     size_t live = 0;                   // pairs not ended
     bool delivering = false;
+    uint64_t hooksStamp = 0;  // of the delivery under way
     static inline uint64_t nextEpoch = 1;  // unique across worlds
 };
 

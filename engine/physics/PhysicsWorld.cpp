@@ -150,6 +150,7 @@ struct PhysicsWorld::Impl {
     struct PlacedVolume {
         PlacedShape shape;
         const Node* group = nullptr;
+        ContactSide side;
     };
     std::vector<GridVolume> volumes;
     std::vector<PlacedVolume> placed;
@@ -157,6 +158,7 @@ struct PhysicsWorld::Impl {
     std::vector<VolumePair> candidates;  // kept: no allocation per step
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
+    std::vector<btCollisionObject*> moves;  // colliders moved by this step's sync (not simulated)
     bool stepping = false;
 
     // Sync outside a step, for queries: the broad phase bounds are refreshed
@@ -177,7 +179,8 @@ struct PhysicsWorld::Impl {
     }
     void PlaceVolume(const Entry& e) {
         size_t slot = size_t(e.collider->slot);
-        placed[slot] = {Placed(e), e.collider->group};
+        placed[slot].shape = Placed(e);
+        placed[slot].group = e.collider->group;
         volumes[slot] = VolumeOf(e, placed[slot].shape);
     }
 
@@ -275,6 +278,7 @@ struct PhysicsWorld::Impl {
         glm::quat q;
         ReadPose(n, p, q, s);
         const Node* group = n->ContactGroupRoot();
+        placed[size_t(c->slot)].side.hooks = n->ComponentHooks();
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
         e.fresh = false;
         e.position = p;
@@ -319,6 +323,7 @@ struct PhysicsWorld::Impl {
         } else if (moved || resized) {
             e.object->setWorldTransform(ObjectTransform(e));
             e.object->setActivationState(ACTIVE_TAG);
+            if (stepping) moves.push_back(e.object.get());
         } else {
             // Unmoved: skip its bounds update; pairs with a moving partner still run.
             e.object->setActivationState(ISLAND_SLEEPING);
@@ -416,6 +421,23 @@ struct PhysicsWorld::Impl {
     };
     btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept: no allocation per ray
 
+    // Without simulated bodies the library finds no pairs (the filter keeps
+    // none), so its broad phase only needs the moved colliders' bounds for
+    // rays: the pair search over every moving collider, and the shuffling of
+    // resting ones between its trees (which allocates when they move again),
+    // are skipped.
+    //
+    // Meanwhile each moved bound's pairs are left for later: the next step
+    // with simulated bodies searches the whole trees once, then goes back to
+    // finding a moved bound's pairs as it moves.
+    void MoveBounds() {
+        broadphase.m_deferedcollide = true;
+        for (btCollisionObject* o : moves) world.updateSingleAabb(o);
+        // The library's own pair search keeps the tree of moving bounds tidy
+        // a little each step; so does this.
+        broadphase.m_sets[0].optimizeIncremental(1);
+    }
+
     // Trigger pairs of the poses just synced: the grid's candidates (layers
     // that meet), kept outside one contact group where the shapes overlap.
     void GatherContacts() {
@@ -424,8 +446,7 @@ struct PhysicsWorld::Impl {
             const PlacedVolume& a = placed[pair.a];
             const PlacedVolume& b = placed[pair.b];
             if (a.group == b.group) continue;  // one node or one contact group
-            if (ShapesOverlap(a.shape, b.shape))
-                contacts.AddOverlap(*entries[pair.a].collider, *entries[pair.b].collider);
+            if (ShapesOverlap(a.shape, b.shape)) contacts.AddOverlap(a.side, b.side);
         }
     }
 };
@@ -516,9 +537,11 @@ void PhysicsWorld::Step(float delta) {
     float dt = delta < 0.0f ? Time::PhysicsDelta() : delta;
     impl->stepping = true;
     // Sync may rebuild entries but never adds or removes them.
+    uint64_t hooksStamp = Node::AttachCount();
     bool refreshAll = matrixChanged;
     matrixChanged = false;
     impl->joined.clear();
+    impl->moves.clear();
     size_t simulated = 0;
     for (auto& e : impl->entries) {
         impl->Sync(e, refreshAll);
@@ -529,16 +552,23 @@ void PhysicsWorld::Step(float delta) {
     impl->GatherContacts();
     // Without simulated bodies only collision detection is needed; the
     // dynamics pass would still sort every object into islands.
-    if (dt > 0.0f && simulated > 0)
-        impl->world.stepSimulation(dt, 0, dt);
-    else
-        impl->world.performDiscreteCollisionDetection();
+    if (simulated == 0) {
+        impl->MoveBounds();
+    } else {
+        if (dt > 0.0f)
+            impl->world.stepSimulation(dt, 0, dt);
+        else
+            impl->world.performDiscreteCollisionDetection();
+        // The first step with bodies after steps without searched the whole
+        // trees for pairs; from now on each move finds its own.
+        impl->broadphase.m_deferedcollide = false;
+    }
     if (simulated > 0)
         for (auto& e : impl->entries)
             if (e.simulated) impl->WriteBack(e);
     impl->stepping = false;
     ++steps;
-    impl->contacts.Deliver();
+    impl->contacts.Deliver(hooksStamp);
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -560,7 +590,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot = int(impl->entries.size());
     ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->placed.push_back({impl->Placed(e), c.group});
+    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, c.joinCount, e.node->ComponentHooks()}});
     impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);

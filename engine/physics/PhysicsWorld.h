@@ -53,7 +53,7 @@ struct RaycastHit {
 //      of which at least one is a trigger, gets OnContactEnter in the first
 //      step it overlaps, OnContactStay in each later step, and OnContactExit
 //      in the first step it no longer does. Each call goes to every enabled
-//      component of the collider's node that overrides a contact hook, with
+//      component of the collider's node whose class overrides that hook, with
 //      the other collider; pairs come in order of collider ids (creation
 //      order), the lower-id side first.
 // A collider that leaves the world (disabled, node deactivated, destroyed)
@@ -73,8 +73,11 @@ struct RaycastHit {
 // simulated bodies' pairs (layers meet, no trigger, a simulated body among
 // them, different nodes outside one contact group) and the rays. Contact
 // pairs are a sorted array diffed against the previous step's, each
-// collider's pairs indexed so that leaving costs only its own; steady steps
-// allocate nothing.
+// collider's pairs indexed so that leaving costs only its own; a pair neither
+// of whose nodes overrides a hook skips that call without reading either
+// collider. While no simulated body is in the world the library gets only the
+// moved solids' bounds, for rays, and no pair search. Steady steps allocate
+// nothing.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const PhysicsWorldDef& def = {});

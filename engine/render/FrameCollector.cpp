@@ -68,7 +68,7 @@ void FrameCollector::BeginFrame(int width, int height) {
     frame.height = std::max(1, height);
     frame.settings = RenderSettings::Current();
     frame.hasCamera = false;
-    culled = 0;
+    culled = culledWhole = 0;
 }
 
 MeshBatch* FrameCollector::BatchFor(const MeshPtr& mesh, const MaterialPtr& mat) {
@@ -98,10 +98,17 @@ void FrameCollector::AddInstance(const MeshPtr& mesh, const MaterialPtr& materia
 }
 
 void FrameCollector::CollectMeshes(const glm::mat4& viewProjection) {
-    const Frustum frustum = Frustum::Of(viewProjection);
+    view = Frustum::Of(viewProjection);
+    groups.BeginFrame(view);
     for (MeshRenderer* r : RendererList<MeshRenderer>::Items()) {
         const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->indices.empty()) continue;
+        // A creature out of sight as a whole: none of its nodes is read.
+        if (groups.Hidden(*r)) {
+            ++culled;
+            ++culledWhole;
+            continue;
+        }
         const glm::mat4 world = r->GetNode()->LocalToWorld();
         // The mesh's sphere in world space; its radius grows with the
         // largest axis scale, so it always holds the whole mesh.
@@ -110,7 +117,7 @@ void FrameCollector::CollectMeshes(const glm::mat4& viewProjection) {
                                                 glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
                                                 glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
         const glm::vec3 centre = glm::vec3(world * glm::vec4(glm::vec3(sphere), 1.0f));
-        if (frustum.Excludes(centre, sphere.w * scale * 1.001f + 1e-4f)) {
+        if (view.Excludes(centre, sphere.w * scale * 1.001f + 1e-4f)) {
             ++culled;
             continue;
         }
@@ -205,6 +212,7 @@ void FrameCollector::CollectWorldQuads(const Camera& camera) {
         glm::vec3 pos = n->Position(), scale = n->LossyScale();
         float r = s->radius * std::max(std::abs(scale.x), std::abs(scale.z));
         glm::vec3 c{pos.x, ground, pos.z};
+        if (view.Excludes(c, r * 1.4143f + 1e-3f)) continue;  // the square lies wholly out of sight
         glm::vec3 p[4] = {c + glm::vec3(-r, 0, -r), c + glm::vec3(r, 0, -r), c + glm::vec3(r, 0, r), c + glm::vec3(-r, 0, r)};
         PushQuad(frame.worldVertices, frame.worldRuns, shadowSprite, p, kUv, glm::vec4(0, 0, 0, s->opacity));
     }

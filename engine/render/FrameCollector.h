@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/CullGroups.h"
 #include "engine/render/Font.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
@@ -33,6 +35,8 @@ public:
     // Mesh renderers left out of the last frame because the camera cannot
     // see any of their mesh.
     size_t CulledCount() const { return culled; }
+    // Of those, the ones left out with their whole creature (CullGroups).
+    size_t CulledWholeCount() const { return culledWhole; }
     size_t BatchCount() const { return batchMap.size(); }
 
 private:
@@ -76,7 +80,9 @@ private:
     SpritePtr shadowSprite, particleSprite;
     std::vector<SortItem> sortItems;
     std::vector<GlyphQuad> glyphs;
-    size_t culled = 0;
+    CullGroups groups;
+    Frustum view{};  // what the camera of the frame being collected sees
+    size_t culled = 0, culledWhole = 0;
     Key lastKey{nullptr, nullptr};
     MeshBatch* lastBatch = nullptr;
     // Names this collector's current set of batches; a new value whenever a

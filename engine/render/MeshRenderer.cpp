@@ -22,6 +22,11 @@ void MeshRenderer::TakeAuthoredAssets() {
 
 void MeshRenderer::OnCreate() { TakeAuthoredAssets(); }
 
+void MeshRenderer::OnEnable() {
+    RendererList<MeshRenderer>::Add(this);
+    GetNode()->NoteExtentChanged();  // a creature's bound takes the new part in
+}
+
 const std::string& MeshRenderer::MeshName() const {
     static const std::string none;
     return mesh ? mesh->name : none;

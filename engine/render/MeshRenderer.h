@@ -44,12 +44,13 @@ public:
     static MeshRenderer* FindBody(const Node* model);
 
     void OnCreate() override;
-    void OnEnable() override { RendererList<MeshRenderer>::Add(this); }
+    void OnEnable() override;
     void OnDisable() override { RendererList<MeshRenderer>::Remove(this); }
 
 private:
     friend class RendererList<MeshRenderer>;
     friend class FrameCollector;
+    friend class CullGroups;
     int listSlot = -1;
     // The main collector's batch for this mesh and material, valid while its
     // batch set is unchanged (see FrameCollector::batchEpoch).
@@ -59,6 +60,16 @@ private:
         const Material* material = nullptr;
         MeshBatch* batch = nullptr;
     } batchHint;
+    // The creature whose bound holds this mesh, for one collector's groups
+    // (see CullGroups): valid while the stamp and the mesh are as measured.
+    struct CullHint {
+        uint64_t owner = 0;
+        int group = 0;
+        uint32_t stamp = 0;
+        const Mesh* mesh = nullptr;
+        uint32_t meshVersion = 0;
+        size_t meshVertices = 0;
+    } cullHint;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 // What content may use of the renderer: assets by "type", components by name.
+#include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -23,6 +24,11 @@ void Renderer::RegisterContentTypes() {
     ComponentRegistry::Register<BlobShadow>("BlobShadow");
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<SceneLight>("SceneLight");
+    // What only draws: an animated part carrying nothing else may stay
+    // unposed while off screen.
+    for (std::type_index drawn : {std::type_index(typeid(MeshRenderer)), std::type_index(typeid(BlobShadow)),
+                                  std::type_index(typeid(SpriteRenderer)), std::type_index(typeid(LineRenderer))})
+        Animator::CountAsPicture(drawn);
 }
 
 }  // namespace engine

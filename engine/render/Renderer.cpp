@@ -75,6 +75,7 @@ void Renderer::RenderNow() {
     stats.meshBatches = int(frame.batches.size());
     stats.meshInstances = int(frame.Instances());
     stats.meshesCulled = int(collector->CulledCount());
+    stats.meshesCulledWhole = int(collector->CulledWholeCount());
     stats.worldRuns = int(frame.worldRuns.size());
     stats.uiRuns = int(frame.uiRuns.size());
     stats.drawCalls = frame.DrawCalls();

@@ -21,6 +21,7 @@ struct RenderStats {
     int meshBatches = 0;
     int meshInstances = 0;
     int meshesCulled = 0;  // mesh renderers the camera could not see, left out
+    int meshesCulledWhole = 0;  // of those, left out with their whole creature by one test, their nodes unread
     int worldRuns = 0;  // blended world draws: shadows, sprites, lines, particles
     int uiRuns = 0;
     // Over the run so far (frames drawn by a live backend count alike).

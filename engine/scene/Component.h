@@ -20,7 +20,10 @@ enum HookBits : uint32_t {
     HookFrame = 1u << 0,
     HookLateFrame = 1u << 1,
     HookPhysicsStep = 1u << 2,
-    HookContacts = 1u << 3,
+    HookContacts = 1u << 3,  // any of the three below
+    HookContactEnter = 1u << 4,
+    HookContactStay = 1u << 5,
+    HookContactExit = 1u << 6,
 };
 enum class HookList { Frame = 0, LateFrame = 1, PhysicsStep = 2, Count = 3 };
 
@@ -127,10 +130,12 @@ constexpr uint32_t HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) m |= HookFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) m |= HookLateFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) m |= HookPhysicsStep;
-    if constexpr (!std::is_same_v<decltype(&T::OnContactEnter), void (Component::*)(Collider&)> ||
-                  !std::is_same_v<decltype(&T::OnContactStay), void (Component::*)(Collider&)> ||
-                  !std::is_same_v<decltype(&T::OnContactExit), void (Component::*)(Collider&)>)
-        m |= HookContacts;
+    if constexpr (!std::is_same_v<decltype(&T::OnContactEnter), void (Component::*)(Collider&)>)
+        m |= HookContacts | HookContactEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnContactStay), void (Component::*)(Collider&)>)
+        m |= HookContacts | HookContactStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnContactExit), void (Component::*)(Collider&)>)
+        m |= HookContacts | HookContactExit;
     return m;
 }
 

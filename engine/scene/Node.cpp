@@ -144,7 +144,9 @@ void Node::SetParent(Node* newParent, bool keepWorldPose) {
     glm::vec3 worldPos = Position();
     glm::quat worldRot = Rotation();
     glm::vec3 worldScale = LossyScale();
+    if (parent) parent->NoteExtentChanged();
     scene->Reparent(this, newParent);
+    if (parent) parent->NoteExtentChanged();
     WorldChanged();
     if (keepWorldPose) {
         SetPosition(worldPos);
@@ -231,7 +233,10 @@ Component* Node::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
     c->node = this;
     c->hooks = hooks;
     c->activeAndEnabled = c->enabled && activeInHierarchy;
+    componentHooks |= hooks;
+    ++attachCount;
     components.push_back(std::move(component));
+    NoteExtentChanged();  // what a bounds root's subtree holds changed
     scene->OnComponentAttached(c);
     return c;
 }

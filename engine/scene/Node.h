@@ -45,6 +45,26 @@ public:
     // The nearest contact group root at or above this node, else this node.
     const Node* ContactGroupRoot() const;
 
+    // Bounds roots (the renderer marks a creature's root one): it keeps a
+    // bound of the root's subtree in the root's own space, measured by reach
+    // from the root, so it holds under any rotation below the root. The root
+    // counts the changes that can stretch it or change what it holds: a
+    // local position or scale changing below it, a node or component joining
+    // or moving in or out, a drawn part switched on (its owner calls
+    // NoteExtentChanged). Seen: whether the last picture drew any
+    // part of the subtree; true until a picture says otherwise, so work that
+    // only feeds the picture may be left out while it is false.
+    bool IsBoundsRoot() const { return boundsRoot; }
+    void SetBoundsRoot(bool on) { boundsRoot = on; }
+    uint32_t ExtentVersion() const { return extentVersion; }
+    // Bumps the count of every bounds root at or above this node.
+    void NoteExtentChanged() {
+        for (Node* n = this; n; n = n->parent)
+            if (n->boundsRoot) ++n->extentVersion;
+    }
+    bool Seen() const { return seen; }
+    void SetSeen(bool on) { seen = on; }
+
     // Hierarchy.
     Node* Parent() const { return parent; }
     Node* Root();
@@ -71,6 +91,7 @@ public:
         if (Same(p, localPosition)) return;  // the cached world pose stays right
         localPosition = p;
         LocalChanged();
+        if (parent) parent->NoteExtentChanged();
     }
     const glm::quat& LocalRotation() const { return localRotation; }
     void SetLocalRotation(const glm::quat& q) {
@@ -86,6 +107,7 @@ public:
         if (Same(s, localScale)) return;
         localScale = s;
         LocalChanged();
+        if (parent) parent->NoteExtentChanged();
     }
 
     // World transform. Reads come from a cache: a change of this node's local
@@ -122,6 +144,12 @@ public:
     // For factories that know the hooks of the class they build (see HooksOf).
     Component* Attach(std::unique_ptr<Component> component, uint32_t hooks);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The hooks (HookBits) that any of its components' classes override,
+    // enabled or not; a component destroyed this frame may still count.
+    uint32_t ComponentHooks() const { return componentHooks; }
+    // Counts components attached anywhere so far: a copy of ComponentHooks()
+    // taken while this stays the same is still whole.
+    static uint64_t AttachCount() { return attachCount; }
 
     template <class T>
     T* GetComponent() const {
@@ -218,10 +246,15 @@ private:
     bool dormant = false;  // created inside a build scope, not yet alive
     bool kept = false;     // root kept across scene loads
     bool contactGroup = false;
+    bool boundsRoot = false;
+    bool seen = true;
+    uint32_t extentVersion = 0;
     size_t sceneIndex = 0;
     Node* parent = nullptr;
     std::vector<Node*> children;
     std::vector<std::unique_ptr<Component>> components;
+    uint32_t componentHooks = 0;
+    static inline uint64_t attachCount = 0;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};

@@ -45,6 +45,7 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
     node->parent = parent;
     node->top = parent ? parent->top : node;
     (parent ? parent->children : roots).push_back(node);
+    if (parent) parent->NoteExtentChanged();
     if (building > 0 && !(parent && parent->dormant)) {
         node->dormant = true;
         dormantRoots.push_back(node);
@@ -311,6 +312,8 @@ void Scene::FlushDestroyed() {
             if (c->created) CatchFault("OnDestroy", c, [c] { c->OnDestroy(); });
             Node* n = c->node;
             std::erase_if(n->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            n->componentHooks = 0;
+            for (const auto& left : n->components) n->componentHooks |= left->hooks;
         }
         auto doomed = refScratch.Borrow();
         doomed->swap(destroyNodes);

@@ -131,7 +131,7 @@ void Walk(Node& node, const Parts& parts, const UiPlacement& at, const Clip& cli
     for (Node* child : node.Children()) {
         if (!child->ActiveInHierarchy() || child->IsDestroying()) continue;
         Parts childParts = PartsOf(*child);
-        if (childParts.canvas) continue;
+        if (childParts.canvas || (childParts.rect && childParts.rect->offScreen)) continue;
         if (childParts.anchor && childParts.rect && !childParts.anchor->Place(*childParts.rect, at)) continue;
         Walk(*child, childParts, UiRect::Place(*child, childParts.rect, at), inner, visit);
     }

@@ -24,8 +24,9 @@ class Node;
 //    camera (WorldAnchor), lays out the canvases and fills
 //    UiDrawList::Current() with every visible graphic in draw order, for the
 //    renderer to draw in FramePhase::Render.
-// A node is visible when it is active in the hierarchy; a graphic when it is
-// enabled. Items clipped away entirely by a viewport are left out.
+// A node is visible when it is active in the hierarchy and its rect is not
+// marked off screen (UiRect::offScreen); a graphic when it is enabled. Items
+// clipped away entirely by a viewport are left out.
 class UiModule {
 public:
     explicit UiModule(FrameLoop& app);

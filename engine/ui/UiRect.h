@@ -28,6 +28,11 @@ public:
     glm::vec2 sizeDelta{100.0f};
     // Children are drawn and hit only inside this rect (scroll viewports).
     bool clipChildren = false;
+    // Set by code that knows this rect stands wholly off screen for now (an
+    // overlay whose creature is away): the UI walk leaves it and everything
+    // under it out of the draw list and the hit tests, as it would an
+    // inactive node, without the cost of switching the node off and on.
+    bool offScreen = false;
 
     // Authored fields (content name "UiRect").
     void Fields(FieldVisitor& v);

@@ -62,15 +62,31 @@ void EdibilityMarkersSystem::Track(LevelComponent* level) {
     if (!level) return;
     Untrack(level);  // announced again, or a stale entry at the same address
     BrainComponent* brain = level->GetComponent<BrainComponent>();
-    if (brain) creatures.push_back({level, brain});
+    if (!brain) return;
+    // A creature that comes back (respawned, evolved) takes a spare index
+    // node: tracking it allocates nothing once the crowd has been seen.
+    if (spareSlots.empty()) {
+        trackedAt.emplace(level, creatures.size());
+    } else {
+        auto slot = std::move(spareSlots.back());
+        spareSlots.pop_back();
+        slot.key() = level;
+        slot.mapped() = creatures.size();
+        trackedAt.insert(std::move(slot));
+    }
+    creatures.push_back({level, level, brain});
 }
 
 void EdibilityMarkersSystem::Untrack(const LevelComponent* level) {
-    for (size_t k = creatures.size(); k-- > 0;)
-        if (creatures[k].level.Get() == level || !creatures[k].level) {
-            creatures[k] = creatures.back();
-            creatures.pop_back();
-        }
+    auto it = trackedAt.find(level);
+    if (it == trackedAt.end()) return;
+    const size_t k = it->second;
+    spareSlots.push_back(trackedAt.extract(it));
+    if (k + 1 != creatures.size()) {
+        creatures[k] = creatures.back();
+        trackedAt[creatures[k].key] = k;
+    }
+    creatures.pop_back();
 }
 
 void EdibilityMarkersSystem::MakeMarkers() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -81,11 +82,15 @@ private:
     BrainComponent* PlayerBrain();
 
     struct Tracked {
+        const LevelComponent* key;  // the index key only; level says whether it still lives
         engine::Ref<LevelComponent> level;
         engine::Ref<BrainComponent> brain;
     };
 
     std::vector<Tracked> creatures;
+    using TrackedIndex = std::unordered_map<const LevelComponent*, size_t>;
+    TrackedIndex trackedAt;  // index in creatures
+    std::vector<TrackedIndex::node_type> spareSlots;
     std::vector<Marker> markers;
     size_t shown = 0;
     MarkerMode mode = MarkerMode::Auto;

@@ -101,7 +101,8 @@ void HealthbarsSystem::RemoveHealthbar(HealthComponent* healthComponent) { healt
 
 void HealthbarsSystem::PlaceHealthbars() {
     healthBars.Follow(ScreenProjection::Of(engine::Camera::Main()), FollowShare(lerpSpeed, engine::Time::DeltaTime()),
-                      [](const HealthComponent& h) { return h.GetBarPosition(); });
+                      [](const HealthComponent& h) { return h.GetBarPosition(); },
+                      [](const HealthComponent& h) -> const engine::Node* { return h.GetNode()->Parent(); });
 }
 
 }  // namespace Ostrel

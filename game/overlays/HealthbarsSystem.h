@@ -20,7 +20,8 @@ class ScriptableStage;
 
 // Makes a health bar for every health that announces itself, colours it by
 // side, and every frame (after all updates, with this frame's camera) moves
-// each bar towards its creature's bar anchor on screen. Works while its node
+// each bar that can show towards its creature's bar anchor on screen (see
+// OverlayFollowers::Follow: a crowd away from the screen costs no placing). Works while its node
 // is enabled, in every state; the bars show while the overlay screen is open.
 class HealthbarsSystem : public GameSystemWithScreen<HealthbarsScreenUI>, public IIniting {
 public:
@@ -47,6 +48,8 @@ public:
 
     HealthbarComponent* GetHealthbar(const HealthComponent* health) const { return healthBars.Find(health); }
     size_t HealthbarCount() const { return healthBars.Count(); }
+    // How many bars the last frame placed: only those that can show.
+    size_t PlacedLastFrame() const { return healthBars.Placements(); }
 
 private:
     glm::vec4 ColourFor(const HealthComponent& health, bool isPlayerOwner) const;

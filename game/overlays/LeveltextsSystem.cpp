@@ -63,7 +63,8 @@ void LeveltextsSystem::RemoveLevelLabel(LevelComponent* levelComponent) { textsI
 void LeveltextsSystem::PlaceLevelLabels() {
     textsInLevels.Follow(ScreenProjection::Of(engine::Camera::Main()),
                          FollowShare(lerpSpeed, engine::Time::DeltaTime()),
-                         [](const LevelComponent& l) { return l.GetPosition(); });
+                         [](const LevelComponent& l) { return l.GetPosition(); },
+                         [](const LevelComponent& l) -> const engine::Node* { return l.GetNode(); });
 }
 
 }  // namespace Ostrel

@@ -14,7 +14,8 @@ namespace Ostrel {
 
 // Makes a level label for every level component that announces itself and
 // every frame (after all updates, with this frame's camera) moves each label
-// towards its creature's level anchor on screen, as the health bars move.
+// that can show towards its creature's level anchor on screen, as the health
+// bars move.
 class LeveltextsSystem : public GameSystemWithScreen<HealthbarsScreenUI> {
 public:
     float lerpSpeed = 10.0f;
@@ -36,6 +37,8 @@ public:
 
     LeveltextComponent* GetLevelLabel(const LevelComponent* level) const { return textsInLevels.Find(level); }
     size_t LevelLabelCount() const { return textsInLevels.Count(); }
+    // How many labels the last frame placed: only those that can show.
+    size_t PlacedLastFrame() const { return textsInLevels.Placements(); }
 
 private:
     OverlayFollowers<LevelComponent, LeveltextComponent> textsInLevels;

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <unordered_map>
@@ -42,8 +43,12 @@ public:
     // Registers `overlay` for `key` and puts it on `screenPoint` at once.
     void Add(Key* key, Overlay* overlay, glm::vec2 screenPoint) {
         Remove(key);  // a stale entry at the same address
-        Entry e{key, engine::Ref<Key>(key), engine::Ref<Overlay>(overlay),
-                engine::Ref<engine::UiRect>(overlay->GetNode()->template GetComponent<engine::UiRect>()), screenPoint};
+        Entry e;
+        e.key = key;
+        e.keyRef = key;
+        e.overlay = overlay;
+        e.rect = overlay->GetNode()->template GetComponent<engine::UiRect>();
+        e.at = screenPoint;
         index.emplace(key, entries.size());
         entries.push_back(e);
         if (engine::UiRect* rect = e.rect.Get()) rect->SetPosition(screenPoint);
@@ -63,23 +68,58 @@ public:
         while (!entries.empty()) RemoveAt(entries.size() - 1);
     }
 
+    // How far beyond the screen an overlay's anchor or pivot may lie and the
+    // overlay still be placed: more than any overlay reaches from its pivot.
+    static constexpr float kMarginPixels = 256.0f;
+
     // Moves every overlay the share `t` of the way from where it is to the
     // screen point of its anchor, `anchorOf(key)` in world space. An overlay
     // whose part has gone goes too; one destroyed from outside is forgotten.
-    template <class AnchorOf>
-    void Follow(const ScreenProjection& projection, float t, AnchorOf&& anchorOf) {
+    // Only overlays that can show are placed: one whose creature (its body,
+    // `bodyOf(key)`) lies with its anchor's whole reach beyond the screen, and
+    // whose pivot is beyond it too, waits where it is without its anchor being
+    // read, left out of the UI walk (UiRect::offScreen); once its creature
+    // comes near the screen again it starts over on its anchor, as a new
+    // overlay does.
+    template <class AnchorOf, class BodyOf>
+    void Follow(const ScreenProjection& projection, float t, AnchorOf&& anchorOf, BodyOf&& bodyOf) {
+        placements = 0;
         const engine::Node* lastParent = nullptr;
         engine::UiPlacement parentPlacement;
         for (size_t i = entries.size(); i-- > 0;) {
             Entry& e = entries[i];
-            engine::UiRect* rect = e.rect.Get();
-            if (!e.keyRef || !rect) {
+            const Key* key = e.keyRef.Get();
+            if (!key) {
                 RemoveAt(i);
                 continue;
             }
             if (!projection.Valid()) continue;
-            glm::vec2 target(projection.ToScreen(anchorOf(*e.keyRef.Get())));
-            e.at += (target - e.at) * t;
+            // The body as last read, not through the part: a crowd away from
+            // the screen then costs one look at each creature's root.
+            if (e.reach >= 0.0f && !projection.InsideGrown(e.at, kMarginPixels))
+                if (const engine::Node* body = e.body.Get()) {
+                    const float grown = MaxOf(body->LossyScale());
+                    if (grown > 0.0f &&
+                        !projection.BallMayShow(body->Position(), Bound(e.reach * grown), kMarginPixels)) {
+                        if (e.placed) Park(e);
+                        continue;
+                    }
+                }
+            engine::UiRect* rect = e.rect.Get();
+            if (!rect) {
+                RemoveAt(i);
+                continue;
+            }
+            const glm::vec3 anchor = anchorOf(*key);
+            const engine::Node* body = bodyOf(*key);
+            e.body = body;
+            const float grown = body ? MaxOf(body->LossyScale()) : 0.0f;
+            e.reach = grown > 0.0f ? glm::length(anchor - body->Position()) / grown : -1.0f;
+            glm::vec2 target(projection.ToScreen(anchor));
+            e.at = e.placed ? e.at + (target - e.at) * t : target;
+            e.placed = true;
+            rect->offScreen = false;
+            ++placements;
             const engine::Node* parent = rect->GetNode()->Parent();
             if (parent != lastParent || i + 1 == entries.size()) {
                 parentPlacement = engine::UiRect::PlacementOf(parent);
@@ -89,6 +129,9 @@ public:
         }
     }
 
+    // How many overlays the last Follow placed (the others could not show).
+    size_t Placements() const { return placements; }
+
     // Where the overlay of `key` is placed, in screen pixels (for checks).
     glm::vec2 PositionOf(const Key* key) const {
         auto it = index.find(key);
@@ -97,12 +140,30 @@ public:
 
 private:
     struct Entry {
-        const Key* key;  // the map key only; keyRef says whether it still lives
+        const Key* key = nullptr;  // the map key only; keyRef says whether it still lives
         engine::Ref<Key> keyRef;
         engine::Ref<Overlay> overlay;
         engine::Ref<engine::UiRect> rect;
-        glm::vec2 at;  // the pivot's screen point
+        glm::vec2 at{0.0f};  // the pivot's screen point
+        // The creature's root, and the anchor's distance from it over its
+        // scale, as last read; negative until read.
+        engine::Ref<const engine::Node> body;
+        float reach = -1.0f;
+        // Placed in the last Follow (a new one is, by Add); one that was not
+        // starts over on its anchor.
+        bool placed = true;
     };
+
+    static float MaxOf(glm::vec3 v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
+    // The reach tested against the screen: room for a creature whose parts
+    // move within it (a model turned or grown since the last read).
+    static float Bound(float reach) { return reach * 1.5f + 0.5f; }
+
+    // Leaves the overlay where it is, out of the UI walk, until it can show again.
+    static void Park(Entry& e) {
+        e.placed = false;
+        if (engine::UiRect* rect = e.rect.Get()) rect->offScreen = true;
+    }
 
     void RemoveAt(size_t i) {
         if (Overlay* overlay = entries[i].overlay.Get()) {
@@ -119,6 +180,7 @@ private:
 
     std::vector<Entry> entries;
     std::unordered_map<const Key*, size_t> index;
+    size_t placements = 0;
 };
 
 }  // namespace Ostrel

@@ -21,9 +21,19 @@ public:
     // Whether a point from ToScreen lies in front of the camera and inside
     // the screen grown by `margin` pixels on every side.
     bool OnScreen(const glm::vec3& screenPoint, float margin = 0.0f) const {
-        return screenPoint.z > 0.0f && screenPoint.x >= -margin && screenPoint.y >= -margin &&
-               screenPoint.x <= screenSize.x + margin && screenPoint.y <= screenSize.y + margin;
+        return screenPoint.z > 0.0f && InsideGrown(glm::vec2(screenPoint), margin);
     }
+    // Whether a screen point lies inside the screen grown by `margin` pixels
+    // on every side, whatever its depth.
+    bool InsideGrown(glm::vec2 screenPoint, float margin) const {
+        return screenPoint.x >= -margin && screenPoint.y >= -margin && screenPoint.x <= screenSize.x + margin &&
+               screenPoint.y <= screenSize.y + margin;
+    }
+    // Whether some point within `radius` of `world` may land inside the
+    // screen grown by `margin` pixels: false only when none can (a ball
+    // wholly behind the camera shows nothing). Costs one view product, not a
+    // projection per point, so a crowd can be sorted out cheaply.
+    bool BallMayShow(const glm::vec3& world, float radius, float margin) const;
 
 private:
     glm::mat4 view{1.0f};

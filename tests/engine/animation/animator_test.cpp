@@ -3,35 +3,13 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorControllerJson.h"
+#include "CreatureController.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;
 
 namespace {
 
-// The shape of a generated creature's controller: idle and run loops, an
-// attack with its hit frame, death from any state.
-constexpr const char* kCreature = R"({
-  "parameters": [ {"name": "Run", "type": "bool"}, {"name": "Attack", "type": "trigger"},
-                  {"name": "Death", "type": "trigger"} ],
-  "clips": [
-    {"name": "Idle", "builder": "IdleBob", "target": "Body"},
-    {"name": "Run", "builder": "RunCycle", "legs": ["LegL", "LegR"], "target": "Body", "length": 0.5},
-    {"name": "Attack", "builder": "AttackLunge", "target": "Body", "length": 0.6, "hitTime": 0.3},
-    {"name": "Death", "builder": "DeathFall", "target": "Body"}
-  ],
-  "states": [
-    {"name": "Idle", "clip": "Idle", "loop": true, "transitions": [
-      {"to": "Attack", "conditions": [ {"parameter": "Attack"} ]},
-      {"to": "Run", "conditions": [ {"parameter": "Run"} ], "duration": 0.1} ]},
-    {"name": "Run", "clip": "Run", "loop": true, "transitions": [
-      {"to": "Attack", "conditions": [ {"parameter": "Attack"} ]},
-      {"to": "Idle", "conditions": [ {"parameter": "Run", "mode": "ifNot"} ], "duration": 0.1} ]},
-    {"name": "Attack", "clip": "Attack", "transitions": [ {"to": "Idle", "exitTime": 1} ]},
-    {"name": "Death", "clip": "Death"}
-  ],
-  "anyState": [ {"to": "Death", "conditions": [ {"parameter": "Death"} ]} ]
-})";
 
 struct EventProbe : Component {
     std::vector<std::string> events;

@@ -131,3 +131,20 @@ TEST_F(RigidbodyTest, RestingBodyTakesNewGravity) {
     Steps(10);
     EXPECT_GT(crate->Position().y, 0.6f);
 }
+
+// Steps without simulated bodies leave the solids' pairs unsearched; a body
+// that joins afterwards, sunk into a floor that moved in the meantime and
+// without gravity to move it, is still pushed out of it.
+TEST_F(RigidbodyTest, ABodyJoiningAfterStepsWithoutBodiesMeetsTheFloor) {
+    engine::Node* floor = MakeNode("floor", {30, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    for (int i = 0; i < 10; ++i) {
+        floor->SetPosition({30.0f - 3.0f * float(i + 1), -0.5f, 0});
+        world.Step(0.02f);
+    }
+    engine::Node* crate = Crate({0, 0.3f, 0});
+    crate->GetComponent<Rigidbody>()->useGravity = false;
+    Steps(50);
+    EXPECT_GT(crate->Position().y, 0.4f);
+    EXPECT_NEAR(floor->Position().y, -0.5f, 1e-6f);
+}

@@ -61,3 +61,35 @@ TEST_F(PhysicsTest, SteadyStepsAllocateNothing) {
     EXPECT_GT(calls, 1000);  // contacts did happen
     EXPECT_EQ(after - before, 0);
 }
+
+// Solids that rest for a while and then move again, as idle creatures do,
+// allocate nothing either, while no simulated body is in the world.
+TEST_F(PhysicsTest, SolidsMovingAgainAfterRestAllocateNothing) {
+    std::vector<engine::Node*> solids;
+    for (int i = 0; i < 200; ++i) {
+        engine::Node* n = MakeNode("s", {float(i % 20) * 3.0f, 0, float(i / 20) * 3.0f});
+        n->AddComponent<BoxCollider>();
+        solids.push_back(n);
+    }
+    // Each step a different tenth of them takes a long stride; the rest stay.
+    auto place = [&](int step) {
+        for (size_t i = size_t(step % 10); i < solids.size(); i += 10) {
+            glm::vec3 p = solids[i]->Position();
+            solids[i]->SetPosition({p.x, 0, p.z + (step % 20 < 10 ? 2.0f : -2.0f)});
+        }
+    };
+    int step = 0;
+    for (; step < 100; ++step) {
+        place(step);
+        world.Step(0.02f);
+    }
+    long before = AllAllocationCount();
+    for (; step < 200; ++step) {
+        place(step);
+        world.Step(0.02f);
+    }
+    EXPECT_EQ(AllAllocationCount() - before, 0);
+    RaycastHit hit;  // rays still see where they went
+    ASSERT_TRUE(world.RayCast({solids[5]->Position() + glm::vec3(0, 5, 0), {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider->GetNode(), solids[5]);
+}

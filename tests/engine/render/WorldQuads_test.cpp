@@ -150,3 +150,31 @@ TEST_F(WorldQuads, BlobShadowLiesOnTheGroundAndGrowsWithTheCreature) {
     EXPECT_EQ(glm::vec2(lo.x, lo.z), glm::vec2(2, 3));
     EXPECT_EQ(glm::vec2(hi.x, hi.z), glm::vec2(4, 5));
 }
+
+TEST_F(WorldQuads, AShadowWhollyOutOfSightIsLeftOutAndOneWithACornerInStays) {
+    // The camera at z = -10 looking along +z; the ground at y = -3.
+    RenderSettings::Current().shadowGroundHeight = -3.0f;
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        float radius;
+        size_t vertices;
+    };
+    const Case cases[] = {
+        {"under the middle of the view", {0, 0, 10}, 0.5f, 6},
+        {"far to the side", {60, 0, 10}, 0.5f, 0},
+        {"behind the camera", {0, 0, -30}, 0.5f, 0},
+        {"its creature far to the side, the shadow wide enough to reach in", {30, 0, 10}, 30.0f, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* n = GetScene().CreateNode("Creature");
+        n->SetPosition(c.at);
+        n->AddComponent<BlobShadow>()->radius = c.radius;
+        Frame();
+        EXPECT_EQ(F().worldVertices.size(), c.vertices);
+        GetScene().Destroy(n);
+        Frame();
+    }
+    RenderSettings::Current().Reset();
+}

@@ -50,6 +50,31 @@ TEST_F(PointerOverControl, OnlyControlsThatTakeThePointerCount) {
     EXPECT_FALSE(UiModule::IsPointerOverControl());
 }
 
+// A rect marked off screen (an overlay parked away from its creature) leaves
+// itself and everything under it out of the drawing and the hit tests, and
+// comes back whole once unmarked.
+TEST_F(PointerOverControl, ARectMarkedOffScreenIsNeitherDrawnNorHitWithItsSubtree) {
+    UiRect* group = AddBox(canvasNode, "Group", {300, 300}, {200, 200});
+    group->GetNode()->AddComponent<Image>();
+    AddBox(group->GetNode(), "Inner", {300, 300}, {50, 50})->GetNode()->AddComponent<Text>()->text = "12 LVL";
+    AddBox(canvasNode, "Beside", {800, 300}, {100, 100})->GetNode()->AddComponent<Image>();
+    h.Step();
+    const size_t all = UiDrawList::Current().items.size();
+    ASSERT_GE(all, 3u);
+    EXPECT_TRUE(UiModule::IsPointOverControl({300, 300}));
+
+    group->offScreen = true;
+    h.Step();
+    EXPECT_EQ(UiDrawList::Current().items.size(), 1u) << "only the rect beside it";
+    EXPECT_FALSE(UiModule::IsPointOverControl({300, 300}));
+    EXPECT_TRUE(UiModule::IsPointOverControl({800, 300}));
+
+    group->offScreen = false;
+    h.Step();
+    EXPECT_EQ(UiDrawList::Current().items.size(), all);
+    EXPECT_TRUE(UiModule::IsPointOverControl({300, 300}));
+}
+
 TEST_F(PointerOverControl, ContentOutsideAScrollViewportIsNeitherHitNorDrawn) {
     UiRect* view = AddBox(canvasNode, "Results", {540, 960}, {600, 400});
     auto* scroll = view->GetNode()->AddComponent<ScrollView>();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "OverlayFixture.h"
+#include "engine/draw2d/UiDrawList.h"
+#include "engine/ui/UiModule.h"
 #include "game/overlays/ScreenProjection.h"
 
 using namespace Ostrel;
@@ -92,6 +97,75 @@ TEST_F(OverlayTest, WithoutAMainCameraOverlaysStayWhereTheyAre) {
     c.root->SetLocalPosition({4.0f, 0.0f, 0.0f});
     host.Step(5);
     ExpectNear(PivotOf(bars->GetHealthbar(c.health)), at);
+}
+
+// A crowd away from the screen costs the overlays nothing: neither its bars
+// (shown: every creature is hurt) nor its labels are placed, and the UI
+// draws nothing more for it; a creature that walks back in has its bar and
+// label on its anchor at once.
+TEST_F(OverlayTest, ACrowdAwayFromTheScreenIsNeitherPlacedNorDrawn) {
+    auto drawnItems = [] {
+        engine::UiDrawList list;
+        engine::UiModule::BuildDrawList(list);
+        return list.items.size();
+    };
+    std::vector<Creature> near = {Make("near0", {-1.0f, 0.0f, 0.0f}), Make("near1", {1.5f, 0.0f, 1.0f})};
+    Announce();
+    for (Creature& c : near) c.health->TakeDamage(1, nullptr, false);
+    host.Step(30);
+    const size_t drawnNear = drawnItems();
+    EXPECT_EQ(bars->PlacedLastFrame(), near.size());
+    EXPECT_EQ(labels->PlacedLastFrame(), near.size());
+
+    // Far to both sides, far behind the camera, below it: none can reach the screen.
+    const glm::vec3 away[] = {{-400, 0, 0}, {400, 0, 0}, {0, 0, -300}, {-150, 0, -60}, {60, -200, -10}, {0, 300, -10}};
+    std::vector<Creature> crowd;
+    for (const glm::vec3& at : away) crowd.push_back(Make("away", at));
+    Announce();
+    for (Creature& c : crowd) c.health->TakeDamage(1, nullptr, false);
+    host.Step(30);
+    EXPECT_EQ(bars->HealthbarCount(), near.size() + crowd.size());
+    EXPECT_EQ(bars->PlacedLastFrame(), near.size());
+    EXPECT_EQ(labels->PlacedLastFrame(), near.size());
+    EXPECT_EQ(drawnItems(), drawnNear);
+
+    Creature& back = crowd.front();
+    back.root->SetLocalPosition({0.5f, 0.0f, 2.0f});
+    host.Step();
+    EXPECT_EQ(bars->PlacedLastFrame(), near.size() + 1);
+    ExpectNear(PivotOf(bars->GetHealthbar(back.health)), Projected(back.barAnchor));
+    ExpectNear(PivotOf(labels->GetLevelLabel(back.level)), Projected(back.levelAnchor));
+    EXPECT_GT(drawnItems(), drawnNear);
+}
+
+// The screen test that sorts a crowd out never leaves out a ball any point
+// of which shows; and it does leave out balls plainly away.
+TEST_F(OverlayTest, ABallIsLeftOutOnlyWhenNoPointOfItCanShow) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-60.0f, 60.0f), size(0.1f, 8.0f), unit(-1.0f, 1.0f);
+    const float margin = 40.0f;
+    for (bool orthographic : {false, true}) {
+        camera->orthographic = orthographic;
+        ScreenProjection p = ScreenProjection::Of(camera);
+        int leftOut = 0;
+        for (int k = 0; k < 3000; ++k) {
+            const glm::vec3 centre(coord(rng), coord(rng) * 0.5f, coord(rng));
+            const float radius = size(rng);
+            if (p.BallMayShow(centre, radius, margin)) continue;
+            ++leftOut;
+            for (int s = 0; s < 200; ++s) {
+                glm::vec3 d(unit(rng), unit(rng), unit(rng));
+                if (glm::length(d) < 1e-3f) continue;
+                const glm::vec3 point = centre + glm::normalize(d) * radius * std::abs(unit(rng));
+                ASSERT_FALSE(p.OnScreen(p.ToScreen(point), margin))
+                    << (orthographic ? "ortho" : "perspective") << " ball at " << centre.x << "," << centre.y << ","
+                    << centre.z << " r " << radius;
+            }
+        }
+        EXPECT_GT(leftOut, 300) << "the test leaves out a good share of balls away from the view";
+        EXPECT_FALSE(p.BallMayShow({0, 10, -40}, 1.0f, margin)) << "behind the camera";
+        EXPECT_TRUE(p.BallMayShow({0, 0, 0}, 0.5f, margin)) << "at the view centre";
+    }
 }
 
 }  // namespace

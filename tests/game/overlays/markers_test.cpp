@@ -187,6 +187,34 @@ TEST_F(Markers, FarOrOffScreenCreaturesHaveNoneAndMarkersNeverOutnumberTheirSet)
     EXPECT_EQ(Shown(crowd[0]), EdibilityMark::None);
 }
 
+// Creatures leave and come back in any order (eaten, respawned): the others
+// keep their marks, and one back is marked again, once.
+TEST_F(Markers, CreaturesLeavingAndComingBackInAnyOrderKeepEveryOtherMarked) {
+    std::vector<Creature> crowd;
+    for (int k = 0; k < 4; ++k) crowd.push_back(Near(Numbered("c", k), {float(k) * 2.0f - 3.0f, 0, 2}));
+    auto expectMarked = [&](std::vector<bool> marked) {
+        markers->PlaceMarkers();
+        size_t count = 0;
+        for (size_t k = 0; k < crowd.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(markers->MarkShownFor(crowd[k].brain) != EdibilityMark::None, bool(marked[k]));
+            count += marked[k];
+        }
+        EXPECT_EQ(markers->ShownCount(), count);
+    };
+    expectMarked({true, true, true, true});
+    crowd[1].root->SetActive(false);
+    crowd[0].root->SetActive(false);
+    expectMarked({false, false, true, true});
+    crowd[1].root->SetActive(true);
+    host.Step(2);
+    expectMarked({false, true, true, true});
+    crowd[3].root->SetActive(false);
+    crowd[0].root->SetActive(true);
+    host.Step(2);
+    expectMarked({true, true, true, false});
+}
+
 TEST_F(Markers, AMarkerStandsOverItsCreatureWithItsMarksShapeAndColour) {
     Creature prey = Near("prey", {2, 0, 1});
     prey.brain->stage = prey.foodPart->stage = 0;

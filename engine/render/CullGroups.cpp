@@ -1,0 +1,176 @@
+#include "engine/render/CullGroups.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+uint64_t NextCullerId() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+const Node* ContactRootOf(const Node* n) {
+    for (; n; n = n->Parent())
+        if (n->IsContactGroup()) return n;
+    return nullptr;
+}
+
+float LargestAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// At least the most the 3x3 part of `m` stretches any vector: the largest
+// eigenvalue of its Gram matrix is at most its largest absolute row sum.
+// Exact for a rotation times a scale.
+float StretchBound(const glm::mat4& m) {
+    const glm::vec3 c[3] = {glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2])};
+    float most = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        float row = 0.0f;
+        for (int j = 0; j < 3; ++j) row += std::abs(glm::dot(c[i], c[j]));
+        most = std::max(most, row);
+    }
+    return std::sqrt(most);
+}
+
+}  // namespace
+
+CullGroups::CullGroups() : id(NextCullerId()) { groups.emplace_back(); }  // slot 0 stays unused
+
+void CullGroups::BeginFrame(const Frustum& f) {
+    frustum = &f;
+    ++frame;
+}
+
+int CullGroups::FindOrAdd(Node* root) {
+    if (auto it = byRoot.find(root); it != byRoot.end()) {
+        if (groups[size_t(it->second)].root.Get() == root) return it->second;
+        Release(it->second);  // a new node where a gone one was
+    }
+    int index;
+    if (free.empty()) {
+        index = int(groups.size());
+        groups.emplace_back();
+    } else {
+        index = free.back();
+        free.pop_back();
+    }
+    byRoot.emplace(root, index);
+    Group& g = groups[size_t(index)];
+    g.root = root;
+    g.key = root;
+    root->SetBoundsRoot(true);
+    Measure(g, index, *root);
+    return index;
+}
+
+void CullGroups::Release(int index) {
+    Group& g = groups[size_t(index)];
+    if (!g.key) return;  // already released
+    byRoot.erase(g.key);
+    g = Group{};  // stamp 0: no renderer's hint matches it again
+    free.push_back(index);
+}
+
+void CullGroups::Measure(Group& g, int index, const Node& root) {
+    g.version = root.ExtentVersion();
+    g.stamp = nextStamp++;
+    if (nextStamp == 0) nextStamp = 1;  // 0 is a released group's
+    float radius = 0.0f;
+    MeasureUnder(root, 0.0f, 1.0f, true, index, g.stamp, radius);
+    g.radius = radius;
+}
+
+void CullGroups::MeasureUnder(const Node& n, float reach, float scale, bool own, int index, uint32_t stamp,
+                              float& radius) {
+    for (const auto& c : n.Components()) {
+        auto* r = dynamic_cast<MeshRenderer*>(c.get());
+        if (!r) continue;
+        // Every mesh counts, switched off or not: switching one on cannot
+        // stretch the bound then.
+        if (const Mesh* mesh = r->mesh.get()) {
+            const glm::vec4 s = mesh->BoundingSphere();
+            radius = std::max(radius, reach + (glm::length(glm::vec3(s)) + s.w) * scale);
+        }
+        if (own) r->cullHint = {id, index, stamp, r->mesh.get(), r->mesh ? r->mesh->version : 0u,
+                                r->mesh ? r->mesh->vertices.size() : 0u};
+    }
+    for (const Node* child : n.Children()) {
+        // A creature carried inside this one is in this bound too, but its
+        // renderers belong to its own group.
+        MeasureUnder(*child, reach + glm::length(child->LocalPosition()) * scale,
+                     scale * LargestAbs(child->LocalScale()), own && !child->IsContactGroup(), index, stamp, radius);
+    }
+}
+
+bool CullGroups::Outside(const Group& g, const Node& root) const {
+    const glm::mat4 m = root.LocalToWorld();
+    // Looser than each member's own test (which widens by 1.001 and 1e-4),
+    // with room for rounding.
+    return frustum->Excludes(glm::vec3(m[3]), g.radius * StretchBound(m) * 1.002f + 1e-3f);
+}
+
+bool CullGroups::Test(Group& g, int index, Node& root) {
+    if (root.ExtentVersion() != g.version) Measure(g, index, root);
+    bool hidden = Outside(g, root);
+    if (!hidden && !root.Seen()) {
+        // Seen again: poses skipped off screen are written before anything is drawn.
+        root.SetSeen(true);
+        Animator::WriteOwedPoses(root);
+        if (root.ExtentVersion() != g.version) Measure(g, index, root);
+        hidden = Outside(g, root);
+    }
+    root.SetSeen(!hidden);
+    g.testedFrame = frame;
+    g.hidden = hidden;
+    return hidden;
+}
+
+int CullGroups::GroupFor(MeshRenderer& r) {
+    MeshRenderer::CullHint& hint = r.cullHint;
+    const Mesh* mesh = r.mesh.get();
+    if (hint.owner == id && hint.group > 0) {
+        Group& g = groups[size_t(hint.group)];
+        Node* root = g.root.Get();
+        if (!root) {
+            Release(hint.group);  // the root is gone; its slot waits for the next new group
+            hint.group = 0;
+        } else {
+            if (g.testedFrame != frame) Test(g, hint.group, *root);  // measures again first if the subtree changed
+            if (hint.stamp == g.stamp && hint.mesh == mesh && mesh && hint.meshVersion == mesh->version &&
+                hint.meshVertices == mesh->vertices.size())
+                return hint.group;
+            if (hint.stamp == g.stamp) {
+                // The mesh changed under a bound that did not see it: measure again.
+                Measure(g, hint.group, *root);
+                Test(g, hint.group, *root);
+                if (hint.stamp == g.stamp) return hint.group;
+            }
+        }
+    }
+    // Not placed yet, or moved since: find the creature it belongs to now.
+    const Node* root = ContactRootOf(r.GetNode());
+    if (!root) {
+        hint = {};
+        return 0;
+    }
+    const int index = FindOrAdd(const_cast<Node*>(root));
+    Group& g = groups[size_t(index)];
+    if (g.testedFrame != frame || hint.stamp != g.stamp) {
+        if (hint.stamp != g.stamp) Measure(g, index, *root);
+        Test(g, index, *g.root.Get());
+    }
+    return hint.stamp == g.stamp ? index : 0;
+}
+
+bool CullGroups::Hidden(MeshRenderer& r) {
+    const int index = GroupFor(r);
+    return index > 0 && groups[size_t(index)].hidden;
+}
+
+}  // namespace engine

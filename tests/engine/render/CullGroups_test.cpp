@@ -1,0 +1,180 @@
+// A creature out of sight is left out by one sphere around its root; that
+// sphere must hold every part however the parts are turned, and follow every
+// change below the root, so the picture is the same as when each mesh was
+// tested on its own.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CompositeMesh.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// The camera at the origin looking along +z (see Culling_test.cpp): at depth
+// d it sees x within ±0.289 d, y within ±0.577 d.
+class CreatureCulling : public RenderFixture {
+protected:
+    CreatureCulling() { camera = GetScene().CreateNode("Camera")->AddComponent<Camera>(); }
+    // A creature: a root (a contact group, as a creature's is) with a bone
+    // holding a part `reach` along +z from the bone.
+    struct Creature {
+        Node *root, *bone, *part;
+    };
+    Creature Make(glm::vec3 at, float reach = 0.0f) {
+        Creature c;
+        c.root = GetScene().CreateNode("Creature");
+        c.root->SetContactGroup(true);
+        c.root->SetPosition(at);
+        Part(c.root);
+        c.bone = GetScene().CreateNode("Bone", c.root);
+        c.part = GetScene().CreateNode("Part", c.bone);
+        c.part->SetLocalPosition({0, 0, reach});
+        Part(c.part);
+        return c;
+    }
+    static MeshRenderer* Part(Node* n, MeshPtr mesh = nullptr) {
+        auto* r = n->AddComponent<MeshRenderer>();
+        r->mesh = mesh ? std::move(mesh) : Primitives::Get(PrimitiveShape::Box);
+        return r;
+    }
+    // What testing every mesh on its own leaves in (the collector's own rule).
+    int DrawnOneByOne() const {
+        const Frustum f = Frustum::Of(camera->ProjectionMatrix(Screen::Aspect()) * camera->ViewMatrix());
+        int drawn = 0;
+        for (MeshRenderer* r : RendererList<MeshRenderer>::Items()) {
+            const glm::mat4 world = r->GetNode()->LocalToWorld();
+            const glm::vec4 s = r->mesh->BoundingSphere();
+            const float scale = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                                    glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                                    glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+            if (!f.Excludes(glm::vec3(world * glm::vec4(glm::vec3(s), 1.0f)), s.w * scale * 1.001f + 1e-4f)) ++drawn;
+        }
+        return drawn;
+    }
+    int Drawn() const { return renderer->Stats().meshInstances; }
+    int CulledWhole() const { return renderer->Stats().meshesCulledWhole; }
+    Camera* camera = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CreatureCulling, ACreatureWholeOutOfSightCostsOneTestAndOneReachingInStillDraws) {
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        float reach;
+        glm::quat boneTurn;
+        glm::vec3 boneScale;
+        int drawn, culledWhole;
+    };
+    const glm::quat none(1, 0, 0, 0);
+    const glm::quat left = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));  // +z turns to -x
+    const std::vector<Case> cases = {
+        {"all of it ahead", {0, 0, 10}, 1.0f, none, glm::vec3(1), 2, 0},
+        {"all of it far to the right", {30, 0, 10}, 1.0f, none, glm::vec3(1), 0, 2},
+        {"all of it behind the camera", {0, 0, -20}, 1.0f, none, glm::vec3(1), 0, 2},
+        {"its root behind, a part reaching ahead", {0, 0, -6}, 16.0f, none, glm::vec3(1), 1, 0},
+        {"its root to the right, a bone turned to swing a part in", {12, 0, 20}, 12.0f, left, glm::vec3(1), 1, 0},
+        {"its root to the right, a bone scaled to carry a part in", {12, 0, 20}, 3.0f, left, glm::vec3(4), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Creature k = Make(c.at, c.reach);
+        k.bone->SetLocalRotation(c.boneTurn);
+        k.bone->SetLocalScale(c.boneScale);
+        Frame();
+        EXPECT_EQ(Drawn(), c.drawn);
+        EXPECT_EQ(Drawn(), DrawnOneByOne());
+        EXPECT_EQ(renderer->Stats().meshesCulled, 2 - c.drawn);
+        EXPECT_EQ(CulledWhole(), c.culledWhole) << "parts left out without reading their nodes";
+        EXPECT_EQ(k.root->Seen(), c.drawn > 0);
+        GetScene().Destroy(k.root);
+        Frame();
+    }
+}
+
+TEST_F(CreatureCulling, EveryChangeBelowTheRootReachesTheBound) {
+    // Each change, made while the creature stands just out of sight, brings a
+    // part into view; the very next picture must draw it.
+    MeshPtr far = BuildCompositeMesh("Far", {{PrimitiveShape::Box, {-14, 0, 0}, {}, glm::vec3(1), glm::vec4(1)}});
+    struct Case {
+        const char* what;
+        void (*change)(Creature&, const MeshPtr&, Scene&);
+    };
+    const std::vector<Case> cases = {
+        {"a part moved", [](Creature& k, const MeshPtr&, Scene&) { k.part->SetLocalPosition({-14, 0, 0}); }},
+        {"a bone scaled", [](Creature& k, const MeshPtr&, Scene&) {
+             k.part->SetLocalPosition({-1, 0, 0});
+             k.bone->SetLocalScale(glm::vec3(14));
+         }},
+        {"a part's mesh swapped", [](Creature& k, const MeshPtr& m, Scene&) {
+             k.part->GetComponent<MeshRenderer>()->mesh = m;
+         }},
+        {"a part added", [](Creature& k, const MeshPtr& m, Scene& s) {
+             Node* n = s.CreateNode("New", k.bone);
+             Part(n, m);
+         }},
+        {"a part carried off to another parent in view", [](Creature& k, const MeshPtr&, Scene& s) {
+             Node* holder = s.CreateNode("Holder");
+             holder->SetPosition({0, 0, 20});
+             k.part->SetParent(holder, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Creature k = Make({12, 0, 20}, 0.0f);
+        Frame();
+        ASSERT_EQ(Drawn(), 0);
+        c.change(k, far, GetScene());
+        Frame();
+        EXPECT_GE(Drawn(), 1);
+        EXPECT_EQ(Drawn(), DrawnOneByOne());
+        GetScene().Destroy(k.root);
+        for (Node* n : GetScene().Roots())
+            if (n->Name() == "Holder") GetScene().Destroy(n);
+        Frame();
+    }
+}
+
+TEST_F(CreatureCulling, TheSameMeshesAsTestedOneByOneWhateverThePose) {
+    // A herd of three-part creatures around the view's edges, bones turned,
+    // moved and scaled at random between pictures: the group test may only
+    // leave out what each mesh's own test leaves out.
+    std::vector<Creature> herd;
+    for (int i = 0; i < 24; ++i) {
+        Creature k = Make({0, 0, 0}, 1.5f);
+        Node* tail = GetScene().CreateNode("Tail", k.part);
+        tail->SetLocalPosition({0, 1, 2});
+        Part(tail);
+        herd.push_back(k);
+    }
+    std::mt19937 rng(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    int whole = 0, drawn = 0;
+    for (int round = 0; round < 150; ++round) {
+        for (Creature& k : herd) {
+            const float depth = uniform(-5.0f, 40.0f);
+            k.root->SetPosition({uniform(-0.6f, 0.6f) * depth + uniform(-4, 4), uniform(-0.8f, 0.8f) * depth, depth});
+            k.root->SetRotation(glm::angleAxis(uniform(0, 6.3f), glm::vec3(0, 1, 0)));
+            if (round % 3 == 0) k.bone->SetLocalScale(glm::vec3(uniform(0.3f, 2.5f), uniform(0.3f, 2.5f), uniform(0.3f, 2.5f)));
+            k.bone->SetLocalRotation(glm::angleAxis(uniform(0, 6.3f), glm::normalize(glm::vec3(uniform(-1, 1), 1, uniform(-1, 1)))));
+            if (round % 5 == 0) k.part->SetLocalPosition({uniform(-3, 3), uniform(-3, 3), uniform(-3, 3)});
+        }
+        Frame();
+        ASSERT_EQ(Drawn(), DrawnOneByOne()) << "round " << round;
+        whole += CulledWhole();
+        drawn += Drawn();
+    }
+    EXPECT_GT(whole, 150) << "whole creatures were left out";
+    EXPECT_GT(drawn, 1000) << "and many were drawn";
+}
