@@ -1,6 +1,8 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
@@ -29,7 +31,27 @@ void ContactTracker::AddOverlap(const ContactSide& a, const ContactSide& b) {
     p.joinB = hi->joinCount;
     p.hooks = lo->hooks | hi->hooks;
     wideIds |= (p.idB >> 32) != 0;
+    maxId = std::max(maxId, p.idB);
     keys.push_back({(p.idA << 32) | (p.idB & 0xffffffffu), uint32_t(overlaps.size() - 1)});
+}
+
+void ContactTracker::RadixSortKeys() {
+    // Both ids side by side in as few bits as the largest needs, then sorted
+    // by digits of 11 bits, lowest first.
+    constexpr int kDigit = 11;
+    constexpr uint32_t kBuckets = 1u << kDigit;
+    int width = std::bit_width(maxId);
+    for (SortKey& k : keys) k.ids = ((k.ids >> 32) << width) | (k.ids & 0xffffffffu);
+    spare.resize(keys.size());
+    uint32_t count[kBuckets];
+    for (int shift = 0; shift < 2 * width; shift += kDigit) {
+        std::fill(std::begin(count), std::end(count), 0u);
+        for (const SortKey& k : keys) ++count[(k.ids >> shift) & (kBuckets - 1)];
+        uint32_t at = 0;
+        for (uint32_t& c : count) at += std::exchange(c, at);
+        for (const SortKey& k : keys) spare[count[(k.ids >> shift) & (kBuckets - 1)]++] = k;
+        keys.swap(spare);
+    }
 }
 
 void ContactTracker::SortOverlaps() {
@@ -38,7 +60,7 @@ void ContactTracker::SortOverlaps() {
         std::sort(keys.begin(), keys.end(),
                   [this](const SortKey& x, const SortKey& y) { return overlaps[x.index] < overlaps[y.index]; });
     else
-        std::sort(keys.begin(), keys.end(), [](const SortKey& x, const SortKey& y) { return x.ids < y.ids; });
+        RadixSortKeys();
     sorted.clear();
     for (const SortKey& k : keys) {
         const Pair& p = overlaps[k.index];
@@ -48,6 +70,7 @@ void ContactTracker::SortOverlaps() {
     overlaps.swap(sorted);
     keys.clear();
     wideIds = false;
+    maxId = 0;
 }
 
 bool ContactTracker::Unheard(Kind kind, const Pair& p) const {
@@ -206,8 +229,10 @@ void ContactTracker::Clear() {
     pairs.clear();
     overlaps.clear();
     keys.clear();
+    spare.clear();
     sorted.clear();
     wideIds = false;
+    maxId = 0;
     exits.clear();
     pending.clear();
     byCollider.clear();

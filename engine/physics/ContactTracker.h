@@ -60,7 +60,8 @@ private:
         bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
     };
     // An overlap's place in the sort: both ids packed in one word while they
-    // fit in 32 bits each (otherwise the pairs' ids are compared).
+    // fit in 32 bits each, sorted by radix (otherwise the pairs' ids are
+    // compared).
     struct SortKey {
         uint64_t ids;
         uint32_t index;  // into overlaps
@@ -78,14 +79,17 @@ private:
     void DeliverPair(Kind kind, Pair& p);
     // Orders the overlaps by ids, each pair once.
     void SortOverlaps();
+    void RadixSortKeys();
     void IndexPairs();
     void EndPair(Pair& p);
 
     std::vector<Pair> pairs;     // current, sorted
     std::vector<Pair> overlaps;  // found by the last step
     std::vector<SortKey> keys;   // of the overlaps
+    std::vector<SortKey> spare;  // the other half of the radix sort
     std::vector<Pair> sorted;    // the overlaps in order, once each
     bool wideIds = false;        // an overlap's id does not fit the packed key
+    uint64_t maxId = 0;          // the largest id among the overlaps
     std::vector<Pair> exits;     // pairs that ended in the last step
     std::vector<Pending> pending;
     std::vector<uint32_t> byCollider;  // pair indices, grouped by collider

@@ -1,5 +1,10 @@
 #include "PhysicsFixture.h"
 
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/app/App.h"
 
 using namespace engine;
@@ -115,6 +120,30 @@ TEST_F(PhysicsTest, DeliveryOrderFollowsColliderCreation) {
     Ball("c4", {-30, 0, 0});
     EXPECT_EQ(StepAndTake(), (Lines{"c1 enter c3", "c3 enter c1", "c2 enter c3", "c3 enter c2"}));
     EXPECT_EQ(StepAndTake(), (Lines{"c1 stay c3", "c3 stay c1", "c2 stay c3", "c3 stay c2"}));
+}
+
+// A crowd's pairs, many more than fit one digit of the sort, come in creation
+// order too, each once, and all of them.
+TEST_F(PhysicsTest, ACrowdsPairsComeInCreationOrder) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> place(-12.0f, 12.0f);
+    std::vector<glm::vec3> at;
+    for (int i = 0; i < 3000; ++i) {
+        at.push_back({place(rng), 0, place(rng)});
+        Ball(std::to_string(i), at.back());
+    }
+    std::vector<std::pair<int, int>> expected, heard;
+    for (int i = 0; i < int(at.size()); ++i)
+        for (int j = i + 1; j < int(at.size()); ++j)
+            if (glm::distance(at[i], at[j]) < 1.0f) expected.push_back({i, j});
+    Lines lines = StepAndTake();
+    ASSERT_EQ(lines.size(), 2 * expected.size());
+    for (size_t k = 0; k < lines.size(); k += 2) {
+        int a = std::stoi(lines[k]), b = std::stoi(lines[k].substr(lines[k].rfind(' ') + 1));
+        EXPECT_EQ(lines[k + 1], std::to_string(b) + " enter " + std::to_string(a));
+        heard.push_back({a, b});
+    }
+    EXPECT_EQ(heard, expected);
 }
 
 // Only components that are enabled hear contacts; every such component of the
