@@ -71,8 +71,11 @@ struct RaycastHit {
 // collision margin, as solid boxes are). Triggers that are not simulated
 // stay out of the physics library; it keeps the solid colliders, the
 // simulated bodies' pairs (layers meet, no trigger, a simulated body among
-// them, different nodes outside one contact group) and the rays. Contact
-// pairs are a sorted array diffed against the previous step's, each
+// them, different nodes outside one contact group) and the rays. The grid
+// looks only for pairs with a volume that moved (pose, size, layer or group)
+// since the last step; a pair of two that stayed put is carried over as it
+// was. Contact pairs are a sorted array (small keys sorted by radix, then the
+// pairs gathered in order) diffed against the previous step's, each
 // collider's pairs indexed so that leaving costs only its own; a pair neither
 // of whose nodes overrides a hook skips that call without reading either
 // collider. While no simulated body is in the world the library gets only the
