@@ -375,13 +375,13 @@ const Node* Animator::BoundsRootAbove() const {
 }
 
 void Animator::CheckPictureOnly(const Node& root) {
-    if (pictureRoot == &root && pictureVersion == root.ExtentVersion()) return;
+    if (pictureRoot == &root && pictureVersion == root.ShapeVersion()) return;
     for (Binding& b : bindings) {
         const Node* n = b.node.Get();
         b.pictureOnly = n && OnlyPicture(*n);
     }
     pictureRoot = &root;
-    pictureVersion = root.ExtentVersion();
+    pictureVersion = root.ShapeVersion();
 }
 
 bool Animator::OnlyPicture(const Node& n) const {
