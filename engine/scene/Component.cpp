@@ -19,6 +19,5 @@ FaultSource FaultSourceOf(const Component* c) {
     return {TypeName(typeid(*c)), c->GetNode() ? c->GetNode()->Path() : std::string()};
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && node && node->ActiveInHierarchy(); }
 
 }  // namespace engine

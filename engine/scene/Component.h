@@ -65,8 +65,9 @@ public:
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool on);
-    // Enabled and on a node that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    // Enabled and on a node that is active in the hierarchy: a flag the scene
+    // keeps whenever either changes, so the check does not visit the node.
+    bool IsActiveAndEnabled() const { return activeAndEnabled; }
     bool IsDestroying() const { return destroying; }
     bool Started() const { return started; }
 
@@ -105,6 +106,7 @@ private:
     int order = 0;
     int listIndex[int(HookList::Count)] = {-1, -1, -1};
     bool enabled = true;
+    bool activeAndEnabled = false;
     bool created = false;
     bool started = false;
     bool startPending = false;

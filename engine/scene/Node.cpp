@@ -147,7 +147,7 @@ void Node::SetParent(Node* newParent, bool keepWorldPose) {
     if (parent) parent->NoteExtentChanged();
     scene->Reparent(this, newParent);
     if (parent) parent->NoteExtentChanged();
-    if (!worldStale) WorldChanged();
+    WorldChanged();
     if (keepWorldPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -171,28 +171,36 @@ const glm::mat4& Node::CachedLocal() const {
     return localMatrix;
 }
 
-void Node::WorldChanged() {
-    worldStale = true;
-    for (Node* child : children)
-        if (!child->worldStale) child->WorldChanged();
-}
-
-void Node::RefreshWorld() const {
-    // Ancestors first: a fresh node never sits below a stale one, so one
-    // product with the parent's cached pose gives this node's.
+void Node::CheckWorld() const {
+    // Ancestors first, so the parent's cache is right for this epoch; then one
+    // product with it gives this node's pose.
+    bool stale = worldStale;
     if (parent) {
         const WorldCache& up = parent->World();
-        world.matrix = up.matrix * CachedLocal();
-        world.rotation = up.rotation * localRotation;
-        world.scale = up.scale * localScale;
-        world.position = glm::vec3(up.matrix * glm::vec4(localPosition, 1.0f));
-    } else {
+        if (parent->worldVersion != parentVersionSeen) stale = true;
+        if (stale) {
+            world.matrix = up.matrix * CachedLocal();
+            world.rotation = up.rotation * localRotation;
+            world.scale = up.scale * localScale;
+            world.position = glm::vec3(up.matrix * glm::vec4(localPosition, 1.0f));
+            parentVersionSeen = parent->worldVersion;
+        }
+    } else if (stale) {
         world.matrix = CachedLocal();
         world.rotation = localRotation;
         world.scale = localScale;
         world.position = localPosition;
     }
-    worldStale = false;
+    if (stale) {
+        worldVersion = ++poseVersions;
+        worldStale = false;
+    }
+    checkedEpoch = top->treeEpoch;
+}
+
+void Node::SetTop(Node* newTop) {
+    top = newTop;
+    for (Node* child : children) child->SetTop(newTop);
 }
 
 void Node::SetPosition(const glm::vec3& p) {
@@ -224,6 +232,7 @@ Component* Node::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
     Component* c = component.get();
     c->node = this;
     c->hooks = hooks;
+    c->activeAndEnabled = c->enabled && activeInHierarchy;
     componentHooks |= hooks;
     ++attachCount;
     components.push_back(std::move(component));

@@ -121,9 +121,10 @@ public:
         if (parent) parent->NoteExtentChanged();
     }
 
-    // World transform. Reads come from a cache that a change of this node's
-    // or an ancestor's local transform (or of its parent) marks stale; the
-    // next read recomputes it once from the parent's cached pose.
+    // World transform. Reads come from a cache: a change of this node's local
+    // transform (or of its parent) marks only this node, and the next read
+    // recomputes it, and any node below whose ancestor's pose changed, once
+    // from the parent's cached pose.
     glm::vec3 Position() const { return World().position; }
     void SetPosition(const glm::vec3& p);
     glm::quat Rotation() const { return World().rotation; }
@@ -213,11 +214,19 @@ private:
         glm::vec3 position{0.0f};
         glm::vec3 scale{1.0f};
     };
+    // A write costs one mark on the written node and a new write epoch for
+    // its tree (the hierarchy under its top-level node); it never walks the
+    // subtree. A read checks the node against its parent once per epoch of
+    // its tree (the parent first, up to the first ancestor already checked in
+    // that epoch): the cache is recomputed when the node was marked or its
+    // parent's pose was recomputed since. Epochs and pose versions come from
+    // counters that never hand out a value twice, so a node moved to another
+    // tree, or under another parent, never matches a stale value.
     const WorldCache& World() const {
-        if (worldStale) RefreshWorld();
+        if (checkedEpoch != top->treeEpoch) CheckWorld();
         return world;
     }
-    void RefreshWorld() const;
+    void CheckWorld() const;
     // Bit for bit, so that a write of -0 over 0 still counts as a change.
     template <class V>
     static bool Same(const V& a, const V& b) {
@@ -226,12 +235,16 @@ private:
     const glm::mat4& CachedLocal() const;
     void LocalChanged() {
         localStale = true;
-        if (!worldStale) WorldChanged();
+        WorldChanged();
     }
-    // Marks this node's world cache and its subtree's stale. A stale node's
-    // descendants are all stale (a fresh one's ancestors all fresh), so the
-    // walk stops at the first stale node.
-    void WorldChanged();
+    void WorldChanged() {
+        worldStale = true;
+        top->treeEpoch = ++epochs;
+    }
+    // After a change of parent: the new top-level node for the whole subtree.
+    void SetTop(Node* newTop);
+    static inline uint64_t epochs = 0;
+    static inline uint64_t poseVersions = 0;
 
     Scene* scene;
     std::string name;
@@ -258,7 +271,12 @@ private:
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     mutable bool localStale = true;
-    mutable bool worldStale = true;
+    mutable bool worldStale = true;  // this node's own local transform or parent changed
+    Node* top = this;              // the top-level node of this node's tree
+    uint64_t treeEpoch = ++epochs;  // on a top-level node: its tree's last write
+    mutable uint64_t checkedEpoch = 0;
+    mutable uint64_t worldVersion = 0;        // of the cached pose
+    mutable uint64_t parentVersionSeen = 0;  // the parent's pose version it was computed from
     mutable glm::mat4 localMatrix{1.0f};
     mutable WorldCache world;
 };

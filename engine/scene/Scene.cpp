@@ -43,6 +43,7 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
     node->sceneIndex = nodes.size();
     nodes.push_back(std::move(owned));
     node->parent = parent;
+    node->top = parent ? parent->top : node;
     (parent ? parent->children : roots).push_back(node);
     if (parent) parent->NoteExtentChanged();
     if (building > 0 && !(parent && parent->dormant)) {
@@ -120,6 +121,7 @@ void Scene::GoDormant(Component* c) {
 
 void Scene::SetComponentEnabled(Component* c, bool on) {
     c->enabled = on;
+    c->activeAndEnabled = on && c->node->activeInHierarchy;
     if (c->node->dormant || !c->node->activeInHierarchy) return;
     if (on)
         BringAlive(c);
@@ -144,6 +146,7 @@ void Scene::FlipActivity(Node* root, bool on, std::vector<Node*>& flipped) {
                               : n->activeInHierarchy;
         if (!flips) continue;
         n->activeInHierarchy = on;
+        for (auto& c : n->components) c->activeAndEnabled = on && c->enabled;
         flipped.push_back(n);
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack->push_back(*it);
     }
@@ -208,15 +211,28 @@ void Scene::Compact(List& list, HookList which) {
     }
 }
 
+void Scene::SortForStart(std::vector<Ref<Component>>& batch) {
+    // By execution order, ties in request order. A plain sort on (order,
+    // position) keys gives that without the temporary buffer a stable sort
+    // allocates on every call.
+    auto keys = keyScratch.Borrow();
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const Component* c = batch[i].Get();
+        keys->push_back({c ? c->order : 0, uint32_t(i)});
+    }
+    if (std::is_sorted(keys->begin(), keys->end())) return;
+    std::sort(keys->begin(), keys->end());
+    auto sorted = componentScratch.Borrow();
+    for (const StartKey& k : *keys) sorted->push_back(batch[k.position]);
+    batch.swap(*sorted);
+}
+
 void Scene::RunStarts() {
     auto batch = componentScratch.Borrow();
     while (!pendingStart.empty()) {
         batch->clear();
         batch->swap(pendingStart);
-        std::stable_sort(batch->begin(), batch->end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            int oa = a ? a->order : 0, ob = b ? b->order : 0;
-            return oa < ob;
-        });
+        SortForStart(*batch);
         for (Ref<Component>& ref : *batch) {
             Component* c = ref.Get();
             if (!c || c->started) continue;
@@ -342,6 +358,8 @@ void Scene::DestroyNow(Node* node, bool unlink) {
     }
     subtree->clear();
     CollectSubtree(node, *subtree);
+    // Each freed node its own tree, so no read in a destructor below reaches a freed top.
+    for (Node* n : *subtree) n->top = n;
     for (Node* n : *subtree) {
         for (auto& c : n->components) RemoveFromLists(c.get());
         size_t index = n->sceneIndex;
@@ -361,6 +379,7 @@ void Scene::Reparent(Node* node, Node* newParent) {
     bool wasActive = node->activeInHierarchy;
     std::erase(SiblingsOf(node), node);
     node->parent = newParent;
+    node->SetTop(newParent ? newParent->top : node);
     (newParent ? newParent->children : roots).push_back(node);
     if (node->dormant) return;
     bool parentActive = newParent ? newParent->activeInHierarchy : true;

@@ -1,4 +1,6 @@
 #pragma once
+#include <compare>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -120,6 +122,12 @@ private:
     void DestroyNow(Node* node, bool unlink = true);
     void CollectSubtree(Node* node, std::vector<Node*>& out) const;
     void DestroyAll(bool keepKept);
+    struct StartKey {
+        int order;
+        uint32_t position;
+        auto operator<=>(const StartKey&) const = default;
+    };
+    void SortForStart(std::vector<Ref<Component>>& batch);
 
     static inline Scene* current = nullptr;
     static std::map<int, Builder>& Builders();
@@ -135,6 +143,7 @@ private:
     ScratchVectors<Node*> nodeScratch;
     ScratchVectors<Ref<Node>> refScratch;
     ScratchVectors<Ref<Component>> componentScratch;
+    ScratchVectors<StartKey> keyScratch;
     int building = 0;
     int buildIndex = -1;
     int pendingLoad = -1;

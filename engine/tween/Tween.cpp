@@ -32,13 +32,10 @@ TweenHandle Make(TweenKind kind, Node* node, float duration, glm::vec4 to) {
     return TweenHandle(id);
 }
 
-TweenHandle MakeValue(TweenKind kind, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
-                      glm::vec4 to, float duration) {
+template <class Get, class Set>
+TweenHandle MakeValue(TweenKind kind, Get get, Set set, glm::vec4 to, float duration) {
     TweenHandle h = Make(kind, nullptr, duration, to);
-    if (TweenData* d = Data(h.Id())) {
-        d->get = std::move(get);
-        d->set = std::move(set);
-    }
+    if (TweenData* d = Data(h.Id())) d->value.Bind(std::move(get), std::move(set));
     return h;
 }
 
@@ -154,36 +151,28 @@ TweenHandle Tween::PunchScale(Node* node, glm::vec3 punch, float duration, int v
 }
 
 TweenHandle Tween::Float(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
-    return MakeValue(
-        TweenKind::Value, [g = std::move(get)] { return glm::vec4(g(), 0.0f, 0.0f, 0.0f); },
-        [s = std::move(set)](const glm::vec4& v) { s(v.x); }, glm::vec4(to, 0.0f, 0.0f, 0.0f), duration);
+    return MakeValue(TweenKind::Value, std::move(get), std::move(set), glm::vec4(to, 0.0f, 0.0f, 0.0f), duration);
 }
 
 TweenHandle Tween::Int(std::function<int()> get, std::function<void(int)> set, int to, float duration) {
-    return MakeValue(
-        TweenKind::Value, [g = std::move(get)] { return glm::vec4(float(g()), 0.0f, 0.0f, 0.0f); },
-        [s = std::move(set)](const glm::vec4& v) { s(int(std::lround(v.x))); },
-        glm::vec4(float(to), 0.0f, 0.0f, 0.0f), duration);
+    return MakeValue(TweenKind::Value, std::move(get), std::move(set), glm::vec4(float(to), 0.0f, 0.0f, 0.0f),
+                     duration);
 }
 
 TweenHandle Tween::Vec2(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 to,
                         float duration) {
-    return MakeValue(
-        TweenKind::Value, [g = std::move(get)] { return glm::vec4(g(), 0.0f, 0.0f); },
-        [s = std::move(set)](const glm::vec4& v) { s(glm::vec2(v)); }, glm::vec4(to, 0.0f, 0.0f), duration);
+    return MakeValue(TweenKind::Value, std::move(get), std::move(set), glm::vec4(to, 0.0f, 0.0f), duration);
 }
 
 TweenHandle Tween::Color(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set, glm::vec4 to,
                          float duration) {
-    return MakeValue(
-        TweenKind::Value, std::move(get), [s = std::move(set)](const glm::vec4& v) { s(v); }, to, duration);
+    return MakeValue(TweenKind::Value, std::move(get), std::move(set), to, duration);
 }
 
 TweenHandle Tween::PunchVec2(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 punch,
                              float duration, int vibrato, float elasticity) {
-    TweenHandle h = MakeValue(
-        TweenKind::PunchValue, [g = std::move(get)] { return glm::vec4(g(), 0.0f, 0.0f); },
-        [s = std::move(set)](const glm::vec4& v) { s(glm::vec2(v)); }, glm::vec4(punch, 0.0f, 0.0f), duration);
+    TweenHandle h =
+        MakeValue(TweenKind::PunchValue, std::move(get), std::move(set), glm::vec4(punch, 0.0f, 0.0f), duration);
     return MakePunch(h, vibrato, elasticity);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -46,6 +48,94 @@ struct SequenceItem {
     std::function<void()> callback;
 };
 
+// The getter and setter of a value tween, kept in the caller's own type: a
+// wrapper that turned them into one vec4 pair would be too big for the
+// function's inline buffer, so every tween would take two heap blocks.
+class ValueChannel {
+public:
+    void Bind(std::function<float()> get, std::function<void(float)> set) {
+        type = Type::Float;
+        getFloat = std::move(get);
+        setFloat = std::move(set);
+    }
+    void Bind(std::function<int()> get, std::function<void(int)> set) {
+        type = Type::Int;
+        getInt = std::move(get);
+        setInt = std::move(set);
+    }
+    void Bind(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set) {
+        type = Type::Vec2;
+        getVec2 = std::move(get);
+        setVec2 = std::move(set);
+    }
+    void Bind(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set) {
+        type = Type::Vec4;
+        getVec4 = std::move(get);
+        setVec4 = std::move(set);
+    }
+    // The current value as a vec4 (unused components 0); false without a getter.
+    bool Get(glm::vec4& out) const {
+        switch (type) {
+            case Type::Float:
+                if (!getFloat) return false;
+                out = glm::vec4(getFloat(), 0.0f, 0.0f, 0.0f);
+                return true;
+            case Type::Int:
+                if (!getInt) return false;
+                out = glm::vec4(float(getInt()), 0.0f, 0.0f, 0.0f);
+                return true;
+            case Type::Vec2:
+                if (!getVec2) return false;
+                out = glm::vec4(getVec2(), 0.0f, 0.0f);
+                return true;
+            case Type::Vec4:
+                if (!getVec4) return false;
+                out = getVec4();
+                return true;
+        }
+        return false;
+    }
+    // Ints round to the nearest on the way.
+    void Set(const glm::vec4& v) const {
+        switch (type) {
+            case Type::Float:
+                if (setFloat) setFloat(v.x);
+                break;
+            case Type::Int:
+                if (setInt) setInt(int(std::lround(v.x)));
+                break;
+            case Type::Vec2:
+                if (setVec2) setVec2(glm::vec2(v));
+                break;
+            case Type::Vec4:
+                if (setVec4) setVec4(v);
+                break;
+        }
+    }
+    // The setter's own type, to name it in a fault report.
+    const std::type_info& SetterType() const {
+        switch (type) {
+            case Type::Float: return setFloat.target_type();
+            case Type::Int: return setInt.target_type();
+            case Type::Vec2: return setVec2.target_type();
+            case Type::Vec4: return setVec4.target_type();
+        }
+        return typeid(void);
+    }
+
+private:
+    enum class Type : uint8_t { Float, Int, Vec2, Vec4 };
+    Type type = Type::Vec4;
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    std::function<int()> getInt;
+    std::function<void(int)> setInt;
+    std::function<glm::vec2()> getVec2;
+    std::function<void(glm::vec2)> setVec2;
+    std::function<glm::vec4()> getVec4;
+    std::function<void(glm::vec4)> setVec4;
+};
+
 // One pooled tween. Start values are taken when the tween starts (after its
 // delay), so code may set up a node right after creating a tween on it.
 struct TweenData {
@@ -76,8 +166,7 @@ struct TweenData {
     glm::vec4 to{0.0f};    // end value; the punch vector of punches; look-at: the point, then the end rotation
     float arc = 0.0f;      // rotations: angle between start and end (radians), taken at the start
     float invSinArc = 0.0f;
-    std::function<glm::vec4()> get;
-    std::function<void(const glm::vec4&)> set;
+    ValueChannel value;  // value kinds: the getter and setter
     std::function<void()> onComplete;
     // Sequences only.
     std::vector<SequenceItem> items;

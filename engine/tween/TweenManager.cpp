@@ -26,15 +26,14 @@ void PrepareArc(TweenData& d) {
 int CurrentEpoch() { return Scene::Current() ? Scene::Current()->LoadCount() : 0; }
 
 // Names a tween's code in a fault report: the callback's type and the node it moves.
-template <class Callback>
-FaultSource TweenSource(const TweenData& d, const Callback& callback) {
+FaultSource TweenSource(const TweenData& d, const std::type_info& code) {
     const Node* n = d.hasNode ? d.node.Get() : nullptr;
-    return {TypeName(callback.target_type()), n ? n->Path() : std::string()};
+    return {TypeName(code), n ? n->Path() : std::string()};
 }
 
 // A tween callback is a dispatch boundary: its fault is logged and the pass goes on.
 void RunCallback(const TweenData& d, const std::function<void()>& callback) {
-    CatchFault("tween callback", [&] { return TweenSource(d, callback); }, callback);
+    CatchFault("tween callback", [&] { return TweenSource(d, callback.target_type()); }, callback);
 }
 
 float PlayLength(const TweenData& d) { return d.kind == TweenKind::Sequence ? d.sequenceLength : d.duration; }
@@ -119,7 +118,7 @@ void TweenManager::Advance(float dt) {
         if (d.loops < 0) KeepClockSmall(d);
         // A tween whose setter or sequence throws is stopped, so it is reported once.
         bool done = false;
-        if (!CatchFault("tween", [&] { return TweenSource(d, d.set); }, [&] { done = Step(d, d.time); }))
+        if (!CatchFault("tween", [&] { return TweenSource(d, d.value.SetterType()); }, [&] { done = Step(d, d.time); }))
             d.killed = true;
         if (d.killed) {
             pendingFree.push_back(index);
@@ -236,7 +235,7 @@ void TweenManager::Begin(TweenData& d) {
             break;
         case TweenKind::Value:
         case TweenKind::PunchValue:
-            if (d.get) d.from = d.get();
+            d.value.Get(d.from);
             break;
         case TweenKind::Sequence:
             d.sequenceCursor = -1.0f;
@@ -253,11 +252,11 @@ void TweenManager::Apply(TweenData& d, float fraction) {
     if (d.hasLink && !d.link.Get()) return;
     float e = EaseValue(d.ease, fraction);
     if (d.kind == TweenKind::Value) {
-        if (d.set) d.set(glm::mix(d.from, d.to, e));
+        d.value.Set(glm::mix(d.from, d.to, e));
         return;
     }
     if (d.kind == TweenKind::PunchValue) {
-        if (d.set) d.set(d.from + d.to * TweenCurves::Punch(e, d.vibrato, d.elasticity));
+        d.value.Set(d.from + d.to * TweenCurves::Punch(e, d.vibrato, d.elasticity));
         return;
     }
     Node* n = d.node.Get();

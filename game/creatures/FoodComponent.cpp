@@ -18,6 +18,7 @@ void FoodComponent::Fields(engine::FieldVisitor& v) {
 }
 
 void FoodComponent::OnStart() {
+    brainTargets.reserve(kHuntersAtOnce);
     engine::Node* n = GetNode();
     if (engine::Node* root = n->Parent()) {
         unitComponent = root->GetComponent<UnitComponent>();
@@ -41,9 +42,15 @@ engine::Node* FoodComponent::GetTargetPoint() const {
 }
 
 void FoodComponent::AddHunter(BrainComponent* brain) {
-    for (const auto& known : brainTargets)
+    engine::Ref<BrainComponent>* gone = nullptr;
+    for (auto& known : brainTargets) {
         if (known == brain) return;
-    brainTargets.push_back(brain);
+        if (!gone && !known) gone = &known;
+    }
+    if (gone)
+        *gone = brain;
+    else
+        brainTargets.push_back(brain);
 }
 
 bool FoodComponent::IsTarget() const { return bool(targetComponent); }

@@ -43,11 +43,13 @@ public:
     DisablerComponent* GetDisabler() const;
     UnitComponent* GetUnit() const;
 
-    // Remembered once, in the order they came; entries are never removed.
+    // Remembered once each; a new hunter takes the entry of one that is gone,
+    // so the list holds at most the hunters alive at once.
     void AddHunter(BrainComponent* brain);
     const std::vector<engine::Ref<BrainComponent>>& BrainTargets() const { return brainTargets; }
 
 private:
+    static constexpr size_t kHuntersAtOnce = 4;  // room kept from the start, so a hunt takes no heap block
     std::vector<engine::Ref<BrainComponent>> brainTargets;
     engine::Ref<UnitComponent> unitComponent;
     engine::Ref<BrainComponent> brainComponent;

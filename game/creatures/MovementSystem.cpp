@@ -25,11 +25,15 @@ void MovementSystem::Move(MoveComponent& move, float deltaTime, float playerSpee
     }
     engine::Node* root = move.GetNode();
     glm::vec3 d = SafeNormalize(glm::vec3(h, 0.0f, v));
+    // Both reads before either write: a turn of the root leaves its own
+    // position where it is, so the pose is worked out once, not again
+    // between the two writes.
+    const glm::vec3 from = root->Position();
     glm::vec3 facing = RotateTowards(root->Forward(), d, move.RotationSpeed * deltaTime);
     root->SetRotation(YawRotation(facing));
     float speed = move.MoveSpeed * deltaTime;
     if (root->CompareTag("Player")) speed *= playerSpeed;
-    root->SetPosition(root->Position() + d * speed);
+    root->SetPosition(from + d * speed);
     move.SetMoving(true);
     if (animator) animator->SetBool("Run", true);
     move.VerticalMovement = 0.0f;

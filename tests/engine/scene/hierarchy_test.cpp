@@ -85,6 +85,56 @@ TEST_F(Hierarchy, EulerAnglesRoundTripInZxyOrder) {
     ExpectNear(q * glm::vec3(0, 0, 1), {1, 0, 0});
 }
 
+TEST_F(Hierarchy, ActiveAndEnabledFollowsEveryChangeOfTheComponentOrItsAncestors) {
+    // The flag the scene keeps must equal its definition after every step:
+    // the component's own flag and its node's activity up the parents.
+    Node* top = scene.CreateNode("top");
+    Node* mid = scene.CreateNode("mid", top);
+    Node* leaf = scene.CreateNode("leaf", mid);
+    Node* off = scene.CreateNode("off");
+    off->SetActive(false);
+    Marker* onLeaf = leaf->AddComponent<Marker>();
+    Marker* onOff = off->AddComponent<Marker>();  // added to an inactive node
+    Marker* built = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a grandparent goes inactive", [&] { top->SetActive(false); }},
+        {"the component is disabled while its tree is inactive", [&] { onLeaf->SetEnabled(false); }},
+        {"the grandparent comes back", [&] { top->SetActive(true); }},
+        {"the component is enabled again", [&] { onLeaf->SetEnabled(true); }},
+        {"its node goes inactive under active parents", [&] { leaf->SetActive(false); }},
+        {"its node comes back", [&] { leaf->SetActive(true); }},
+        {"the inactive node wakes", [&] { off->SetActive(true); }},
+        {"a subtree moves under a node that goes inactive", [&] {
+             mid->SetParent(off);
+             off->SetActive(false);
+         }},
+        {"it moves back to the top", [&] { mid->SetParent(nullptr); }},
+        {"a component is added inside a build scope", [&] {
+             scene.BeginBuild();
+             built = leaf->AddComponent<Marker>();
+         }},
+        {"the build scope closes", [&] { scene.EndBuild(); }},
+    };
+    auto expectDefinition = [&](const std::string& after) {
+        for (Marker* m : {onLeaf, onOff, built}) {
+            if (!m) continue;
+            EXPECT_EQ(m->IsActiveAndEnabled(), m->Enabled() && m->GetNode()->ActiveInHierarchy())
+                << after << ", on " << m->GetNode()->Name();
+        }
+    };
+    expectDefinition("at the start");
+    for (const Step& step : steps) {
+        step.change();
+        expectDefinition(step.what);
+    }
+    EXPECT_TRUE(built->IsActiveAndEnabled());
+    EXPECT_FALSE(onOff->IsActiveAndEnabled());
+}
+
 TEST_F(Hierarchy, ReparentingUnderAnInactiveNodeDeactivates) {
     Node* off = scene.CreateNode("off");
     off->SetActive(false);

@@ -82,6 +82,18 @@ TEST_F(WorldCache, EveryChangeReachesTheNodeAndItsSubtree) {
              a->SetLocalPosition({1.0f, 2.0f, 3.0f});
              b->SetParent(a, false);
          }},
+        {"a subtree leaves for the top, then its old tree moves", [&] {
+             b->SetParent(nullptr, true);
+             root->SetLocalPosition({-2.0f, 4.0f, 0.5f});
+         }},
+        {"a subtree joins a tree changed but not read since", [&] {
+             other->SetLocalRotation(turn);
+             b->SetParent(d, false);
+         }},
+        {"a node deep in the joined tree moves, then its new top does", [&] {
+             c->SetLocalPosition({0.5f, 0.5f, 0.5f});
+             other->SetLocalScale({2.0f, 2.0f, 2.0f});
+         }},
         {"the root moves twice before a read", [&] {
              root->SetLocalPosition({0.0f, 0.0f, 1.0f});
              root->SetLocalPosition({9.0f, 9.0f, 9.0f});

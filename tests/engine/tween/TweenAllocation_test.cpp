@@ -31,3 +31,33 @@ TEST_F(TweenTest, LiveTweenFramesAllocateNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Value tweens keep the caller's getter and setter as they are: once the
+// pool has room, making one whose callbacks fit a function's inline buffer
+// takes nothing from the heap (a wrapper around them would take two blocks).
+TEST_F(TweenTest, ValueTweensTakeNoHeapBlockForTheirCallbacks) {
+    float f = 0.0f;
+    int i = 0;
+    glm::vec2 v2(0.0f);
+    glm::vec4 v4(0.0f);
+    auto makeAll = [&] {
+        Tween::Float([&f] { return f; }, [&f](float x) { f = x; }, 1.0f, 0.2f);
+        Tween::Int([&i] { return i; }, [&i](int x) { i = x; }, 7, 0.2f);
+        Tween::Vec2([&v2] { return v2; }, [&v2](glm::vec2 x) { v2 = x; }, glm::vec2(2.0f), 0.2f);
+        Tween::Color([&v4] { return v4; }, [&v4](glm::vec4 x) { v4 = x; }, glm::vec4(1.0f), 0.2f);
+        Tween::PunchVec2([&v2] { return v2; }, [&v2](glm::vec2 x) { v2 = x; }, glm::vec2(1.0f), 0.2f);
+    };
+    makeAll();
+    Run(0.5f);  // all done: their slots are free for the next ones
+    const long before = AllocationCount();
+    makeAll();
+    EXPECT_EQ(AllocationCount() - before, 0);
+    Run(0.5f);
+    EXPECT_EQ(f, 1.0f);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(v4, glm::vec4(1.0f));
+}
+
+}  // namespace

@@ -120,4 +120,24 @@ TEST_F(CreatureTest, DisablingAFoodClearsEveryHunterThatChoseIt) {
     prey.foodPart->SetEnabled(false);  // a destroyed hunter is skipped
 }
 
+TEST_F(CreatureTest, AFoodRemembersOnlyTheHuntersThatStillLive) {
+    // Hunters come and go over a long game: a gone one's entry is taken by
+    // the next, so the list never grows past the hunters alive at once.
+    Creature prey = Make("prey");
+    Creature stays = Make("stays");
+    stays.brain->SetTarget(prey.food);
+    for (int i = 0; i < 6; ++i) {
+        Creature passing = Make("passing" + std::to_string(i));
+        passing.brain->SetTarget(prey.food);
+        passing.brain->SetTarget(prey.food);  // once each
+        EXPECT_EQ(prey.foodPart->BrainTargets().size(), 2u) << "hunter " << i;
+        scene.DestroyImmediate(passing.root);
+    }
+    Creature last = Make("last");
+    last.brain->SetTarget(prey.food);
+    prey.foodPart->SetEnabled(false);
+    EXPECT_EQ(stays.brain->GetTarget(), nullptr);
+    EXPECT_EQ(last.brain->GetTarget(), nullptr);
+}
+
 }  // namespace
