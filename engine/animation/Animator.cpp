@@ -375,13 +375,13 @@ const Node* Animator::BoundsRootAbove() const {
 }
 
 void Animator::CheckPictureOnly(const Node& root) {
-    if (pictureRoot == &root && pictureVersion == root.ExtentVersion()) return;
+    if (pictureRoot == &root && pictureVersion == root.ShapeVersion()) return;
     for (Binding& b : bindings) {
         const Node* n = b.node.Get();
         b.pictureOnly = n && OnlyPicture(*n);
     }
     pictureRoot = &root;
-    pictureVersion = root.ExtentVersion();
+    pictureVersion = root.ShapeVersion();
 }
 
 bool Animator::OnlyPicture(const Node& n) const {
@@ -408,8 +408,6 @@ void Animator::ApplyPose(bool onScreen) {
 
     const auto& channels = controller->Channels();
     for (size_t i = 0; i < channels.size(); ++i) {
-        Node* n = bindings[i].node.Get();
-        if (!n) continue;
         const AnimationTrack* a = fromClip ? controller->TrackFor(from->clipIndex, int(i)) : nullptr;
         const AnimationTrack* b = toClip ? controller->TrackFor(to.clipIndex, int(i)) : nullptr;
         // Outside a cross-fade only what the state drives moves. During one, a
@@ -418,11 +416,15 @@ void Animator::ApplyPose(bool onScreen) {
         bool pose = channels[i].property == TrackProperty::Position || channels[i].property == TrackProperty::Rotation ||
                     channels[i].property == TrackProperty::Scale;
         if (!a && !b && !(from && pose)) continue;
+        // Marked only while its node is there: a node destroyed since moves
+        // the shape count, and the mark is checked again before this runs.
         if (pose && !onScreen && bindings[i].pictureOnly) {
             ++skippedPoses;
             posesOwed = true;
             continue;
         }
+        Node* n = bindings[i].node.Get();
+        if (!n) continue;
         const Binding& bind = bindings[i];
         switch (channels[i].property) {
             case TrackProperty::Position: {

@@ -149,7 +149,7 @@ private:
     bool bound = false;
     bool everEnabled = false;
     const Node* pictureRoot = nullptr;  // the bounds root pictureOnly was checked under
-    uint32_t pictureVersion = 0;        // and its extent count then
+    uint32_t pictureVersion = 0;        // and its shape count then
     bool posesOwed = false;  // the last advances left picture-only nodes unposed
     size_t skippedPoses = 0;
     uint32_t generation = 0;  // bumped by Restart/SetController: handlers may change everything

@@ -45,6 +45,11 @@ CullGroups::CullGroups() : id(NextCullerId()) { groups.emplace_back(); }  // slo
 void CullGroups::BeginFrame(const Frustum& f) {
     frustum = &f;
     ++frame;
+    // A creature destroyed takes its renderers out of the list, so none of
+    // them comes asking: its slot (and the joint list it holds) is freed here
+    // for the next creature.
+    for (size_t i = 1; i < groups.size(); ++i)
+        if (groups[i].key && !groups[i].root) Release(int(i));
 }
 
 int CullGroups::FindOrAdd(Node* root) {
@@ -73,21 +78,38 @@ void CullGroups::Release(int index) {
     Group& g = groups[size_t(index)];
     if (!g.key) return;  // already released
     byRoot.erase(g.key);
+    liveJoints -= g.jointCount;
     g = Group{};  // stamp 0: no renderer's hint matches it again
     free.push_back(index);
 }
 
 void CullGroups::Measure(Group& g, int index, const Node& root) {
-    g.version = root.ExtentVersion();
+    g.shape = root.ShapeVersion();
     g.stamp = nextStamp++;
     if (nextStamp == 0) nextStamp = 1;  // 0 is a released group's
-    float radius = 0.0f;
-    MeasureUnder(root, 0.0f, 1.0f, true, index, g.stamp, radius);
-    g.radius = radius;
+    liveJoints -= g.jointCount;
+    if (joints.size() > 2 * liveJoints + 4096) CompactJoints();
+    const size_t first = joints.size();
+    Gather(root, -1, true, index, g.stamp, first);
+    g.firstJoint = uint32_t(first);
+    g.jointCount = uint32_t(joints.size() - first);
+    liveJoints += g.jointCount;
+    Refit(g, root);
 }
 
-void CullGroups::MeasureUnder(const Node& n, float reach, float scale, bool own, int index, uint32_t stamp,
-                              float& radius) {
+void CullGroups::CompactJoints() {
+    spareJoints.clear();
+    for (Group& g : groups) {
+        if (!g.key) continue;
+        const auto run = joints.begin() + std::ptrdiff_t(g.firstJoint);
+        g.firstJoint = uint32_t(spareJoints.size());
+        spareJoints.insert(spareJoints.end(), run, run + std::ptrdiff_t(g.jointCount));
+    }
+    std::swap(joints, spareJoints);
+}
+
+void CullGroups::Gather(const Node& n, int parent, bool own, int index, uint32_t stamp, size_t first) {
+    Joint joint{&n, parent, -1.0f};
     for (const auto& c : n.Components()) {
         auto* r = dynamic_cast<MeshRenderer*>(c.get());
         if (!r) continue;
@@ -95,17 +117,35 @@ void CullGroups::MeasureUnder(const Node& n, float reach, float scale, bool own,
         // stretch the bound then.
         if (const Mesh* mesh = r->mesh.get()) {
             const glm::vec4 s = mesh->BoundingSphere();
-            radius = std::max(radius, reach + (glm::length(glm::vec3(s)) + s.w) * scale);
+            joint.meshReach = std::max(joint.meshReach, glm::length(glm::vec3(s)) + s.w);
         }
         if (own) r->cullHint = {id, index, stamp, r->mesh.get(), r->mesh ? r->mesh->version : 0u,
                                 r->mesh ? r->mesh->vertices.size() : 0u};
     }
-    for (const Node* child : n.Children()) {
-        // A creature carried inside this one is in this bound too, but its
-        // renderers belong to its own group.
-        MeasureUnder(*child, reach + glm::length(child->LocalPosition()) * scale,
-                     scale * LargestAbs(child->LocalScale()), own && !child->IsContactGroup(), index, stamp, radius);
+    const int self = int(joints.size() - first);
+    joints.push_back(joint);
+    // A creature carried inside this one is in this bound too, but its
+    // renderers belong to its own group.
+    for (const Node* child : n.Children()) Gather(*child, self, own && !child->IsContactGroup(), index, stamp, first);
+}
+
+void CullGroups::Refit(Group& g, const Node& root) {
+    g.version = root.ExtentVersion();
+    // The joints are as walked: nothing joined, left or was destroyed since
+    // (each of those moves the shape count), so every node is still there.
+    fit.resize(g.jointCount);
+    float radius = 0.0f;
+    for (size_t i = 0; i < g.jointCount; ++i) {
+        const Joint& j = joints[g.firstJoint + i];
+        glm::vec2 at{0.0f, 1.0f};  // reach from the root, scale down to here
+        if (j.parent >= 0) {
+            const glm::vec2 up = fit[size_t(j.parent)];
+            at = {up.x + glm::length(j.node->LocalPosition()) * up.y, up.y * LargestAbs(j.node->LocalScale())};
+        }
+        fit[i] = at;
+        if (j.meshReach >= 0.0f) radius = std::max(radius, at.x + j.meshReach * at.y);
     }
+    g.radius = radius;
 }
 
 bool CullGroups::Outside(const Group& g, const Node& root) const {
@@ -115,14 +155,19 @@ bool CullGroups::Outside(const Group& g, const Node& root) const {
     return frustum->Excludes(glm::vec3(m[3]), g.radius * StretchBound(m) * 1.002f + 1e-3f);
 }
 
+void CullGroups::Update(Group& g, int index, const Node& root) {
+    if (root.ShapeVersion() != g.shape) Measure(g, index, root);
+    else if (root.ExtentVersion() != g.version) Refit(g, root);
+}
+
 bool CullGroups::Test(Group& g, int index, Node& root) {
-    if (root.ExtentVersion() != g.version) Measure(g, index, root);
+    Update(g, index, root);
     bool hidden = Outside(g, root);
     if (!hidden && !root.Seen()) {
         // Seen again: poses skipped off screen are written before anything is drawn.
         root.SetSeen(true);
         Animator::WriteOwedPoses(root);
-        if (root.ExtentVersion() != g.version) Measure(g, index, root);
+        Update(g, index, root);
         hidden = Outside(g, root);
     }
     root.SetSeen(!hidden);

@@ -17,7 +17,10 @@ class Node;
 // space: the farthest any of its meshes can reach from the root, adding up
 // the local offsets and scales down the chain, so no rotation below the root
 // can carry a mesh outside it. The bound is measured again only when the
-// root's extent count moves (Node::ExtentVersion); an off-screen creature
+// root's extent count moves (Node::ExtentVersion): the subtree is walked and
+// its joints kept in a flat list only when its shape count moves too
+// (Node::ShapeVersion); a bone that only moved refits the bound from that
+// list, reading local positions and scales and nothing else. An off-screen creature
 // costs one sphere test and its nodes' world poses stay unread. The test is
 // looser than every member's own, so it only ever leaves out what each
 // member's own test would have left out too.
@@ -25,7 +28,7 @@ class CullGroups {
 public:
     CullGroups();
 
-    // Starts a picture seen through `frustum`.
+    // Starts a picture seen through `frustum`; frees the groups of creatures gone.
     void BeginFrame(const Frustum& frustum);
     // Whether the group of `r` is out of sight (false for a renderer in no
     // group: it is culled on its own). The first call for a group in a frame
@@ -36,10 +39,19 @@ public:
     size_t GroupCount() const { return groups.size() - free.size(); }
 
 private:
+    // A node of a group's subtree as last walked, parents first: the farthest
+    // its own meshes reach from it (in its space), or below 0 for none.
+    struct Joint {
+        const Node* node = nullptr;
+        int parent = -1;  // index in the list; -1 for the root
+        float meshReach = -1.0f;
+    };
     struct Group {
         Ref<Node> root;
         const Node* key = nullptr;  // the root's address, the group's key in byRoot
         uint32_t version = 0;   // the root's extent count when measured
+        uint32_t shape = 0;     // and its shape count when walked
+        uint32_t firstJoint = 0, jointCount = 0;  // its run in `joints`
         uint32_t stamp = 0;     // carried by the renderers measured into it
         float radius = 0.0f;    // in the root's space
         uint64_t testedFrame = 0;
@@ -50,7 +62,13 @@ private:
     int FindOrAdd(Node* root);
     void Release(int index);
     void Measure(Group& g, int index, const Node& root);
-    void MeasureUnder(const Node& n, float reach, float scale, bool own, int index, uint32_t stamp, float& radius);
+    void Gather(const Node& n, int parent, bool own, int index, uint32_t stamp, size_t first);
+    // Moves the live runs of `joints` together once the dead ones outweigh them.
+    void CompactJoints();
+    // The bound from the joints as they stand now.
+    void Refit(Group& g, const Node& root);
+    // Measures again or refits, whichever the root's counts ask for.
+    void Update(Group& g, int index, const Node& root);
     bool Test(Group& g, int index, Node& root);
     bool Outside(const Group& g, const Node& root) const;
 
@@ -61,6 +79,13 @@ private:
     uint64_t frame = 0;
     uint32_t nextStamp = 1;
     uint64_t id;  // tells this collector's hints from another's
+    // Every group's joints, a run each; a group walked again appends a new
+    // run and leaves its old one dead until the next compaction, which
+    // copies into `spareJoints`: both keep their room, so steady frames
+    // allocate nothing.
+    std::vector<Joint> joints, spareJoints;
+    size_t liveJoints = 0;
+    std::vector<glm::vec2> fit;  // Refit's reach and scale per joint, kept between calls
 };
 
 }  // namespace engine

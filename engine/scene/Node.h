@@ -50,15 +50,26 @@ public:
     // from the root, so it holds under any rotation below the root. The root
     // counts the changes that can stretch it or change what it holds: a
     // local position or scale changing below it, a node or component joining
-    // or moving in or out, a drawn part switched on (its owner calls
+    // or moving in or out (or a node below destroyed), a drawn part switched on (its owner calls
     // NoteExtentChanged). Seen: whether the last picture drew any
     // part of the subtree; true until a picture says otherwise, so work that
     // only feeds the picture may be left out while it is false.
     bool IsBoundsRoot() const { return boundsRoot; }
     void SetBoundsRoot(bool on) { boundsRoot = on; }
     uint32_t ExtentVersion() const { return extentVersion; }
-    // Bumps the count of every bounds root at or above this node.
+    // The part of that count that changes what the subtree holds or how it
+    // scales: every change but a local position moving (a bone's swing).
+    uint32_t ShapeVersion() const { return shapeVersion; }
+    // Bumps both counts of every bounds root at or above this node.
     void NoteExtentChanged() {
+        for (Node* n = this; n; n = n->parent)
+            if (n->boundsRoot) {
+                ++n->extentVersion;
+                ++n->shapeVersion;
+            }
+    }
+    // Bumps only the extent count: a node below moved, nothing joined or left.
+    void NoteMoved() {
         for (Node* n = this; n; n = n->parent)
             if (n->boundsRoot) ++n->extentVersion;
     }
@@ -91,7 +102,7 @@ public:
         if (Same(p, localPosition)) return;  // the cached world pose stays right
         localPosition = p;
         LocalChanged();
-        if (parent) parent->NoteExtentChanged();
+        if (parent) parent->NoteMoved();
     }
     const glm::quat& LocalRotation() const { return localRotation; }
     void SetLocalRotation(const glm::quat& q) {
@@ -249,6 +260,7 @@ private:
     bool boundsRoot = false;
     bool seen = true;
     uint32_t extentVersion = 0;
+    uint32_t shapeVersion = 0;
     size_t sceneIndex = 0;
     Node* parent = nullptr;
     std::vector<Node*> children;

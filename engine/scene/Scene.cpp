@@ -352,6 +352,7 @@ void Scene::DestroyNow(Node* node, bool unlink) {
     if (!alive) return;
     // Unlink from the hierarchy, then free every node of the subtree.
     if (unlink) {
+        if (node->parent) node->parent->NoteExtentChanged();  // a creature's bound no longer holds it
         std::erase(SiblingsOf(node), node);
         std::erase(dormantRoots, node);
     }

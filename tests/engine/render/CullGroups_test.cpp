@@ -146,6 +146,23 @@ TEST_F(CreatureCulling, EveryChangeBelowTheRootReachesTheBound) {
     }
 }
 
+TEST_F(CreatureCulling, APartMovedAfterANodeBelowWasDestroyedStillReachesTheBound) {
+    // A bone that only moves refits the bound from the nodes last walked; a
+    // node destroyed in between must not be read again (the sanitizer build
+    // catches a read of the freed node) and the move must still count.
+    Creature k = Make({12, 0, 20}, 0.0f);
+    Node* spare = GetScene().CreateNode("Spare", k.bone);
+    GetScene().CreateNode("SpareTip", spare)->SetLocalPosition({0, 1, 0});
+    Frame();
+    ASSERT_EQ(Drawn(), 0);
+    GetScene().Destroy(spare);
+    Frame();
+    k.part->SetLocalPosition({-14, 0, 0});
+    Frame();
+    EXPECT_GE(Drawn(), 1);
+    EXPECT_EQ(Drawn(), DrawnOneByOne());
+}
+
 TEST_F(CreatureCulling, TheSameMeshesAsTestedOneByOneWhateverThePose) {
     // A herd of three-part creatures around the view's edges, bones turned,
     // moved and scaled at random between pictures: the group test may only
