@@ -30,6 +30,7 @@ void CatchTrigger::Link() {
     LinkAttackAnimation(*this, animationName);
     if (engine::Node* weapon = weaponTransform.Get()) weaponSize = weapon->LocalScale();
     engine::Node* root = LinkEaterParts(*this);
+    MakeRoomForMeals(handTransform.Get());
     throwingComponent = root ? root->GetComponent<ThrowingComponent>() : nullptr;
 }
 
