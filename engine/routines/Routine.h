@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/routines/Coroutine.h"
+#include "engine/routines/RoutineFrames.h"
 
 namespace engine {
 
@@ -37,6 +38,10 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        static void* operator new(std::size_t size) { return detail::TakeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::GiveBackRoutineFrame(frame, size);
+        }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

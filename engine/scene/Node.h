@@ -82,6 +82,9 @@ public:
     int ChildCount() const { return int(children.size()); }
     Node* GetChild(int index) const;
     const std::vector<Node*>& Children() const { return children; }
+    // Room for this many children, so that taking them in later (a mouth
+    // swallowing prey) allocates nothing.
+    void ReserveChildren(size_t count) { children.reserve(count); }
     // Names from the root down to this node separated by '/', e.g. "Player/Food/Model".
     std::string Path() const;
     // Path of child names separated by '/', e.g. "Food/Model"; nullptr when missing.

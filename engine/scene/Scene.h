@@ -68,8 +68,15 @@ public:
     template <class T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
-        for (Node* r : roots) r->GetComponentsInChildren<T>(out, false);
+        FindAll(out);
         return out;
+    }
+    // The same into a list kept by the caller (emptied first), so a search
+    // made again and again allocates nothing once the list has grown.
+    template <class T>
+    void FindAll(std::vector<T*>& out) const {
+        out.clear();
+        for (Node* r : roots) r->GetComponentsInChildren<T>(out, false);
     }
     template <class T>
     T* FindFirst() const {

@@ -14,7 +14,8 @@ void PlayerComponent::OnFrame() {
     if (!(now > nextCleanup)) return;
     glm::vec3 here = GetNode()->Position();
     engine::Scene& scene = GetScene();
-    for (DemolishComponent* demolisher : scene.FindAll<DemolishComponent>()) {
+    scene.FindAll(demolishers);
+    for (DemolishComponent* demolisher : demolishers) {
         engine::Node* n = demolisher->GetNode();
         if (glm::distance(n->Position(), here) > cleanupDistance) scene.Destroy(n);
     }

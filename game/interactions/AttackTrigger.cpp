@@ -17,6 +17,7 @@ void AttackTrigger::Fields(engine::FieldVisitor& v) {
 
 void AttackTrigger::RefreshLinks() {
     engine::Node* root = LinkEaterParts(*this);
+    MakeRoomForMeals(mouthTransform.Get());
     unitComponent = root ? root->GetComponent<UnitComponent>() : nullptr;
 }
 

@@ -30,6 +30,7 @@ void CatchTrigger::Link() {
     LinkAttackAnimation(*this, animationName);
     if (engine::Node* weapon = weaponTransform.Get()) weaponSize = weapon->LocalScale();
     engine::Node* root = LinkEaterParts(*this);
+    MakeRoomForMeals(handTransform.Get());
     throwingComponent = root ? root->GetComponent<ThrowingComponent>() : nullptr;
 }
 
@@ -61,25 +62,38 @@ void CatchTrigger::TriggerFunction(engine::Collider& victimCollider) {
     engine::Tween::Kill(victimRoot);
     engine::Tween::RotateLocal(victimRoot, {90.0f, 0.0f, 0.0f}, kGrabSeconds);
     engine::Ref<CatchTrigger> self(this);
-    engine::Ref<engine::Node> rootRef(victimRoot), foodRef(victimFood);
-    engine::Tween::MoveLocal(victimRoot, glm::vec3(0.0f), kGrabSeconds).OnComplete([self, rootRef, foodRef] {
-        if (CatchTrigger* trigger = self.Get())
-            if (engine::Node* root = rootRef.Get()) trigger->Shrink(root, foodRef.Get());
+    uint32_t serial = HoldPrey(victimRoot, victimFood);
+    engine::Tween::MoveLocal(victimRoot, glm::vec3(0.0f), kGrabSeconds).OnComplete([self, serial] {
+        if (CatchTrigger* trigger = self.Get()) trigger->Shrink(serial);
     });
 
     if (auto* victimBrain = victimRoot->GetComponent<BrainComponent>()) victimBrain->DisableBrain();
     EndPlayersRun(victimRoot);
 }
 
-void CatchTrigger::Shrink(engine::Node* victimRoot, engine::Node* victimFood) {
+uint32_t CatchTrigger::HoldPrey(engine::Node* victimRoot, engine::Node* victimFood) {
+    uint32_t serial = ++catches;
+    caught[serial % kCatchesAtOnce] = CaughtPrey{victimRoot, victimFood, serial};
+    return serial;
+}
+
+const CatchTrigger::CaughtPrey* CatchTrigger::HeldPrey(uint32_t serial) const {
+    const CaughtPrey& prey = caught[serial % kCatchesAtOnce];
+    return prey.serial == serial && prey.root ? &prey : nullptr;
+}
+
+void CatchTrigger::Shrink(uint32_t serial) {
+    const CaughtPrey* prey = HeldPrey(serial);
+    if (!prey) return;
+    engine::Node* victimRoot = prey->root.Get();
     engine::Ref<CatchTrigger> self(this);
-    engine::Ref<engine::Node> rootRef(victimRoot), foodRef(victimFood);
     engine::Tween::ScaleLocal(victimRoot, kShrunkScale * victimRoot->LocalScale(), kShrinkSeconds)
         .SetEase(engine::Ease::InOutBack)
         .SetDelay(kHoldSeconds)
-        .OnComplete([self, rootRef, foodRef] {
+        .OnComplete([self, serial] {
             if (CatchTrigger* trigger = self.Get())
-                if (engine::Node* root = rootRef.Get()) trigger->CompleteCatch(root, foodRef.Get());
+                if (const CaughtPrey* held = trigger->HeldPrey(serial))
+                    trigger->CompleteCatch(held->root.Get(), held->food.Get());
         });
 }
 

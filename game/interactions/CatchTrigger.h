@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -63,11 +65,26 @@ public:
 private:
     // The links of the first frame; a contact that comes before it links first.
     void Link();
+    // The prey of one catch, named by its serial in the catch's callbacks
+    // (small enough to sit inside them without a heap block). The rest after a
+    // catch outlasts its grab, hold and shrink, so few are ever under way.
+    struct CaughtPrey {
+        engine::Ref<engine::Node> root;
+        engine::Ref<engine::Node> food;
+        uint32_t serial = 0;
+    };
+    static constexpr size_t kCatchesAtOnce = 4;
+    uint32_t HoldPrey(engine::Node* victimRoot, engine::Node* victimFood);
+    // The prey of a catch under way whose root is still there, else nullptr.
+    const CaughtPrey* HeldPrey(uint32_t serial) const;
+
     // The grab is over: hold, shrink, then complete.
-    void Shrink(engine::Node* victimRoot, engine::Node* victimFood);
+    void Shrink(uint32_t serial);
     void CompleteCatch(engine::Node* victimRoot, engine::Node* victimFood);
 
     bool linked = false;
+    std::array<CaughtPrey, kCatchesAtOnce> caught;
+    uint32_t catches = 0;
 };
 
 }  // namespace Ostrel

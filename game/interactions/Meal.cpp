@@ -1,5 +1,9 @@
 #include "game/interactions/Meal.h"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -51,7 +55,66 @@ struct MealEnd {
     }
 };
 
+// The ends of meals under way. A completion callback holds only a slot and its
+// serial, small enough to sit inside the callback without a heap block; a slot
+// is free again once its meal ended or its tween stopped without completing
+// (killed, or its victim destroyed). The slots are kept between meals, so
+// swallowing allocates nothing once as many meals have run at once as ever.
+class PendingMealEnds {
+public:
+    std::function<void()> Hold(const MealEnd& end, engine::TweenId tween) {
+        uint32_t index = FreeSlot();
+        Slot& slot = slots[index];
+        slot.end = end;
+        slot.tween = tween;
+        slot.used = true;
+        uint32_t serial = ++slot.serial;
+        return [this, index, serial] { Run(index, serial); };
+    }
+
+private:
+    struct Slot {
+        MealEnd end;
+        engine::TweenId tween;
+        uint32_t serial = 0;
+        bool used = false;
+    };
+
+    uint32_t FreeSlot() {
+        if (slots.capacity() == 0) slots.reserve(kFirstSlots);
+        for (uint32_t i = 0; i < slots.size(); ++i) {
+            Slot& slot = slots[i];
+            if (slot.used && engine::TweenHandle(slot.tween).IsActive()) continue;
+            slot.used = false;
+            return i;
+        }
+        slots.emplace_back();
+        return uint32_t(slots.size() - 1);
+    }
+
+    void Run(uint32_t index, uint32_t serial) {
+        Slot& slot = slots[index];
+        if (!slot.used || slot.serial != serial) return;
+        slot.used = false;
+        // The end may start further meals, which may reuse this slot.
+        MealEnd end = slot.end;
+        end();
+    }
+
+    static constexpr size_t kFirstSlots = 64;
+    std::vector<Slot> slots;
+};
+
+PendingMealEnds& MealEnds() {
+    static PendingMealEnds ends;
+    return ends;
+}
+
 }  // namespace
+
+void MakeRoomForMeals(engine::Node* into) {
+    if (into) into->ReserveChildren(kMealsHeldAtOnce);
+}
 
 void PlayHaptic(engine::HapticKind kind) {
     if (VibrationsSystem* v = VibrationsSystem::i.Get()) v->Vibrate(int(kind));
@@ -155,7 +218,8 @@ void Swallow(const Eater& eater, engine::Collider& victim, FoodComponent& victim
     engine::Tween::Kill(victimRoot);
     engine::Tween::ScaleLocal(victimRoot, kSwallowedScale * end.defaultScale, kSwallowSeconds);
     engine::Tween::RotateLocal(victimRoot, {360.0f, 360.0f, 0.0f}, kSwallowSeconds);
-    engine::Tween::MoveLocal(victimRoot, glm::vec3(0.0f), kSwallowSeconds).OnComplete(end);
+    engine::TweenHandle move = engine::Tween::MoveLocal(victimRoot, glm::vec3(0.0f), kSwallowSeconds);
+    move.OnComplete(MealEnds().Hold(end, move.Id()));
 
     if (auto* death = victimRoot->GetComponent<DeathComponent>()) death->Die();
     if (auto* brain = victimRoot->GetComponent<BrainComponent>()) brain->DisableBrain();

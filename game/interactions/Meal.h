@@ -68,6 +68,10 @@ void LinkAttackAnimation(Trigger& trigger, const std::string& parameter) {
     trigger.animatorParameters = std::move(attack.parameters);
     trigger.hasAttackAnim = attack.has;
 }
+// Prey a mouth or hand holds at once in a steady run: their nodes stay its
+// children until they are cleared away.
+inline constexpr size_t kMealsHeldAtOnce = 4;
+void MakeRoomForMeals(engine::Node* into);
 template <class Trigger>
 engine::Node* LinkEaterParts(Trigger& trigger) {
     EaterParts parts = FindEaterParts(trigger.GetNode());
@@ -75,6 +79,7 @@ engine::Node* LinkEaterParts(Trigger& trigger) {
     trigger.brainComponent = parts.brain;
     trigger.playerComponent = parts.player;
     trigger.evolutionComponent = parts.evolution;
+    MakeRoomForMeals(parts.food);
     return parts.root;
 }
 

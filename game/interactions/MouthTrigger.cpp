@@ -22,6 +22,7 @@ void MouthTrigger::Link() {
     linked = true;
     LinkAttackAnimation(*this, animationName);
     LinkEaterParts(*this);
+    MakeRoomForMeals(mouthTransform.Get());
 }
 
 Eater MouthTrigger::AsEater() const { return EaterOf(*this, /*successForEveryEater=*/true); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/routines/Routine.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessApp.h"
 
 using namespace engine;
@@ -121,5 +122,24 @@ TEST_F(Routines_, ReloadStopsRoutinesOfTheOldScene) {
     host.Step(2);
     scene.LoadScene(3);
     host.Step(3);
+    EXPECT_EQ(Routines::Count(), 0u);
+}
+
+TEST_F(Routines_, RoutinesStartedAgainReuseTheFramesOfFinishedOnes) {
+    waiter->resumedAt.reserve(16);
+    auto startThree = [this] {
+        StartRoutine(waiter, waiter->WaitThenNote(0.3f));
+        StartRoutine(waiter, waiter->WaitThenNote(0.5f));
+        StartRoutine(waiter, waiter->Frames(2));
+    };
+    startThree();  // the first ones take their frames from the heap
+    host.Step(6);
+    ASSERT_EQ(Routines::Count(), 0u);
+
+    long before = AllocationCount();
+    startThree();
+    host.Step(6);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(waiter->resumedAt.size(), 8u);
     EXPECT_EQ(Routines::Count(), 0u);
 }
