@@ -388,8 +388,11 @@ bool Animator::OnlyPicture(const Node& n) const {
     const auto& classes = PictureClasses();
     // A bare leaf is an anchor gameplay may look up; a bare joint only holds parts.
     if (n.Components().empty() && n.Children().empty()) return false;
-    for (const auto& c : n.Components())
-        if (std::find(classes.begin(), classes.end(), std::type_index(typeid(*c))) == classes.end()) return false;
+    for (const auto& c : n.Components()) {
+        const Component& component = *c;
+        if (std::find(classes.begin(), classes.end(), std::type_index(typeid(component))) == classes.end())
+            return false;
+    }
     for (const Node* child : n.Children())
         if (!OnlyPicture(*child)) return false;
     return true;
