@@ -6,11 +6,13 @@
 // animation (with tweens), UI overlays and render collection, timed in this
 // thread's processor time. Allocations per steady frame count operator new
 // and the physics library's own allocator (OSTREL_BENCH_ALLOC_TRACE=N prints
-// where the first N of them come from, see AllocationTrace.h).
+// where the first N of them come from, see AllocationTrace.h;
+// OSTREL_BENCH_FRAMES=N times N frames instead of the default).
 // `tools/crowd_table.sh` prints the table.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -151,7 +153,11 @@ void BM_CrowdFrame(benchmark::State& st) {
     // Long enough for every start step, pool and buffer to settle.
     for (int i = 0; i < 60; ++i) run.app.Frame(run.app.Options().frameDelta);
 
-    const int frames = count >= 10000 ? 30 : (count >= 3000 ? 60 : 120);
+    // OSTREL_BENCH_FRAMES sets the timed frames, so a profile of a long run
+    // shows the steady frame rather than the setup.
+    const char* asked = std::getenv("OSTREL_BENCH_FRAMES");
+    const int frames = asked && std::atoi(asked) > 0 ? std::atoi(asked)
+                                                     : (count >= 10000 ? 30 : (count >= 3000 ? 60 : 120));
     run.clock.Reset();
     const long allocationsBefore = AllAllocationCount();
     double total = 0.0;
