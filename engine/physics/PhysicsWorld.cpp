@@ -30,6 +30,12 @@ namespace {
 
 constexpr float kMinSize = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
+// Loose bounds (see MoveBounds): a solid's box grown by this part of its size
+// and a little more on every side, and stretched ahead by this many steps of
+// its last move.
+constexpr float kLooseGrowth = 0.25f;
+constexpr float kLooseSlack = 0.05f;
+constexpr float kLooseLead = 6.0f;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -137,6 +143,12 @@ struct PhysicsWorld::Impl {
         bool simulated = false;
         bool gravity = true;
         bool fresh = true;  // joined since the last step
+        // The box the library holds for the object: the shape's own bounds,
+        // or loose bounds around them while no simulated body is in the world.
+        ShapeBounds held;
+        bool heldLoose = false;
+        // The object's transform lags the synced pose (loose bounds only).
+        bool transformLags = false;
     };
 
     btDefaultCollisionConfiguration configuration;
@@ -164,6 +176,9 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<Collider>> joined;  // added since the last step
     std::vector<btCollisionObject*> moves;  // colliders moved by this step's sync (not simulated)
     bool stepping = false;
+    // The last step had no simulated body: this step's moved solids keep
+    // loose bounds in the library (see MoveBounds).
+    bool looseBounds = false;
 
     // Sync outside a step, for queries: the broad phase bounds are refreshed
     // now, and the entry still counts as new for the next step's pairs.
@@ -171,7 +186,11 @@ struct PhysicsWorld::Impl {
         bool fresh = e.fresh;
         Sync(e, false);
         e.fresh = fresh;
-        if (e.object) world.updateSingleAabb(e.object.get());
+        if (e.object && !e.simulated && e.transformLags) e.object->setWorldTransform(ObjectTransform(e));
+        if (e.object) {
+            world.updateSingleAabb(e.object.get());
+            HoldExact(e);
+        }
     }
 
     PlacedShape Placed(const Entry& e) const {
@@ -326,6 +345,8 @@ struct PhysicsWorld::Impl {
                 rb->activate(true);
             }
         } else if (!e.object) {
+        } else if (looseBounds) {
+            if (moved || resized) e.transformLags = true;
         } else if (moved || resized) {
             e.object->setWorldTransform(ObjectTransform(e));
             e.object->setActivationState(ACTIVE_TAG);
@@ -334,8 +355,54 @@ struct PhysicsWorld::Impl {
             // Unmoved: skip its bounds update; pairs with a moving partner still run.
             e.object->setActivationState(ISLAND_SLEEPING);
         }
-        if (moved || resized || rebuild) PlaceVolume(e);
+        if (moved || resized || rebuild) {
+            glm::vec3 before = volumes[size_t(c->slot)].bounds.lo;
+            PlaceVolume(e);
+            if (rebuild)
+                HoldExact(e);
+            else if (e.transformLags)
+                HoldLoose(e, volumes[size_t(c->slot)].bounds.lo - before);
+        }
         if (e.simulated) ApplyPushes(e);
+    }
+
+    // The library computed the object's bounds from its transform; ours are
+    // inside them.
+    void HoldExact(Entry& e) {
+        e.held = volumes[size_t(e.collider->slot)].bounds;
+        e.heldLoose = false;
+        e.transformLags = false;
+    }
+
+    // While no simulated body is in the world the library's tree serves only
+    // rays, whose hits are tested on our own shapes: its box for a moved
+    // solid needs only to hold the shape. The box is renewed, grown around
+    // the shape and ahead along its motion, only when the shape leaves it.
+    void HoldLoose(Entry& e, const glm::vec3& motion) {
+        const ShapeBounds& b = volumes[size_t(e.collider->slot)].bounds;
+        if (glm::all(glm::greaterThanEqual(b.lo, e.held.lo)) && glm::all(glm::lessThanEqual(b.hi, e.held.hi))) return;
+        glm::vec3 grow = (b.hi - b.lo) * kLooseGrowth + glm::vec3(kLooseSlack);
+        glm::vec3 lead = motion * kLooseLead;
+        e.held = {b.lo - grow + glm::min(lead, glm::vec3(0.0f)), b.hi + grow + glm::max(lead, glm::vec3(0.0f))};
+        e.heldLoose = true;
+        broadphase.setAabb(e.object->getBroadphaseHandle(), ToBt(e.held.lo), ToBt(e.held.hi), &dispatcher);
+    }
+
+    // Before a step with simulated bodies: every solid's transform and
+    // bounds exact again, as the body pairs need them. Solids that moved, or
+    // hold loose bounds, are awake for the library's bounds update; the rest
+    // sleep through it.
+    void TightenBounds() {
+        for (Entry& e : entries) {
+            if (!e.object || e.simulated) continue;
+            if (e.transformLags || e.heldLoose) {
+                e.object->setWorldTransform(ObjectTransform(e));
+                e.object->setActivationState(ACTIVE_TAG);
+                HoldExact(e);
+            } else {
+                e.object->setActivationState(ISLAND_SLEEPING);
+            }
+        }
     }
 
     void ApplyPushes(Entry& e) {
@@ -397,7 +464,10 @@ struct PhysicsWorld::Impl {
             glm::vec3 center = e.position + e.rotation * (e.center * e.scale);
             float t;
             glm::vec3 n;
-            if (RayShape(e.size, center, e.rotation, origin, dir, best, t, n) && (!hit || t < best)) {
+            // Of two hits at one distance the older collider wins, whatever
+            // order the library's tree gives them.
+            if (RayShape(e.size, center, e.rotation, origin, dir, best, t, n) &&
+                (!hit || t < best || (t == best && e.collider->Id() < hit->collider->Id()))) {
                 best = t;
                 hit = &e;
                 normal = n;
@@ -431,7 +501,9 @@ struct PhysicsWorld::Impl {
     // none), so its broad phase only needs the moved colliders' bounds for
     // rays: the pair search over every moving collider, and the shuffling of
     // resting ones between its trees (which allocates when they move again),
-    // are skipped.
+    // are skipped. After a step without bodies the next one's moved solids
+    // even keep loose bounds (HoldLoose), and their transforms wait until
+    // bodies come (TightenBounds).
     //
     // Meanwhile each moved bound's pairs are left for later: the next step
     // with simulated bodies searches the whole trees once, then goes back to
@@ -560,10 +632,13 @@ void PhysicsWorld::Step(float delta) {
     impl->joined.clear();
     impl->moves.clear();
     size_t simulated = 0;
+    if (impl->looseBounds) impl->broadphase.m_deferedcollide = true;
     for (auto& e : impl->entries) {
         impl->Sync(e, refreshAll);
         simulated += e.simulated;
     }
+    if (simulated > 0 && impl->looseBounds) impl->TightenBounds();
+    impl->looseBounds = simulated == 0;
     // Before the world moves simulated bodies: contacts are those of the
     // poses the step starts from.
     impl->GatherContacts();
@@ -610,6 +685,7 @@ void PhysicsWorld::Add(Collider& c) {
     impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, c.joinCount, e.node->ComponentHooks()}});
     impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
     impl->movedSlots.push_back(uint32_t(impl->volumes.size() - 1));
+    e.held = impl->volumes.back().bounds;
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
 }

@@ -78,9 +78,10 @@ struct RaycastHit {
 // pairs gathered in order) diffed against the previous step's, each
 // collider's pairs indexed so that leaving costs only its own; a pair neither
 // of whose nodes overrides a hook skips that call without reading either
-// collider. While no simulated body is in the world the library gets only the
-// moved solids' bounds, for rays, and no pair search. Steady steps allocate
-// nothing.
+// collider. While no simulated body is in the world the library does no pair
+// search and serves only rays: it holds loose bounds for the moved solids,
+// renewed only when a solid leaves them, and their transforms wait until a
+// body comes. Steady steps allocate nothing.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const PhysicsWorldDef& def = {});
@@ -114,7 +115,8 @@ public:
 
     // Nearest hit along the ray within the query's distance, mask and trigger
     // rule; the direction need not be unit length. A ray that starts inside a
-    // collider does not hit that collider. Colliders are where the last step
+    // collider does not hit that collider; of two hits at one distance the
+    // older collider's counts. Colliders are where the last step
     // left them; those that joined since are taken as they are now. Call
     // SyncTransforms() first to see code moves made since the last step.
     bool RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& query = {});
