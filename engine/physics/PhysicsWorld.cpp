@@ -633,9 +633,20 @@ void PhysicsWorld::Step(float delta) {
     impl->moves.clear();
     size_t simulated = 0;
     if (impl->looseBounds) impl->broadphase.m_deferedcollide = true;
-    for (auto& e : impl->entries) {
-        impl->Sync(e, refreshAll);
-        simulated += e.simulated;
+    // Each entry reads its node and collider, far apart in memory: they are
+    // asked for some entries ahead, the node's tree and parent a few later.
+    constexpr size_t kAhead = 12, kAboveAhead = 4;
+    auto& entries = impl->entries;
+    for (size_t i = 0, count = entries.size(); i < count; ++i) {
+        if (i + kAhead < count) {
+            const Impl::Entry& ahead = entries[i + kAhead];
+            ahead.node->PrefetchPose();
+            __builtin_prefetch(ahead.collider);
+            __builtin_prefetch(&ahead.collider->center);
+        }
+        if (i + kAboveAhead < count) entries[i + kAboveAhead].node->PrefetchAbove();
+        impl->Sync(entries[i], refreshAll);
+        simulated += entries[i].simulated;
     }
     if (simulated > 0 && impl->looseBounds) impl->TightenBounds();
     impl->looseBounds = simulated == 0;

@@ -135,6 +135,20 @@ public:
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 LossyScale() const { return World().scale; }
+    // Asks the memory for what a read of the world pose, layer, hooks and
+    // contact group touches, a while before a walk over many nodes reads it.
+    void PrefetchPose() const {
+        __builtin_prefetch(&layer);
+        __builtin_prefetch(&componentHooks);
+        __builtin_prefetch(&top);
+        __builtin_prefetch(&world.rotation);
+    }
+    // The second half, once the node itself is at hand: its tree's epoch and
+    // its parent.
+    void PrefetchAbove() const {
+        __builtin_prefetch(&top->treeEpoch);
+        if (parent) parent->PrefetchPose();
+    }
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
