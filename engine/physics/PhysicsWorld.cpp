@@ -605,9 +605,8 @@ void PhysicsWorld::Add(Collider& c) {
     c.world = this;
     c.group = e.node->ContactGroupRoot();
     c.slot = int(impl->entries.size());
-    ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, c.joinCount, e.node->ComponentHooks()}});
+    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, e.node->ComponentHooks()}});
     impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
     impl->movedSlots.push_back(uint32_t(impl->volumes.size() - 1));
     impl->entries.push_back(std::move(e));
