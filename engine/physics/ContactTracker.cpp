@@ -78,18 +78,21 @@ bool ContactTracker::Unheard(Kind kind, uint32_t sideHooks) const {
 }
 
 void ContactTracker::Notify(Kind kind, Collider& self, Collider& other) {
-    if (!self.GetNode() || !(self.GetNode()->ComponentHooks() & HookOf(kind))) return;
-    Ref<Node> node(self.GetNode());
+    Node* n = self.GetNode();
+    if (!n || !(n->ComponentHooks() & HookOf(kind))) return;
+    Ref<Node> node(n);
     Ref<Collider> otherRef(&other);
-    // Index walk: callbacks may add components to this node.
-    for (size_t i = 0; node && otherRef && i < node->Components().size(); ++i) {
-        Component* c = node->Components()[i].get();
+    // Index walk: callbacks may add components to this node. Only a call can
+    // destroy the node or the other side, so both are looked up after each.
+    for (size_t i = 0; i < n->Components().size(); ++i) {
+        Component* c = n->Components()[i].get();
         if (!(c->Hooks() & HookOf(kind)) || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
         switch (kind) {
             case Kind::Enter: CatchFault("OnContactEnter", c, [&] { c->OnContactEnter(other); }); break;
             case Kind::Stay: CatchFault("OnContactStay", c, [&] { c->OnContactStay(other); }); break;
             case Kind::Exit: CatchFault("OnContactExit", c, [&] { c->OnContactExit(other); }); break;
         }
+        if (!node || !otherRef) return;
     }
 }
 

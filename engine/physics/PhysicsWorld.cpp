@@ -160,6 +160,7 @@ struct PhysicsWorld::Impl {
     // that have not moved since overlaps still.
     std::vector<VolumePair> overlapping;
     std::vector<uint32_t> movedSlots;  // volumes marked moved since the last contact pass
+    std::vector<uint64_t> movedBits;   // the same as bits by slot, for the contact pass
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
     std::vector<btCollisionObject*> moves;  // colliders moved by this step's sync (not simulated)
@@ -451,8 +452,14 @@ struct PhysicsWorld::Impl {
     void GatherContacts() {
         grid.FindPairs(volumes, candidates);
         size_t n = volumes.size(), kept = 0;
+        // The moved marks as bits, small enough to stay in cache for the
+        // carry-over's look at both sides of every pair.
+        movedBits.assign((n + 63) / 64, 0);
+        for (uint32_t slot : movedSlots)
+            if (slot < n) movedBits[slot >> 6] |= uint64_t(1) << (slot & 63);
+        auto moved = [&](uint32_t slot) { return (movedBits[slot >> 6] >> (slot & 63)) & 1; };
         for (const VolumePair& pair : overlapping)
-            if (pair.b < n && !volumes[pair.a].moved && !volumes[pair.b].moved) overlapping[kept++] = pair;
+            if (pair.b < n && !moved(pair.a) && !moved(pair.b)) overlapping[kept++] = pair;
         overlapping.resize(kept);
         for (const VolumePair& pair : candidates) {
             const PlacedVolume& a = placed[pair.a];
