@@ -78,12 +78,7 @@ private:
     uint64_t id;
     PhysicsWorld* world = nullptr;
     int slot = -1;           // index of this collider's entry in its world
-    uint32_t joinCount = 0;  // times it joined a world; tells a rejoin apart
     const Node* group = nullptr;  // contact group root while in a world
-    // Where its pairs of the last delivery are listed in its world's contacts.
-    uint64_t contactIndexed = 0;
-    uint64_t contactPlaced = 0;
-    uint32_t contactBegin = 0, contactEnd = 0;
     static inline uint64_t nextId = 1;
 };
 

@@ -27,24 +27,20 @@ void ContactTracker::AddOverlap(const ContactSide& a, const ContactSide& b) {
     p.idB = hi->id;
     p.a = lo->collider;
     p.b = hi->collider;
-    p.joinA = lo->joinCount;
-    p.joinB = hi->joinCount;
-    p.hooks = lo->hooks | hi->hooks;
+    p.hooksA = lo->hooks;
+    p.hooksB = hi->hooks;
     wideIds |= (p.idB >> 32) != 0;
     maxId = std::max(maxId, p.idB);
     keys.push_back({(p.idA << 32) | (p.idB & 0xffffffffu), uint32_t(overlaps.size() - 1)});
 }
 
-void ContactTracker::RadixSortKeys() {
-    // Both ids side by side in as few bits as the largest needs, then sorted
-    // by digits of 11 bits, lowest first.
+void ContactTracker::RadixSort(std::vector<SortKey>& keys, std::vector<SortKey>& spare, int bits) {
+    // By digits of 11 bits, lowest first.
     constexpr int kDigit = 11;
     constexpr uint32_t kBuckets = 1u << kDigit;
-    int width = std::bit_width(maxId);
-    for (SortKey& k : keys) k.ids = ((k.ids >> 32) << width) | (k.ids & 0xffffffffu);
     spare.resize(keys.size());
     uint32_t count[kBuckets];
-    for (int shift = 0; shift < 2 * width; shift += kDigit) {
+    for (int shift = 0; shift < bits; shift += kDigit) {
         std::fill(std::begin(count), std::end(count), 0u);
         for (const SortKey& k : keys) ++count[(k.ids >> shift) & (kBuckets - 1)];
         uint32_t at = 0;
@@ -59,8 +55,12 @@ void ContactTracker::SortOverlaps() {
     if (wideIds)
         std::sort(keys.begin(), keys.end(),
                   [this](const SortKey& x, const SortKey& y) { return overlaps[x.index] < overlaps[y.index]; });
-    else
-        RadixSortKeys();
+    else {
+        // Both ids side by side in as few bits as the largest needs.
+        int width = std::bit_width(maxId);
+        for (SortKey& k : keys) k.ids = ((k.ids >> 32) << width) | (k.ids & 0xffffffffu);
+        RadixSort(keys, spare, 2 * width);
+    }
     sorted.clear();
     for (const SortKey& k : keys) {
         const Pair& p = overlaps[k.index];
@@ -73,40 +73,38 @@ void ContactTracker::SortOverlaps() {
     maxId = 0;
 }
 
-bool ContactTracker::Unheard(Kind kind, const Pair& p) const {
-    return !(p.hooks & HookOf(kind)) && Node::AttachCount() == hooksStamp;
-}
-
-bool ContactTracker::Valid(const Pair& p) {
-    if (p.ended) return false;
-    Collider* a = p.a.Get();
-    Collider* b = p.b.Get();
-    return a && b && a->InWorld() && b->InWorld() && a->joinCount == p.joinA && b->joinCount == p.joinB;
+bool ContactTracker::Unheard(Kind kind, uint32_t sideHooks) const {
+    return !(sideHooks & HookOf(kind)) && Node::AttachCount() == hooksStamp;
 }
 
 void ContactTracker::Notify(Kind kind, Collider& self, Collider& other) {
-    if (!self.GetNode() || !(self.GetNode()->ComponentHooks() & HookOf(kind))) return;
-    Ref<Node> node(self.GetNode());
+    Node* n = self.GetNode();
+    if (!n || !(n->ComponentHooks() & HookOf(kind))) return;
+    Ref<Node> node(n);
     Ref<Collider> otherRef(&other);
-    // Index walk: callbacks may add components to this node.
-    for (size_t i = 0; node && otherRef && i < node->Components().size(); ++i) {
-        Component* c = node->Components()[i].get();
+    // Index walk: callbacks may add components to this node. Only a call can
+    // destroy the node or the other side, so both are looked up after each.
+    for (size_t i = 0; i < n->Components().size(); ++i) {
+        Component* c = n->Components()[i].get();
         if (!(c->Hooks() & HookOf(kind)) || c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
         switch (kind) {
             case Kind::Enter: CatchFault("OnContactEnter", c, [&] { c->OnContactEnter(other); }); break;
             case Kind::Stay: CatchFault("OnContactStay", c, [&] { c->OnContactStay(other); }); break;
             case Kind::Exit: CatchFault("OnContactExit", c, [&] { c->OnContactExit(other); }); break;
         }
+        if (!node || !otherRef) return;
     }
 }
 
 void ContactTracker::DeliverPair(Kind kind, Pair& p) {
-    if (Collider* a = p.a.Get())
-        if (Collider* b = p.b.Get()) Notify(kind, *a, *b);
+    if (!Unheard(kind, p.hooksA))
+        if (Collider* a = p.a.Get())
+            if (Collider* b = p.b.Get()) Notify(kind, *a, *b);
     // The first side's callbacks may have ended the pair.
     if (kind != Kind::Exit && p.ended) return;
-    if (Collider* b = p.b.Get())
-        if (Collider* a = p.a.Get()) Notify(kind, *b, *a);
+    if (!Unheard(kind, p.hooksB))
+        if (Collider* b = p.b.Get())
+            if (Collider* a = p.a.Get()) Notify(kind, *b, *a);
 }
 
 void ContactTracker::Deliver(uint64_t stamp) {
@@ -118,9 +116,13 @@ void ContactTracker::Deliver(uint64_t stamp) {
     exits.clear();
     pending.clear();
     size_t i = 0, j = 0;
+    size_t gone = 0;  // overlaps of colliders that left before the delivery
     while (i < pairs.size() || j < overlaps.size()) {
         if (i < pairs.size() && pairs[i].ended) {
             ++i;
+        } else if (j < overlaps.size() && overlaps[j].ended) {
+            ++j;
+            ++gone;
         } else if (j == overlaps.size() || (i < pairs.size() && pairs[i] < overlaps[j])) {
             if (pairs[i].announced) {
                 exits.push_back(pairs[i]);
@@ -138,7 +140,7 @@ void ContactTracker::Deliver(uint64_t stamp) {
     }
     pairs.swap(overlaps);
     overlaps.clear();
-    live = pairs.size();
+    live = pairs.size() - gone;
     indexed = false;  // listed when a collider first leaves
 
     delivering = true;
@@ -152,8 +154,7 @@ void ContactTracker::Deliver(uint64_t stamp) {
             DeliverPair(Kind::Exit, p);
         } else {
             Pair& p = pairs[e.index];
-            if (e.kind == Kind::Stay && Unheard(Kind::Stay, p)) continue;  // still valid or not, nothing to say
-            if (!Valid(p)) continue;
+            if (p.ended || (e.kind == Kind::Stay && Unheard(Kind::Stay, p))) continue;  // nothing to say
             p.announced = true;
             if (!Unheard(e.kind, p)) DeliverPair(e.kind, p);
         }
@@ -163,32 +164,15 @@ void ContactTracker::Deliver(uint64_t stamp) {
 }
 
 void ContactTracker::IndexPairs() {
-    epoch = nextEpoch++;
     indexed = true;
-    // Count each collider's pairs, then give each its run and fill it in the
-    // pairs' order.
-    for (Pair& p : pairs)
-        for (Collider* c : {p.a.Get(), p.b.Get()}) {
-            if (!c) continue;
-            if (c->contactIndexed != epoch) {
-                c->contactIndexed = epoch;
-                c->contactEnd = 0;
-            }
-            ++c->contactEnd;
-        }
-    byCollider.resize(2 * pairs.size());
-    uint32_t next = 0;
+    byHigher.clear();
+    uint64_t largest = 0;
     for (uint32_t k = 0; k < pairs.size(); ++k)
-        for (Collider* c : {pairs[k].a.Get(), pairs[k].b.Get()}) {
-            if (!c) continue;
-            if (c->contactPlaced != epoch) {
-                c->contactPlaced = epoch;
-                c->contactBegin = next;
-                next += c->contactEnd;
-                c->contactEnd = c->contactBegin;
-            }
-            byCollider[c->contactEnd++] = k;
+        if (!pairs[k].ended) {
+            byHigher.push_back({pairs[k].idB, k});
+            largest = std::max(largest, pairs[k].idB);
         }
+    RadixSort(byHigher, spare, std::bit_width(largest));
 }
 
 void ContactTracker::EndPair(Pair& p) {
@@ -201,14 +185,21 @@ void ContactTracker::EndContacts(Collider& c, bool notify) {
     // Mark first, then call back, so nested calls see a settled list.
     size_t firstExit = exits.size();
     if (!indexed) IndexPairs();
-    if (c.contactIndexed == epoch)
-        for (uint32_t k = c.contactBegin; k < c.contactEnd; ++k) {
-            Pair& p = pairs[byCollider[k]];
-            if (!p.ended && (p.idA == id || p.idB == id)) {
-                EndPair(p);
-                if (p.announced && notify) exits.push_back(p);
-            }
-        }
+    auto end = [&](Pair& p) {
+        if (p.ended) return;
+        EndPair(p);
+        if (p.announced && notify) exits.push_back(p);
+    };
+    // In pair order: those where it is the higher id, then the lower.
+    auto higher = std::lower_bound(byHigher.begin(), byHigher.end(), id,
+                                   [](const SortKey& k, uint64_t v) { return k.ids < v; });
+    for (; higher != byHigher.end() && higher->ids == id; ++higher) end(pairs[higher->index]);
+    auto lower = std::lower_bound(pairs.begin(), pairs.end(), id, [](const Pair& p, uint64_t v) { return p.idA < v; });
+    for (; lower != pairs.end() && lower->idA == id; ++lower) end(*lower);
+    // Between a step's search and its delivery, the overlaps found may name it
+    // too (at any other time there are none).
+    for (Pair& p : overlaps)
+            if (p.idA == id || p.idB == id) p.ended = true;
     if (delivering)
         for (size_t k = 0; k < firstExit; ++k) {
             Pair& p = exits[k];
@@ -235,8 +226,7 @@ void ContactTracker::Clear() {
     maxId = 0;
     exits.clear();
     pending.clear();
-    byCollider.clear();
-    epoch = 0;
+    byHigher.clear();
     live = 0;
     indexed = false;
 }

@@ -14,7 +14,6 @@ class Collider;
 struct ContactSide {
     uint64_t id = 0;
     Ref<Collider> collider;
-    uint32_t joinCount = 0;
     uint32_t hooks = 0;
 };
 
@@ -25,15 +24,17 @@ struct ContactSide {
 // the walk is skipped from then on, and exits of a leaving collider are
 // delivered at once (EndContacts).
 //
-// After each delivery, the first collider to leave lists every collider's
-// pairs (indices into the pairs, in order), so that each leaving collider
-// finds its own pairs without walking all of them. Pairs that end stay in
-// place, marked, until the next delivery.
+// A leaving collider finds the pairs where it has the lower id by a search in
+// the sorted pairs; for those where it has the higher id, the first collider
+// to leave after a delivery lists the pairs by their higher id. Pairs that end
+// stay in place, marked, until the next delivery. A pair not marked ended has
+// both colliders in the world as they were when it was found: a collider that
+// leaves, even between the step's search and its delivery, ends its pairs.
 //
-// A call goes only to nodes whose components override that hook: a pair
-// neither of whose nodes had it when the pair was found costs no look at
-// either collider, as long as no component was attached since (then the
-// nodes are asked again).
+// A call goes only to nodes whose components override that hook: a side whose
+// node did not have it when the pair was found costs no look at its collider,
+// as long as no component was attached since (then the nodes are asked
+// again).
 class ContactTracker {
 public:
     // Adds an overlapping pair found by the last step (any order of the two).
@@ -53,8 +54,7 @@ private:
     struct Pair {
         uint64_t idA = 0, idB = 0;  // idA < idB
         Ref<Collider> a, b;
-        uint32_t joinA = 0, joinB = 0;
-        uint32_t hooks = 0;      // of both sides when found
+        uint32_t hooksA = 0, hooksB = 0;  // of each side when found
         bool announced = false;  // enter delivered (or being delivered)
         bool ended = false;
         bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
@@ -71,15 +71,17 @@ private:
         uint32_t index;  // into pairs (enter, stay) or exits (exit)
     };
 
-    static bool Valid(const Pair& p);
     static uint32_t HookOf(Kind kind);
     static void Notify(Kind kind, Collider& self, Collider& other);
-    // Neither side's node can take the call: nothing to deliver.
-    bool Unheard(Kind kind, const Pair& p) const;
+    // The side's node cannot take the call: nothing to deliver to it.
+    bool Unheard(Kind kind, uint32_t sideHooks) const;
+    bool Unheard(Kind kind, const Pair& p) const { return Unheard(kind, p.hooksA | p.hooksB); }
     void DeliverPair(Kind kind, Pair& p);
     // Orders the overlaps by ids, each pair once.
     void SortOverlaps();
-    void RadixSortKeys();
+    // Sorts `keys` by their lowest `bits` bits (stable), using `spare`.
+    static void RadixSort(std::vector<SortKey>& keys, std::vector<SortKey>& spare, int bits);
+    // Lists the pairs not ended by their higher id (in pair order within one id).
     void IndexPairs();
     void EndPair(Pair& p);
 
@@ -92,13 +94,11 @@ private:
     uint64_t maxId = 0;          // the largest id among the overlaps
     std::vector<Pair> exits;     // pairs that ended in the last step
     std::vector<Pending> pending;
-    std::vector<uint32_t> byCollider;  // pair indices, grouped by collider
-    uint64_t epoch = 0;                // of the current index
+    std::vector<SortKey> byHigher;     // the pairs' higher ids and indices, sorted by id
     bool indexed = false;              // the index lists the current pairs
     size_t live = 0;                   // pairs not ended
     bool delivering = false;
     uint64_t hooksStamp = 0;  // of the delivery under way
-    static inline uint64_t nextEpoch = 1;  // unique across worlds
 };
 
 }  // namespace engine

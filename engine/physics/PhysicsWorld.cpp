@@ -172,6 +172,7 @@ struct PhysicsWorld::Impl {
     // that have not moved since overlaps still.
     std::vector<VolumePair> overlapping;
     std::vector<uint32_t> movedSlots;  // volumes marked moved since the last contact pass
+    std::vector<uint64_t> movedBits;   // the same as bits by slot, for the contact pass
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
     std::vector<btCollisionObject*> moves;  // colliders moved by this step's sync (not simulated)
@@ -523,8 +524,14 @@ struct PhysicsWorld::Impl {
     void GatherContacts() {
         grid.FindPairs(volumes, candidates);
         size_t n = volumes.size(), kept = 0;
+        // The moved marks as bits, small enough to stay in cache for the
+        // carry-over's look at both sides of every pair.
+        movedBits.assign((n + 63) / 64, 0);
+        for (uint32_t slot : movedSlots)
+            if (slot < n) movedBits[slot >> 6] |= uint64_t(1) << (slot & 63);
+        auto moved = [&](uint32_t slot) { return (movedBits[slot >> 6] >> (slot & 63)) & 1; };
         for (const VolumePair& pair : overlapping)
-            if (pair.b < n && !volumes[pair.a].moved && !volumes[pair.b].moved) overlapping[kept++] = pair;
+            if (pair.b < n && !moved(pair.a) && !moved(pair.b)) overlapping[kept++] = pair;
         overlapping.resize(kept);
         for (const VolumePair& pair : candidates) {
             const PlacedVolume& a = placed[pair.a];
@@ -691,9 +698,8 @@ void PhysicsWorld::Add(Collider& c) {
     c.world = this;
     c.group = e.node->ContactGroupRoot();
     c.slot = int(impl->entries.size());
-    ++c.joinCount;
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, c.joinCount, e.node->ComponentHooks()}});
+    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, e.node->ComponentHooks()}});
     impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
     impl->movedSlots.push_back(uint32_t(impl->volumes.size() - 1));
     e.held = impl->volumes.back().bounds;

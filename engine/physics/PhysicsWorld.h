@@ -75,9 +75,10 @@ struct RaycastHit {
 // looks only for pairs with a volume that moved (pose, size, layer or group)
 // since the last step; a pair of two that stayed put is carried over as it
 // was. Contact pairs are a sorted array (small keys sorted by radix, then the
-// pairs gathered in order) diffed against the previous step's, each
-// collider's pairs indexed so that leaving costs only its own; a pair neither
-// of whose nodes overrides a hook skips that call without reading either
+// pairs gathered in order) diffed against the previous step's; a leaving
+// collider finds its own pairs by its id (a search in the sorted pairs and in
+// one list of them by the higher id) without reading any other collider; a
+// side whose node does not override a hook is skipped without reading its
 // collider. While no simulated body is in the world the library does no pair
 // search and serves only rays: it holds loose bounds for the moved solids,
 // renewed only when a solid leaves them, and their transforms wait until a

@@ -164,6 +164,13 @@ ShapeBounds BoundsOf(const PlacedShape& s) {
 }
 
 bool ShapesOverlap(const PlacedShape& a, const PlacedShape& b) {
+    // Two spheres, most pairs of a crowd: the same sums as the general path
+    // below takes for them, without building the segments.
+    if (a.size.shape == ColliderShape::Sphere && b.size.shape == ColliderShape::Sphere) {
+        glm::vec3 q = b.center - a.center;
+        float reach = a.size.halfExtents.x + b.size.halfExtents.x;
+        return glm::dot(q, q) < reach * reach;
+    }
     bool boxA = IsBox(a), boxB = IsBox(b);
     if (boxA && boxB) return BoxBox(a, b);
     if (boxA || boxB) {

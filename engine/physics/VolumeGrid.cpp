@@ -125,6 +125,7 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
                 const Item& a = items[p];
                 bool moved = p >= own.at[3];
                 const ShapeBounds& bi = a.bounds;
+                const Cells& ci = cells[a.index];
                 for (int r = 0; r < runCount; ++r) {
                     const Run& run = runs[r];
                     if (!(a.meets & run.layerBit)) continue;
@@ -134,10 +135,10 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
                             if (!(b.meets & own.layerBit) || b.index == a.index) continue;
                             const ShapeBounds& bj = b.bounds;
                             if (!BoundsOverlap(bi, bj)) continue;
-                            // Reported from the cell of the overlap's low corner only.
-                            if (Slot(int(CellOf(std::max(bi.lo.x, bj.lo.x))),
-                                     int(CellOf(std::max(bi.lo.z, bj.lo.z)))) != s)
-                                continue;
+                            // Reported from the cell of the overlap's low corner only
+                            // (a cell of the larger low edge is the larger of the cells).
+                            const Cells& cj = cells[b.index];
+                            if (Slot(std::max(ci.x0, cj.x0), std::max(ci.z0, cj.z0)) != s) continue;
                             out.push_back({std::min(a.index, b.index), std::max(a.index, b.index)});
                         }
                     };
