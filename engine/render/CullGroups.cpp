@@ -116,7 +116,8 @@ void CullGroups::Gather(const Node& n, int parent, bool own, int index, uint32_t
         auto* r = dynamic_cast<MeshRenderer*>(c.get());
         if (!r) {
             auto* shadow = own ? dynamic_cast<BlobShadow*>(c.get()) : nullptr;
-            if (shadow && shadow->listSlot >= 0) RendererList<BlobShadow>::TagOf(*shadow) = {id, index, stamp, uint32_t(self)};
+            if (shadow && shadow->listSlot >= 0)
+                RendererList<BlobShadow>::TagOf(*shadow) = {id, index, stamp, uint32_t(self)};
             continue;
         }
         // Every mesh counts, switched off or not: switching one on cannot
@@ -247,8 +248,11 @@ CullGroups::TagSays CullGroups::Read(const MeshCullTag& t) {
     }
     if (!t.mesh || t.mesh->indices.empty()) return TagSays::Empty;
     if (t.mesh->version != t.meshVersion || t.mesh->vertices.size() != t.meshVertices) return TagSays::Unknown;
-    if (root) Test(g, t.group, *root);
-    if (g.stamp != t.stamp) return TagSays::Unknown;
+    if (root) {
+        const uint32_t stamp = t.stamp;  // the test may write poses; keep nothing of the list across it
+        Test(g, t.group, *root);
+        if (g.stamp != stamp) return TagSays::Unknown;
+    }
     return g.hidden ? TagSays::Hidden : TagSays::Unknown;
 }
 

@@ -235,8 +235,7 @@ TEST_F(CreatureCulling, TheSameMeshesAsTestedOneByOneWhateverThePose) {
         }
         const size_t pick = size_t(rng() % herd.size());
         if (round % 4 == 1) {
-            auto* r = herd[pick].bone->GetComponent<MeshRenderer>();
-            if (!r) r = herd[pick].root->GetComponent<MeshRenderer>();
+            auto* r = (round % 8 == 1 ? herd[pick].root : herd[pick].part)->GetComponent<MeshRenderer>();
             r->SetEnabled(!r->Enabled());
         }
         if (round % 7 == 2) {
