@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
@@ -110,19 +111,25 @@ void CullGroups::CompactJoints() {
 
 void CullGroups::Gather(const Node& n, int parent, bool own, int index, uint32_t stamp, size_t first) {
     Joint joint{&n, parent, -1.0f};
+    const int self = int(joints.size() - first);
     for (const auto& c : n.Components()) {
         auto* r = dynamic_cast<MeshRenderer*>(c.get());
-        if (!r) continue;
+        if (!r) {
+            auto* shadow = own ? dynamic_cast<BlobShadow*>(c.get()) : nullptr;
+            if (shadow && shadow->listSlot >= 0)
+                RendererList<BlobShadow>::TagOf(*shadow) = {id, index, stamp, uint32_t(self)};
+            continue;
+        }
         // Every mesh counts, switched off or not: switching one on cannot
         // stretch the bound then.
         if (const Mesh* mesh = r->mesh.get()) {
             const glm::vec4 s = mesh->BoundingSphere();
             joint.meshReach = std::max(joint.meshReach, glm::length(glm::vec3(s)) + s.w);
         }
-        if (own) r->cullHint = {id, index, stamp, r->mesh.get(), r->mesh ? r->mesh->version : 0u,
-                                r->mesh ? r->mesh->vertices.size() : 0u};
+        if (own && r->listSlot >= 0)
+            RendererList<MeshRenderer>::TagOf(*r) = {id, index, stamp, r->mesh.get(), r->mesh ? r->mesh->version : 0u,
+                                                     r->mesh ? r->mesh->vertices.size() : 0u};
     }
-    const int self = int(joints.size() - first);
     joints.push_back(joint);
     // A creature carried inside this one is in this bound too, but its
     // renderers belong to its own group.
@@ -133,26 +140,41 @@ void CullGroups::Refit(Group& g, const Node& root) {
     g.version = root.ExtentVersion();
     // The joints are as walked: nothing joined, left or was destroyed since
     // (each of those moves the shape count), so every node is still there.
-    fit.resize(g.jointCount);
     float radius = 0.0f;
+    Joint* run = joints.data() + g.firstJoint;
     for (size_t i = 0; i < g.jointCount; ++i) {
-        const Joint& j = joints[g.firstJoint + i];
-        glm::vec2 at{0.0f, 1.0f};  // reach from the root, scale down to here
+        Joint& j = run[i];
         if (j.parent >= 0) {
-            const glm::vec2 up = fit[size_t(j.parent)];
-            at = {up.x + glm::length(j.node->LocalPosition()) * up.y, up.y * LargestAbs(j.node->LocalScale())};
+            const Joint& up = run[j.parent];
+            j.reach = up.reach + glm::length(j.node->LocalPosition()) * up.scale;
+            j.scale = up.scale * LargestAbs(j.node->LocalScale());
         }
-        fit[i] = at;
-        if (j.meshReach >= 0.0f) radius = std::max(radius, at.x + j.meshReach * at.y);
+        if (j.meshReach >= 0.0f) radius = std::max(radius, j.reach + j.meshReach * j.scale);
     }
     g.radius = radius;
 }
 
-bool CullGroups::Outside(const Group& g, const Node& root) const {
+bool CullGroups::Outside(Group& g, const Node& root) {
     const glm::mat4 m = root.LocalToWorld();
+    g.at = glm::vec3(m[3]);
+    g.stretch = StretchBound(m);
+    g.scale = LargestAbs(root.LossyScale());
     // Looser than each member's own test (which widens by 1.001 and 1e-4),
     // with room for rounding.
-    return frustum->Excludes(glm::vec3(m[3]), g.radius * StretchBound(m) * 1.002f + 1e-3f);
+    return frustum->Excludes(g.at, g.radius * g.stretch * 1.002f + 1e-3f);
+}
+
+bool CullGroups::ShadowOutside(const ShadowCullTag& t, float radius, float ground) const {
+    if (t.owner != id || t.group <= 0) return false;
+    const Group& g = groups[size_t(t.group)];
+    // Only a group tested this frame has its joints and root pose as they stand.
+    if (g.stamp != t.stamp || g.testedFrame != frame) return false;
+    const Joint& j = joints[g.firstJoint + t.joint];
+    // The shadow's node lies within its reach of the root, and its world
+    // scale is at most the root's times the scales down to it: a sphere on
+    // the ground under the root holding the shadow's square wherever it is.
+    const float reach = g.stretch * j.reach + 1.4143f * std::abs(radius) * g.scale * j.scale;
+    return frustum->Excludes({g.at.x, ground, g.at.z}, reach * 1.002f + 2e-3f);
 }
 
 void CullGroups::Update(Group& g, int index, const Node& root) {
@@ -177,7 +199,7 @@ bool CullGroups::Test(Group& g, int index, Node& root) {
 }
 
 int CullGroups::GroupFor(MeshRenderer& r) {
-    MeshRenderer::CullHint& hint = r.cullHint;
+    MeshCullTag& hint = RendererList<MeshRenderer>::TagOf(r);
     const Mesh* mesh = r.mesh.get();
     if (hint.owner == id && hint.group > 0) {
         Group& g = groups[size_t(hint.group)];
@@ -211,6 +233,27 @@ int CullGroups::GroupFor(MeshRenderer& r) {
         Test(g, index, *g.root.Get());
     }
     return hint.stamp == g.stamp ? index : 0;
+}
+
+CullGroups::TagSays CullGroups::Read(const MeshCullTag& t) {
+    if (t.owner != id || t.group <= 0) return TagSays::Unknown;
+    Group& g = groups[size_t(t.group)];
+    if (g.stamp != t.stamp) return TagSays::Unknown;
+    Node* root = nullptr;
+    if (g.testedFrame != frame) {
+        // Not tested yet this frame: the tag's mesh is the renderer's own
+        // unless something joined, left or was swapped since (the shape count).
+        root = g.root.Get();
+        if (!root || root->ShapeVersion() != g.shape) return TagSays::Unknown;
+    }
+    if (!t.mesh || t.mesh->indices.empty()) return TagSays::Empty;
+    if (t.mesh->version != t.meshVersion || t.mesh->vertices.size() != t.meshVertices) return TagSays::Unknown;
+    if (root) {
+        const uint32_t stamp = t.stamp;  // the test may write poses; keep nothing of the list across it
+        Test(g, t.group, *root);
+        if (g.stamp != stamp) return TagSays::Unknown;
+    }
+    return g.hidden ? TagSays::Hidden : TagSays::Unknown;
 }
 
 bool CullGroups::Hidden(MeshRenderer& r) {

@@ -11,6 +11,8 @@ namespace engine {
 struct Frustum;
 class MeshRenderer;
 class Node;
+struct MeshCullTag;
+struct ShadowCullTag;
 
 // Whole creatures culled by one sphere. The mesh renderers under a contact
 // group root (a creature's root) form a group with a bound in the root's own
@@ -19,7 +21,7 @@ class Node;
 // can carry a mesh outside it. The bound is measured again only when the
 // root's extent count moves (Node::ExtentVersion): the subtree is walked and
 // its joints kept in a flat list only when its shape count moves too
-// (Node::ShapeVersion); a bone that only moved refits the bound from that
+// (Node::ShapeVersion); a bone that only moved or was scaled refits the bound from that
 // list, reading local positions and scales and nothing else. An off-screen creature
 // costs one sphere test and its nodes' world poses stay unread. The test is
 // looser than every member's own, so it only ever leaves out what each
@@ -36,6 +38,15 @@ public:
     // picture that did not draw it has its animators' owed poses written
     // first, so it never shows a pose left over from off screen.
     bool Hidden(MeshRenderer& r);
+    // What a renderer's list tag alone tells, without reading the renderer:
+    // its mesh draws nothing, its whole group is out of sight (tested here
+    // just as Hidden would), or neither is known and Hidden must be asked.
+    enum class TagSays { Unknown, Empty, Hidden };
+    TagSays Read(const MeshCullTag& tag);
+    // Whether a blob shadow of `radius` on the ground at `ground` is surely
+    // out of sight, from its group's test this frame alone (its node's world
+    // pose unread); false when that is not known.
+    bool ShadowOutside(const ShadowCullTag& tag, float radius, float ground) const;
     size_t GroupCount() const { return groups.size() - free.size(); }
 
 private:
@@ -45,6 +56,9 @@ private:
         const Node* node = nullptr;
         int parent = -1;  // index in the list; -1 for the root
         float meshReach = -1.0f;
+        // As of the last refit: the farthest the node can be from the root,
+        // and the most its scale stretches, in the root's space.
+        float reach = 0.0f, scale = 1.0f;
     };
     struct Group {
         Ref<Node> root;
@@ -56,6 +70,10 @@ private:
         float radius = 0.0f;    // in the root's space
         uint64_t testedFrame = 0;
         bool hidden = false;
+        // The root's world position, the most its pose stretches a length,
+        // and its largest world scale, as of the last test.
+        glm::vec3 at{0.0f};
+        float stretch = 1.0f, scale = 1.0f;
     };
 
     int GroupFor(MeshRenderer& r);
@@ -70,7 +88,7 @@ private:
     // Measures again or refits, whichever the root's counts ask for.
     void Update(Group& g, int index, const Node& root);
     bool Test(Group& g, int index, Node& root);
-    bool Outside(const Group& g, const Node& root) const;
+    bool Outside(Group& g, const Node& root);
 
     std::vector<Group> groups;
     std::vector<int> free;
@@ -85,7 +103,6 @@ private:
     // allocate nothing.
     std::vector<Joint> joints, spareJoints;
     size_t liveJoints = 0;
-    std::vector<glm::vec2> fit;  // Refit's reach and scale per joint, kept between calls
 };
 
 }  // namespace engine

@@ -100,10 +100,21 @@ void FrameCollector::AddInstance(const MeshPtr& mesh, const MaterialPtr& materia
 void FrameCollector::CollectMeshes(const glm::mat4& viewProjection) {
     view = Frustum::Of(viewProjection);
     groups.BeginFrame(view);
-    for (MeshRenderer* r : RendererList<MeshRenderer>::Items()) {
+    const std::vector<MeshRenderer*>& items = RendererList<MeshRenderer>::Items();
+    const std::vector<MeshCullTag>& tags = RendererList<MeshRenderer>::Tags();
+    for (size_t i = 0; i < items.size(); ++i) {
+        // A creature out of sight as a whole: none of its nodes is read,
+        // nor its renderers; the packed tags say so.
+        const CullGroups::TagSays says = groups.Read(tags[i]);
+        if (says == CullGroups::TagSays::Empty) continue;
+        if (says == CullGroups::TagSays::Hidden) {
+            ++culled;
+            ++culledWhole;
+            continue;
+        }
+        MeshRenderer* r = items[i];
         const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->indices.empty()) continue;
-        // A creature out of sight as a whole: none of its nodes is read.
         if (groups.Hidden(*r)) {
             ++culled;
             ++culledWhole;
@@ -207,7 +218,12 @@ void FrameCollector::CollectWorldQuads(const Camera& camera) {
 
     // Shadows first: they lie on the ground under everything blended.
     const float ground = frame.settings.shadowGroundHeight + 0.02f;
-    for (BlobShadow* s : RendererList<BlobShadow>::Items()) {
+    const std::vector<BlobShadow*>& shadows = RendererList<BlobShadow>::Items();
+    const std::vector<ShadowCullTag>& shadowTags = RendererList<BlobShadow>::Tags();
+    for (size_t i = 0; i < shadows.size(); ++i) {
+        const BlobShadow* s = shadows[i];
+        // Under a creature out of sight by far: its node's pose stays unread.
+        if (groups.ShadowOutside(shadowTags[i], s->radius, ground)) continue;
         const Node* n = s->GetNode();
         glm::vec3 pos = n->Position(), scale = n->LossyScale();
         float r = s->radius * std::max(std::abs(scale.x), std::abs(scale.z));

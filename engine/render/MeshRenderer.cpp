@@ -9,6 +9,12 @@
 
 namespace engine {
 
+RendererMesh& RendererMesh::operator=(MeshPtr m) {
+    ptr = std::move(m);
+    if (Node* n = owner.GetNode()) n->NoteExtentChanged();
+    return *this;
+}
+
 void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("mesh", meshAsset);
     v.Field("material", materialAsset);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "engine/render/Material.h"
@@ -13,13 +14,57 @@ class FrameCollector;
 class MaterialAsset;
 struct MeshBatch;
 class MeshAsset;
+class MeshRenderer;
+
+// The creature whose bound holds a drawn mesh, for one collector's groups
+// (see CullGroups): valid while the group's stamp is as measured. It sits
+// beside the renderer's entry in RendererList, so the walk over the list
+// reads packed tags and never the renderers of creatures out of sight.
+struct MeshCullTag {
+    uint64_t owner = 0;
+    int group = 0;
+    uint32_t stamp = 0;
+    const Mesh* mesh = nullptr;
+    uint32_t meshVersion = 0;
+    size_t meshVertices = 0;
+};
+template <>
+struct RendererTag<MeshRenderer> {
+    using Type = MeshCullTag;
+};
+
+// A renderer's mesh: read like a MeshPtr. Setting it marks the node's
+// creature bound as changed (Node::NoteExtentChanged), so a swap made while
+// the creature is out of sight is measured before the next picture, without
+// the collector looking at every part every frame.
+class RendererMesh {
+public:
+    explicit RendererMesh(MeshRenderer& renderer) : owner(renderer) {}
+    RendererMesh(const RendererMesh&) = delete;
+    RendererMesh& operator=(const RendererMesh& other) { return *this = other.ptr; }
+    RendererMesh& operator=(MeshPtr m);
+
+    Mesh* get() const { return ptr.get(); }
+    Mesh* operator->() const { return ptr.get(); }
+    Mesh& operator*() const { return *ptr; }
+    explicit operator bool() const { return ptr != nullptr; }
+    operator const MeshPtr&() const { return ptr; }
+    const MeshPtr& Ptr() const { return ptr; }
+    bool operator==(const RendererMesh& other) const { return ptr == other.ptr; }
+    bool operator==(const MeshPtr& other) const { return ptr == other; }
+    bool operator==(std::nullptr_t) const { return ptr == nullptr; }
+
+private:
+    MeshPtr ptr;
+    MeshRenderer& owner;
+};
 
 // Draws a mesh with a material at its node. Swapping the material at run
 // time is a pointer assignment; renderers with the same mesh and material are
 // drawn together in one instanced call.
 class MeshRenderer : public Component {
 public:
-    MeshPtr mesh;
+    RendererMesh mesh{*this};
     MaterialPtr material;
     // The renderer of a model whose material the game swaps (a creature's skin).
     bool isBody = false;
@@ -60,16 +105,6 @@ private:
         const Material* material = nullptr;
         MeshBatch* batch = nullptr;
     } batchHint;
-    // The creature whose bound holds this mesh, for one collector's groups
-    // (see CullGroups): valid while the stamp and the mesh are as measured.
-    struct CullHint {
-        uint64_t owner = 0;
-        int group = 0;
-        uint32_t stamp = 0;
-        const Mesh* mesh = nullptr;
-        uint32_t meshVersion = 0;
-        size_t meshVertices = 0;
-    } cullHint;
 };
 
 }  // namespace engine

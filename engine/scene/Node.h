@@ -57,8 +57,8 @@ public:
     bool IsBoundsRoot() const { return boundsRoot; }
     void SetBoundsRoot(bool on) { boundsRoot = on; }
     uint32_t ExtentVersion() const { return extentVersion; }
-    // The part of that count that changes what the subtree holds or how it
-    // scales: every change but a local position moving (a bone's swing).
+    // The part of that count that changes what the subtree holds: every
+    // change but a local position or scale moving (a bone's swing or squash).
     uint32_t ShapeVersion() const { return shapeVersion; }
     // Bumps both counts of every bounds root at or above this node.
     void NoteExtentChanged() {
@@ -68,7 +68,7 @@ public:
                 ++n->shapeVersion;
             }
     }
-    // Bumps only the extent count: a node below moved, nothing joined or left.
+    // Bumps only the extent count: a node below moved or was scaled, nothing joined or left.
     void NoteMoved() {
         for (Node* n = this; n; n = n->parent)
             if (n->boundsRoot) ++n->extentVersion;
@@ -121,7 +121,7 @@ public:
         if (Same(s, localScale)) return;
         localScale = s;
         LocalChanged();
-        if (parent) parent->NoteExtentChanged();
+        if (parent) parent->NoteMoved();  // a bound refits from the scales it keeps
     }
 
     // World transform. Reads come from a cache: a change of this node's local

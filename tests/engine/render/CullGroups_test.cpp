@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CompositeMesh.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 
@@ -61,6 +63,20 @@ protected:
         }
         return drawn;
     }
+    // The shadows testing each on its own leaves in (the collector's own rule).
+    int ShadowsOneByOne() const {
+        const Frustum f = Frustum::Of(camera->ProjectionMatrix(Screen::Aspect()) * camera->ViewMatrix());
+        const float ground = RenderSettings::Current().shadowGroundHeight + 0.02f;
+        int drawn = 0;
+        for (BlobShadow* s : RendererList<BlobShadow>::Items()) {
+            const glm::vec3 pos = s->GetNode()->Position(), scale = s->GetNode()->LossyScale();
+            const float r = s->radius * std::max(std::abs(scale.x), std::abs(scale.z));
+            if (!f.Excludes({pos.x, ground, pos.z}, r * 1.4143f + 1e-3f)) ++drawn;
+        }
+        return drawn;
+    }
+    // Two triangles a shadow; nothing else blended is in these scenes.
+    int Shadows() const { return int(renderer->LastFrame().worldVertices.size() / 6); }
     int Drawn() const { return renderer->Stats().meshInstances; }
     int CulledWhole() const { return renderer->Stats().meshesCulledWhole; }
     Camera* camera = nullptr;
@@ -110,6 +126,7 @@ TEST_F(CreatureCulling, EveryChangeBelowTheRootReachesTheBound) {
     struct Case {
         const char* what;
         void (*change)(Creature&, const MeshPtr&, Scene&);
+        void (*before)(Creature&, const MeshPtr&, Scene&) = nullptr;  // while still in the first picture's state
     };
     const std::vector<Case> cases = {
         {"a part moved", [](Creature& k, const MeshPtr&, Scene&) { k.part->SetLocalPosition({-14, 0, 0}); }},
@@ -129,10 +146,32 @@ TEST_F(CreatureCulling, EveryChangeBelowTheRootReachesTheBound) {
              holder->SetPosition({0, 0, 20});
              k.part->SetParent(holder, false);
          }},
+        {"a part's own mesh edited in place", [](Creature& k, const MeshPtr&, Scene&) {
+             Mesh& mesh = *k.part->GetComponent<MeshRenderer>()->mesh;
+             for (MeshVertex& v : mesh.vertices) v.position.x -= 14.0f;
+             ++mesh.version;
+         },
+         [](Creature& k, const MeshPtr&, Scene&) {
+             auto* r = k.part->GetComponent<MeshRenderer>();
+             r->mesh = std::make_shared<Mesh>(*r->mesh);
+         }},
+        {"a part switched on", [](Creature& k, const MeshPtr&, Scene&) {
+             k.part->GetComponent<MeshRenderer>()->SetEnabled(true);
+         },
+         [](Creature& k, const MeshPtr& m, Scene&) {
+             auto* r = k.part->GetComponent<MeshRenderer>();
+             r->mesh = m;
+             r->SetEnabled(false);
+         }},
+        {"a part with no mesh given one", [](Creature& k, const MeshPtr& m, Scene&) {
+             k.part->GetComponent<MeshRenderer>()->mesh = m;
+         },
+         [](Creature& k, const MeshPtr&, Scene&) { k.part->GetComponent<MeshRenderer>()->mesh = nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Creature k = Make({12, 0, 20}, 0.0f);
+        if (c.before) c.before(k, far, GetScene());
         Frame();
         ASSERT_EQ(Drawn(), 0);
         c.change(k, far, GetScene());
@@ -165,15 +204,22 @@ TEST_F(CreatureCulling, APartMovedAfterANodeBelowWasDestroyedStillReachesTheBoun
 
 TEST_F(CreatureCulling, TheSameMeshesAsTestedOneByOneWhateverThePose) {
     // A herd of three-part creatures around the view's edges, bones turned,
-    // moved and scaled at random between pictures: the group test may only
-    // leave out what each mesh's own test leaves out.
+    // moved and scaled at random between pictures, parts switched off and on,
+    // their meshes swapped and tails handed from one creature to another: the
+    // group test may only leave out what each mesh's own test leaves out, and
+    // the shadows (under each root and each tail) what their own test does.
+    MeshPtr longer = BuildCompositeMesh("Long", {{PrimitiveShape::Box, {-6, 0, 0}, {}, glm::vec3(1), glm::vec4(1)}});
     std::vector<Creature> herd;
+    std::vector<Node*> tails;
     for (int i = 0; i < 24; ++i) {
         Creature k = Make({0, 0, 0}, 1.5f);
+        k.root->AddComponent<BlobShadow>()->radius = 0.8f;
         Node* tail = GetScene().CreateNode("Tail", k.part);
         tail->SetLocalPosition({0, 1, 2});
         Part(tail);
+        tail->AddComponent<BlobShadow>()->radius = 0.4f;
         herd.push_back(k);
+        tails.push_back(tail);
     }
     std::mt19937 rng(11);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -187,8 +233,19 @@ TEST_F(CreatureCulling, TheSameMeshesAsTestedOneByOneWhateverThePose) {
             k.bone->SetLocalRotation(glm::angleAxis(uniform(0, 6.3f), glm::normalize(glm::vec3(uniform(-1, 1), 1, uniform(-1, 1)))));
             if (round % 5 == 0) k.part->SetLocalPosition({uniform(-3, 3), uniform(-3, 3), uniform(-3, 3)});
         }
+        const size_t pick = size_t(rng() % herd.size());
+        if (round % 4 == 1) {
+            auto* r = (round % 8 == 1 ? herd[pick].root : herd[pick].part)->GetComponent<MeshRenderer>();
+            r->SetEnabled(!r->Enabled());
+        }
+        if (round % 7 == 2) {
+            auto* r = tails[pick]->GetComponent<MeshRenderer>();
+            r->mesh = r->mesh == longer ? Primitives::Get(PrimitiveShape::Box) : longer;
+        }
+        if (round % 9 == 3) tails[pick]->SetParent(herd[size_t(rng() % herd.size())].part, false);
         Frame();
         ASSERT_EQ(Drawn(), DrawnOneByOne()) << "round " << round;
+        ASSERT_EQ(Shadows(), ShadowsOneByOne()) << "round " << round;
         whole += CulledWhole();
         drawn += Drawn();
     }
