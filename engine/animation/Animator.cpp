@@ -46,9 +46,13 @@ void Animator::AdvanceAll(float deltaTime) {
     Registry& r = Animators();
     r.walking = true;
     size_t count = r.items.size();  // animators enabled by handlers start next frame
-    constexpr size_t kAhead = 4;  // animators live apart in memory: ask for the next ones early
+    // Animators live apart in memory: ask early for the lines an advance reads.
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(r.items[i + kAhead]);
+        if (i + kAhead < count) {
+            const char* next = reinterpret_cast<const char*>(r.items[i + kAhead]);
+            for (size_t line = 0; line < sizeof(Animator); line += 64) __builtin_prefetch(next + line);
+        }
         if (Animator* a = r.items[i]; a && a->IsActiveAndEnabled()) a->Advance(deltaTime);
     }
     r.walking = false;
@@ -416,9 +420,12 @@ const Node* Animator::BoundsRootAbove() {
 
 void Animator::CheckPictureOnly(const Node& root) {
     if (pictureRoot == &root && pictureVersion == root.ShapeVersion()) return;
-    for (Binding& b : bindings) {
+    pictureMask = 0;
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        Binding& b = bindings[i];
         const Node* n = b.node.Get();
         b.pictureOnly = n && OnlyPicture(*n);
+        if (b.pictureOnly && i < 64) pictureMask |= uint64_t(1) << i;
     }
     pictureRoot = &root;
     pictureVersion = root.ShapeVersion();
@@ -462,7 +469,7 @@ void Animator::ApplyPose(bool onScreen) {
         if (!a && !b && !(from && pose)) continue;
         // Marked only while its node is there: a node destroyed since moves
         // the shape count, and the mark is checked again before this runs.
-        if (pose && !onScreen && bindings[i].pictureOnly) {
+        if (pose && !onScreen && (i < 64 ? (pictureMask >> i) & 1 : bindings[i].pictureOnly)) {
             ++skippedPoses;
             posesOwed = true;
             continue;

@@ -182,6 +182,7 @@ private:
     bool everEnabled = false;
     const Node* pictureRoot = nullptr;  // the bounds root pictureOnly was checked under
     uint32_t pictureVersion = 0;        // and its shape count then
+    uint64_t pictureMask = 0;           // pictureOnly of the first 64 bindings, read without the list
     bool posesOwed = false;  // the last advances left picture-only nodes unposed
     size_t skippedPoses = 0;
     uint32_t generation = 0;  // bumped by Restart/SetController: handlers may change everything
