@@ -254,9 +254,22 @@ TEST(AnimatorEvents, AnAnimatorDestroyedByAnEarlierOnesHandlerDoesNotAdvance) {
     EXPECT_EQ(Animator::LiveCount(), 1u);
 }
 
+namespace {
+
+// A node whose animator drives the values and active flag of a cover below it.
+struct CoverModel : ::testing::Test {
+    testing_support::HeadlessApp host{0.05f};
+    AnimationSystem animation{host.app};
+    Node* fading = host.Scene().CreateNode("Fading");
+    Node* coverNode = host.Scene().CreateNode("Cover", fading);
+    Animator* a = fading->AddComponent<Animator>();
+};
+
+}  // namespace
+
 // A component switched on by a pose, or handed a value, may give the animator
 // another controller (or none): the advance ends there.
-TEST(AnimatorValues, AHandlerThatTakesTheControllerAwayEndsThePose) {
+TEST_F(CoverModel, AHandlerThatTakesTheControllerAwayEndsThePose) {
     struct Taker : Component {
         Animator* animator = nullptr;
         int calls = 0;
@@ -265,11 +278,6 @@ TEST(AnimatorValues, AHandlerThatTakesTheControllerAwayEndsThePose) {
             animator->SetController(nullptr);
         }
     };
-    testing_support::HeadlessApp host(0.05f);
-    AnimationSystem animation(host.app);
-    Node* fading = host.Scene().CreateNode("Fading");
-    Node* coverNode = host.Scene().CreateNode("Cover", fading);
-    auto* a = fading->AddComponent<Animator>();
     auto* taker = coverNode->AddComponent<Taker>();
     taker->animator = a;
     a->SetController(Parse(R"({
@@ -280,19 +288,14 @@ TEST(AnimatorValues, AHandlerThatTakesTheControllerAwayEndsThePose) {
     EXPECT_EQ(a->Controller(), nullptr);
 }
 
-TEST(AnimatorValues, FadeCoverSwitchesOnFadesAndSwitchesOff) {
+TEST_F(CoverModel, FadeCoverSwitchesOnFadesAndSwitchesOff) {
     struct Cover : Component {
         float alpha = -1;
         void OnAnimationValue(std::string_view channel, float v) override {
             if (channel == "Alpha") alpha = v;
         }
     };
-    testing_support::HeadlessApp host(0.05f);
-    AnimationSystem animation(host.app);
-    Node* fading = host.Scene().CreateNode("Fading");
-    Node* coverNode = host.Scene().CreateNode("Cover", fading);
     auto* cover = coverNode->AddComponent<Cover>();
-    auto* a = fading->AddComponent<Animator>();
     a->SetController(Parse(R"({
       "parameters": [ {"name": "FadeIn", "type": "trigger"}, {"name": "FadeOut", "type": "trigger"} ],
       "clips": [ {"name": "In", "builder": "FadeIn", "target": "Cover", "length": 0.5},
