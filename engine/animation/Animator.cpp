@@ -13,8 +13,10 @@ namespace {
 
 constexpr int kMaxLoopsPerAdvance = 256;
 
+// Enabled animators, plain pointers in one flat list: an animator leaves it
+// when disabled (destruction disables first) and, failing that, when freed.
 struct Registry {
-    std::vector<Ref<Animator>> items;
+    std::vector<Animator*> items;
     bool walking = false;
     bool holes = false;
 };
@@ -44,11 +46,18 @@ void Animator::AdvanceAll(float deltaTime) {
     Registry& r = Animators();
     r.walking = true;
     size_t count = r.items.size();  // animators enabled by handlers start next frame
-    for (size_t i = 0; i < count; ++i)
-        if (Animator* a = r.items[i].Get(); a && a->IsActiveAndEnabled()) a->Advance(deltaTime);
+    // Animators live apart in memory: ask early for the lines an advance reads.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* next = reinterpret_cast<const char*>(r.items[i + kAhead]);
+            for (size_t line = 0; line < sizeof(Animator); line += 64) __builtin_prefetch(next + line);
+        }
+        if (Animator* a = r.items[i]; a && a->IsActiveAndEnabled()) a->Advance(deltaTime);
+    }
     r.walking = false;
     if (r.holes) {
-        std::erase_if(r.items, [](const Ref<Animator>& a) { return !a; });
+        std::erase(r.items, nullptr);
         r.holes = false;
     }
 }
@@ -70,23 +79,30 @@ void Animator::WriteOwedPoses(Node& root) {
 
 size_t Animator::LiveCount() {
     size_t n = 0;
-    for (const Ref<Animator>& a : Animators().items)
+    for (const Animator* a : Animators().items)
         if (a) ++n;
     return n;
 }
 
+Animator::~Animator() { Unregister(); }
+
 void Animator::OnEnable() {
-    Animators().items.push_back(this);
+    if (!registered) Animators().items.push_back(this);
+    registered = true;
     if (everEnabled) Restart();
     everEnabled = true;
 }
 
-void Animator::OnDisable() {
+void Animator::OnDisable() { Unregister(); }
+
+void Animator::Unregister() {
+    if (!registered) return;
+    registered = false;
     Registry& r = Animators();
     for (auto it = r.items.begin(); it != r.items.end(); ++it)
-        if (it->Get() == this) {
+        if (*it == this) {
             if (r.walking) {
-                it->Reset();
+                *it = nullptr;
                 r.holes = true;
             } else {
                 r.items.erase(it);
@@ -122,6 +138,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     state = -1;
     fromState = -1;
     ++generation;
+    controllerSerial = ++serials;
+    transitionsDue = true;
 }
 
 const std::vector<std::string>& Animator::ParameterNames() const {
@@ -137,6 +155,8 @@ void Animator::WarnOnce(std::string_view key, const std::string& text) const {
     Log::Error(text);
 }
 
+int Animator::ParameterId(std::string_view name) const { return Parameter(name); }
+
 int Animator::Parameter(std::string_view name) const {
     int index = controller ? controller->FindParameter(name) : -1;
     if (index < 0)
@@ -146,9 +166,7 @@ int Animator::Parameter(std::string_view name) const {
     return index;
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Parameter(name); i >= 0) values[size_t(i)] = value ? 1.0f : 0.0f;
-}
+void Animator::SetBool(std::string_view name, bool value) { SetBool(Parameter(name), value); }
 
 bool Animator::GetBool(std::string_view name) const {
     int i = Parameter(name);
@@ -158,9 +176,7 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
 void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
 
-void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Parameter(name); i >= 0) values[size_t(i)] = value;
-}
+void Animator::SetFloat(std::string_view name, float value) { SetFloat(Parameter(name), value); }
 
 float Animator::GetFloat(std::string_view name) const {
     int i = Parameter(name);
@@ -216,6 +232,7 @@ void Animator::Restart() {
     for (size_t i = 0; i < bindings.size(); ++i) RestorePose(i);
     state = -1;
     fromState = -1;
+    transitionsDue = true;
 }
 
 void Animator::RestorePose(size_t channel) {
@@ -254,6 +271,7 @@ void Animator::EnterState(int index, float blend) {
     stateTime = 0.0;
     previousNormalized = 0.0;
     justEntered = true;
+    transitionsDue = true;
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
@@ -310,11 +328,19 @@ void Animator::Advance(float deltaTime) {
     if (!controller || !GetNode()) return;
     float step = deltaTime * std::max(speed, 0.0f);
     if (!(step > 0.0f)) return;
-    std::shared_ptr<const AnimatorController> keep = controller;  // handlers may swap it
+    // Handlers may swap the controller: posing runs them only through
+    // switched nodes and handed values, events hold their own reference.
+    std::shared_ptr<const AnimatorController> keep;
+    if (controller->PosingCallsOut()) keep = controller;
     if (!bound) Bind();
     if (state < 0) EnterState(controller->DefaultStateIndex(), 0.0f);
 
-    TryTransitions();
+    // Nothing a condition reads changed since the last try and no exit time
+    // is waited for: the same tries would fail again.
+    if (transitionsDue || controller->states[size_t(state)].exitTimed) {
+        transitionsDue = false;
+        TryTransitions();
+    }
 
     const AnimatorState& current = controller->states[size_t(state)];
     double from = stateTime;
@@ -329,8 +355,14 @@ void Animator::Advance(float deltaTime) {
     const Node* boundsRoot = BoundsRootAbove();
     const bool onScreen = !boundsRoot || boundsRoot->Seen();
     if (!onScreen) CheckPictureOnly(*boundsRoot);
+    uint32_t gen = generation;
     ApplyPose(onScreen);
-    if (fromState >= 0 && blendElapsed >= blendDuration) fromState = -1;
+    // A handler run by the pose restarted or re-targeted us: nothing of this advance is left to do.
+    if (gen != generation || !IsActiveAndEnabled()) return;
+    if (fromState >= 0 && blendElapsed >= blendDuration) {
+        fromState = -1;
+        transitionsDue = true;  // the state's own transitions count again
+    }
     FireEvents(from, stateTime, includeStart);
 }
 
@@ -351,12 +383,14 @@ void Animator::FireEvents(double from, double to, bool includeStart) {
     uint32_t gen = generation;
     int myState = state;
     Node* node = GetNode();
+    std::shared_ptr<const AnimatorController> keep;  // taken before the first handler runs: it may swap the controller
     for (long pass = firstPass; pass <= lastPass; ++pass)
         for (size_t e = 0; e < clip.events.size(); ++e) {
             double at = double(pass) * length + double(clip.events[e].time);
             bool after = includeStart ? at >= from : at > from;
             if (!after || at > to) continue;
             // Components may be added by a handler: walk by index, re-reading the size.
+            if (!keep) keep = controller;
             const std::string& name = clip.events[e].name;
             for (size_t c = 0; c < node->Components().size(); ++c) {
                 Component* target = node->Components()[c].get();
@@ -368,17 +402,30 @@ void Animator::FireEvents(double from, double to, bool includeStart) {
         }
 }
 
-const Node* Animator::BoundsRootAbove() const {
-    for (const Node* n = GetNode(); n; n = n->Parent())
-        if (n->IsBoundsRoot()) return n;
+const Node* Animator::BoundsRootAbove() {
+    // The root found last holds while it still is one and nothing joined or
+    // left below it (that moves its shape count, as does a root marked
+    // between). No root found is looked for again.
+    if (const Node* root = boundsRoot.Get(); root && root->IsBoundsRoot() && root->ShapeVersion() == boundsRootShape)
+        return root;
+    for (Node* n = GetNode(); n; n = n->Parent())
+        if (n->IsBoundsRoot()) {
+            boundsRoot = n;
+            boundsRootShape = n->ShapeVersion();
+            return n;
+        }
+    boundsRoot = nullptr;
     return nullptr;
 }
 
 void Animator::CheckPictureOnly(const Node& root) {
     if (pictureRoot == &root && pictureVersion == root.ShapeVersion()) return;
-    for (Binding& b : bindings) {
+    pictureMask = 0;
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        Binding& b = bindings[i];
         const Node* n = b.node.Get();
         b.pictureOnly = n && OnlyPicture(*n);
+        if (b.pictureOnly && i < 64) pictureMask |= uint64_t(1) << i;
     }
     pictureRoot = &root;
     pictureVersion = root.ShapeVersion();
@@ -410,6 +457,7 @@ void Animator::ApplyPose(bool onScreen) {
     float fromT = fromClip ? float(ClipTime(fromTime, fromClip->length, from->loop)) : 0.0f;
 
     const auto& channels = controller->Channels();
+    const uint32_t gen = generation;
     for (size_t i = 0; i < channels.size(); ++i) {
         const AnimationTrack* a = fromClip ? controller->TrackFor(from->clipIndex, int(i)) : nullptr;
         const AnimationTrack* b = toClip ? controller->TrackFor(to.clipIndex, int(i)) : nullptr;
@@ -421,7 +469,7 @@ void Animator::ApplyPose(bool onScreen) {
         if (!a && !b && !(from && pose)) continue;
         // Marked only while its node is there: a node destroyed since moves
         // the shape count, and the mark is checked again before this runs.
-        if (pose && !onScreen && bindings[i].pictureOnly) {
+        if (pose && !onScreen && (i < 64 ? (pictureMask >> i) & 1 : bindings[i].pictureOnly)) {
             ++skippedPoses;
             posesOwed = true;
             continue;
@@ -464,6 +512,7 @@ void Animator::ApplyPose(bool onScreen) {
                 // Steps follow the incoming state at once.
                 bool on = (b ? b->Sample(toT) : a->Sample(fromT)).x > 0.5f;
                 if (n->ActiveSelf() != on) n->SetActive(on);
+                if (gen != generation) return;  // a component switched with it restarted or re-targeted us
                 break;
             }
             case TrackProperty::Value: {
@@ -474,6 +523,7 @@ void Animator::ApplyPose(bool onScreen) {
                     if (target->IsActiveAndEnabled())
                         CatchFault("OnAnimationValue", target,
                                    [&] { target->OnAnimationValue(channels[i].channel, v); });
+                    if (gen != generation) return;
                 }
                 break;
             }

@@ -72,6 +72,22 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
 
+    // The same by parameter id: the parameter's index in the controller
+    // played now, looked up by name once (-1, reported once, when there is
+    // none), so a caller that sets it every frame compares no names. An id
+    // holds until the animator is given another controller, which changes
+    // ControllerSerial (KeptParameter below looks the name up again then).
+    // An id of -1 or out of range sets nothing and reads false or 0. Setting
+    // the value a parameter already has costs one compare.
+    int ParameterId(std::string_view name) const;
+    uint64_t ControllerSerial() const { return controllerSerial; }
+    void SetBool(int id, bool value) { SetValue(id, value ? 1.0f : 0.0f); }
+    bool GetBool(int id) const { return GetFloat(id) != 0.0f; }
+    void SetTrigger(int id) { SetBool(id, true); }
+    void ResetTrigger(int id) { SetBool(id, false); }
+    void SetFloat(int id, float value) { SetValue(id, value); }
+    float GetFloat(int id) const { return id >= 0 && size_t(id) < values.size() ? values[size_t(id)] : 0.0f; }
+
     // Length in seconds of the controller's clip of that name; 0 if there is none.
     float ClipLength(std::string_view clipName) const;
 
@@ -84,6 +100,7 @@ public:
     // One advance by `deltaTime` game seconds (the animation phase calls this).
     void Advance(float deltaTime);
 
+    ~Animator() override;
     void OnCreate() override { SyncAsset(); }
     void OnEnable() override;
     void OnDisable() override;
@@ -114,6 +131,12 @@ private:
 
     void SyncAsset();
     int Parameter(std::string_view name) const;
+    void SetValue(int id, float value) {
+        if (id < 0 || size_t(id) >= values.size() || values[size_t(id)] == value) return;
+        values[size_t(id)] = value;
+        transitionsDue = true;
+    }
+    void Unregister();
     void Bind();
     void Restart();
     void EnterState(int index, float blendDuration);
@@ -126,7 +149,7 @@ private:
     // Poses the driven nodes; off screen only the ones gameplay may read.
     void ApplyPose(bool onScreen = true);
     // The nearest bounds root at or above the animator's node, or nullptr.
-    const Node* BoundsRootAbove() const;
+    const Node* BoundsRootAbove();
     // Which driven nodes only feed the picture, checked again whenever the
     // bounds root's subtree changed since the last check.
     void CheckPictureOnly(const Node& root);
@@ -146,13 +169,40 @@ private:
     float blendElapsed = 0.0f;
     float blendDuration = 0.0f;
     bool justEntered = false;  // the next advance includes time 0 for events
+    // Transitions are tried only when something their conditions read may
+    // have changed: a parameter's value, the state, the end of a cross-fade.
+    // A state with exit-timed transitions tries them on every advance.
+    bool transitionsDue = true;
+    bool registered = false;  // in the list AdvanceAll walks
+    Ref<Node> boundsRoot;     // the last bounds root found above, and its shape count then
+    uint32_t boundsRootShape = 0;
+    uint64_t controllerSerial = ++serials;  // new with every controller given
+    static inline uint64_t serials = 0;
     bool bound = false;
     bool everEnabled = false;
     const Node* pictureRoot = nullptr;  // the bounds root pictureOnly was checked under
     uint32_t pictureVersion = 0;        // and its shape count then
+    uint64_t pictureMask = 0;           // pictureOnly of the first 64 bindings, read without the list
     bool posesOwed = false;  // the last advances left picture-only nodes unposed
     size_t skippedPoses = 0;
     uint32_t generation = 0;  // bumped by Restart/SetController: handlers may change everything
+};
+
+// A parameter id a caller keeps for one animator: looked up by name the
+// first time and again only when the animator plays another controller.
+// `name` must outlive it (a literal).
+struct KeptParameter {
+    std::string_view name;
+    uint64_t serial = 0;
+    int id = -1;
+
+    int In(const Animator& a) {
+        if (serial != a.ControllerSerial()) {
+            id = a.ParameterId(name);
+            serial = a.ControllerSerial();
+        }
+        return id;
+    }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -95,10 +97,14 @@ bool AnimatorController::Finalize(std::string& error) {
         }
         if (state.speed < 0.0f) state.speed = 0.0f;
     }
-    for (size_t s = 0; s < states.size(); ++s)
-        for (size_t t = 0; t < states[s].transitions.size(); ++t)
+    for (size_t s = 0; s < states.size(); ++s) {
+        states[s].exitTimed = false;
+        for (size_t t = 0; t < states[s].transitions.size(); ++t) {
             if (!ResolveTransition(*this, states[s].transitions[t], Format("states[{0}].transitions[{1}]", s, t), error))
                 return false;
+            if (states[s].transitions[t].hasExitTime) states[s].exitTimed = true;
+        }
+    }
     for (size_t t = 0; t < anyState.size(); ++t)
         if (!ResolveTransition(*this, anyState[t], Format("anyState[{0}]", t), error)) return false;
 
@@ -128,6 +134,9 @@ bool AnimatorController::Finalize(std::string& error) {
             }
             channelOfTrack[c].push_back(found);
         }
+    posingCallsOut = std::any_of(channels.begin(), channels.end(), [](const AnimatorChannel& ch) {
+        return ch.property == TrackProperty::Active || ch.property == TrackProperty::Value;
+    });
     for (size_t c = 0; c < clips.size(); ++c) {
         trackOfChannel[c].assign(channels.size(), -1);
         for (size_t t = 0; t < channelOfTrack[c].size(); ++t) trackOfChannel[c][size_t(channelOfTrack[c][t])] = int(t);

@@ -50,7 +50,8 @@ struct AnimatorState {
     bool loop = false;
     float speed = 1.0f;
     std::vector<AnimatorTransition> transitions;
-    int clipIndex = -1;  // resolved by Finalize
+    int clipIndex = -1;     // resolved by Finalize
+    bool exitTimed = false;  // some transition waits for an exit time (Finalize)
 };
 
 // One node property that some clip of the controller drives.
@@ -83,6 +84,9 @@ struct AnimatorController {
     int DefaultStateIndex() const { return defaultIndex; }
     const std::vector<std::string>& ParameterNames() const { return parameterNames; }
     const std::vector<AnimatorChannel>& Channels() const { return channels; }
+    // Some channel switches nodes on or off or hands values to components:
+    // posing may then run other components' code.
+    bool PosingCallsOut() const { return posingCallsOut; }
     // Track of clip `clip` driving channel `channel`, or nullptr.
     const AnimationTrack* TrackFor(int clip, int channel) const;
 
@@ -91,6 +95,7 @@ private:
     std::vector<AnimatorChannel> channels;
     std::vector<std::vector<int>> trackOfChannel;  // [clip][channel] -> track index or -1
     int defaultIndex = 0;
+    bool posingCallsOut = false;
     bool finalized = false;
 };
 

@@ -55,7 +55,12 @@ public:
     // part of the subtree; true until a picture says otherwise, so work that
     // only feeds the picture may be left out while it is false.
     bool IsBoundsRoot() const { return boundsRoot; }
-    void SetBoundsRoot(bool on) { boundsRoot = on; }
+    // Marking one moves the counts of the roots above (what holds a node below changed).
+    void SetBoundsRoot(bool on) {
+        if (boundsRoot == on) return;
+        boundsRoot = on;
+        if (parent) parent->NoteExtentChanged();
+    }
     uint32_t ExtentVersion() const { return extentVersion; }
     // The part of that count that changes what the subtree holds: every
     // change but a local position or scale moving (a bone's swing or squash).

@@ -69,6 +69,8 @@ public:
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
     void Reset() { handle = {}; }
+    // Whether it names `target`, an object still there, without a table look-up.
+    bool Names(const T* target) const { return target && handle == static_cast<const Object*>(target)->Handle(); }
 
 private:
     ObjectHandle handle;

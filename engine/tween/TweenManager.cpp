@@ -90,7 +90,7 @@ bool TweenManager::Alive(const TweenData& d, int epoch) const {
 }
 
 bool TweenManager::OnNode(const TweenData& d, const Node* node) const {
-    return d.live && !d.killed && !d.inSequence && d.hasNode && node && d.node.Get() == node;
+    return d.live && !d.killed && !d.inSequence && d.hasNode && d.node.Names(node);
 }
 
 void TweenManager::Advance(float dt) {

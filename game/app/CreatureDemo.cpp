@@ -28,12 +28,16 @@ constexpr float kRowMargin = 0.9f;  // room beside the outer forms, in form spac
 // Keeps every form running and the whole row in view whatever the window's shape.
 class CreatureDemoDriver : public Component {
 public:
-    std::vector<Ref<Animator>> animators;
+    struct Runner {
+        Ref<Animator> animator;
+        KeptParameter run{"Run"};
+    };
+    std::vector<Runner> runners;
     Ref<Camera> camera;
 
     void OnFrame() override {
-        for (const Ref<Animator>& a : animators)
-            if (a) a->SetBool("Run", true);
+        for (Runner& r : runners)
+            if (Animator* a = r.animator.Get()) a->SetBool(r.run.In(*a), true);
         if (camera) Frame();
     }
 
@@ -95,7 +99,7 @@ std::array<Node*, CreatureDemo::kForms.size()> CreatureDemo::BuildRow(Scene& sce
         Node* creature = form->Instantiate(scene, nullptr, CreatureDemo::FormPosition(i),
                                            glm::quat(glm::radians(glm::vec3(0.0f, CreatureDemo::kYaw, 0.0f))));
         Node* model = creature->Find(CreatureDemo::kModel);
-        if (auto* animator = model ? model->GetComponent<Animator>() : nullptr) driver->animators.push_back(animator);
+        if (auto* animator = model ? model->GetComponent<Animator>() : nullptr) driver->runners.push_back({animator});
         made[i] = creature;
     }
     return made;

@@ -23,6 +23,7 @@ public:
     float animatorSpeed = 1.0f;
     bool isMoving = false;
     float speedDebuff = 0.35f;
+    engine::KeptParameter run{"Run"};  // the animator's "Run", set every movement step
 
     void Fields(engine::FieldVisitor& v);
 

@@ -20,7 +20,7 @@ void MovementSystem::Move(MoveComponent& move, float deltaTime, float playerSpee
     engine::Animator* animator = move.AnimatorComponent.Get();
     if (h == 0.0f && v == 0.0f) {
         move.SetMoving(false);
-        if (animator) animator->SetBool("Run", false);
+        if (animator) animator->SetBool(move.run.In(*animator), false);
         return;
     }
     engine::Node* root = move.GetNode();
@@ -35,7 +35,7 @@ void MovementSystem::Move(MoveComponent& move, float deltaTime, float playerSpee
     if (root->CompareTag("Player")) speed *= playerSpeed;
     root->SetPosition(from + d * speed);
     move.SetMoving(true);
-    if (animator) animator->SetBool("Run", true);
+    if (animator) animator->SetBool(move.run.In(*animator), true);
     move.VerticalMovement = 0.0f;
     move.HorizontalMovement = 0.0f;
 }

@@ -227,19 +227,75 @@ TEST(AnimatorEvents, HandlerThatSwitchesTheNodeOffEndsTheAdvance) {
     host.Step();
 }
 
-TEST(AnimatorValues, FadeCoverSwitchesOnFadesAndSwitchesOff) {
+TEST(AnimatorEvents, AnAnimatorDestroyedByAnEarlierOnesHandlerDoesNotAdvance) {
+    struct Killer : Component {
+        Node* victim = nullptr;
+        void OnAnimationEvent(std::string_view) override {
+            if (victim) GetNode()->GetScene().DestroyImmediate(victim);
+            victim = nullptr;
+        }
+    };
+    testing_support::HeadlessApp host(0.1f);
+    AnimationSystem animation(host.app);
+    auto controller = Parse(R"({
+      "clips": [ {"name": "Tick", "length": 1, "events": [ {"time": 0.05, "name": "Tick"} ]} ],
+      "states": [ {"name": "Tick", "clip": "Tick", "loop": true} ] })");
+    Node* first = host.Scene().CreateNode("First");
+    first->AddComponent<Animator>()->SetController(controller);
+    auto* killer = first->AddComponent<Killer>();
+    Node* second = host.Scene().CreateNode("Second");
+    second->AddComponent<Animator>()->SetController(controller);
+    auto* probe = second->AddComponent<EventProbe>();
+    probe->events.reserve(4);
+    killer->victim = second;  // destroyed in the middle of the walk, before its turn
+    host.Step();
+    EXPECT_EQ(Animator::LiveCount(), 1u);
+    host.Step(3);
+    EXPECT_EQ(Animator::LiveCount(), 1u);
+}
+
+namespace {
+
+// A node whose animator drives the values and active flag of a cover below it.
+struct CoverModel : ::testing::Test {
+    testing_support::HeadlessApp host{0.05f};
+    AnimationSystem animation{host.app};
+    Node* fading = host.Scene().CreateNode("Fading");
+    Node* coverNode = host.Scene().CreateNode("Cover", fading);
+    Animator* a = fading->AddComponent<Animator>();
+};
+
+}  // namespace
+
+// A component switched on by a pose, or handed a value, may give the animator
+// another controller (or none): the advance ends there.
+TEST_F(CoverModel, AHandlerThatTakesTheControllerAwayEndsThePose) {
+    struct Taker : Component {
+        Animator* animator = nullptr;
+        int calls = 0;
+        void OnAnimationValue(std::string_view, float) override {
+            ++calls;
+            animator->SetController(nullptr);
+        }
+    };
+    auto* taker = coverNode->AddComponent<Taker>();
+    taker->animator = a;
+    a->SetController(Parse(R"({
+      "clips": [ {"name": "In", "builder": "FadeIn", "target": "Cover", "length": 0.5} ],
+      "states": [ {"name": "In", "clip": "In"} ] })"));
+    host.Step(3);
+    EXPECT_EQ(taker->calls, 1);
+    EXPECT_EQ(a->Controller(), nullptr);
+}
+
+TEST_F(CoverModel, FadeCoverSwitchesOnFadesAndSwitchesOff) {
     struct Cover : Component {
         float alpha = -1;
         void OnAnimationValue(std::string_view channel, float v) override {
             if (channel == "Alpha") alpha = v;
         }
     };
-    testing_support::HeadlessApp host(0.05f);
-    AnimationSystem animation(host.app);
-    Node* fading = host.Scene().CreateNode("Fading");
-    Node* coverNode = host.Scene().CreateNode("Cover", fading);
     auto* cover = coverNode->AddComponent<Cover>();
-    auto* a = fading->AddComponent<Animator>();
     a->SetController(Parse(R"({
       "parameters": [ {"name": "FadeIn", "type": "trigger"}, {"name": "FadeOut", "type": "trigger"} ],
       "clips": [ {"name": "In", "builder": "FadeIn", "target": "Cover", "length": 0.5},

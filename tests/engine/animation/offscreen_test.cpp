@@ -136,3 +136,26 @@ TEST_F(OffScreen, AVolumeAttachedBelowAJointLaterHasTheJointPosedAgain) {
     EXPECT_EQ(unseen.animator->SkippedPoses(), 0u);
     EXPECT_TRUE(SamePose(seen.body, unseen.body));
 }
+
+// The bounds root is remembered between advances; moving out from under it,
+// the old root going away, or a nearer root marked between must all be seen.
+TEST_F(OffScreen, MovedUnderAnotherRootItFollowsThatRootsPicture) {
+    for (int frame = 0; frame < 10; ++frame) host.Step();
+    ASSERT_GT(unseen.animator->SkippedPoses(), 0u);
+    Node* lonely = host.Scene().CreateNode("Lonely");  // seen, and a bounds root of its own
+    lonely->SetBoundsRoot(true);
+    unseen.model->SetParent(lonely, false);
+    host.Scene().DestroyImmediate(unseen.root);  // the root it was found under is gone
+    host.Step();
+    EXPECT_EQ(unseen.animator->SkippedPoses(), 0u);
+    EXPECT_TRUE(SamePose(seen.body, unseen.body));
+
+    // A root marked between the animator and the one it knows takes over.
+    seen.model->SetBoundsRoot(true);
+    seen.model->SetSeen(false);
+    host.Step();
+    EXPECT_GT(seen.animator->SkippedPoses(), 0u);
+    seen.model->SetBoundsRoot(false);
+    host.Step();
+    EXPECT_EQ(seen.animator->SkippedPoses(), 0u) << "the root above it, seen, counts again";
+}
