@@ -78,7 +78,7 @@ public:
     // Only overlays that can show are placed: one whose creature (its body,
     // `bodyOf(key)`) lies with its anchor's whole reach beyond the screen, and
     // whose pivot is beyond it too, waits where it is without its anchor being
-    // read, left out of the UI walk (UiRect::offScreen); once its creature
+    // read, left out of the UI walk (UiRect::SetOffScreen); once its creature
     // comes near the screen again it starts over on its anchor, as a new
     // overlay does.
     template <class AnchorOf, class BodyOf>
@@ -118,7 +118,7 @@ public:
             glm::vec2 target(projection.ToScreen(anchor));
             e.at = e.placed ? e.at + (target - e.at) * t : target;
             e.placed = true;
-            rect->offScreen = false;
+            rect->SetOffScreen(false);
             ++placements;
             const engine::Node* parent = rect->GetNode()->Parent();
             if (parent != lastParent || i + 1 == entries.size()) {
@@ -162,7 +162,7 @@ private:
     // Leaves the overlay where it is, out of the UI walk, until it can show again.
     static void Park(Entry& e) {
         e.placed = false;
-        if (engine::UiRect* rect = e.rect.Get()) rect->offScreen = true;
+        if (engine::UiRect* rect = e.rect.Get()) rect->SetOffScreen(true);
     }
 
     void RemoveAt(size_t i) {
