@@ -1,7 +1,5 @@
 #include "engine/ui/UiRect.h"
 
-#include <cstdint>
-#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/render/Screen.h"
@@ -32,13 +30,6 @@ const UiRect* RectOf(const Node& node) {
     return r && r->Enabled() ? r : nullptr;
 }
 
-// Per node slot, the generation of the node whose live rect is marked off
-// screen (0: none). A generation never matches another node in the slot.
-std::vector<uint32_t>& ParkedSlots() {
-    static std::vector<uint32_t> slots;
-    return slots;
-}
-
 }  // namespace
 
 void UiRect::SetOffScreen(bool on) {
@@ -55,18 +46,12 @@ void UiRect::OnDisable() { NoteParked(false); }
 
 void UiRect::NoteParked(bool on) const {
     const ObjectHandle h = GetNode()->Handle();
-    std::vector<uint32_t>& slots = ParkedSlots();
+    std::vector<uint32_t>& slots = parkedSlots;
     if (h.index >= slots.size()) {
         if (!on) return;
         slots.resize(size_t(h.index) + 1, 0u);
     }
     slots[h.index] = on ? h.generation : 0u;
-}
-
-bool UiRect::Parked(const Node& node) {
-    const ObjectHandle h = node.Handle();
-    const std::vector<uint32_t>& slots = ParkedSlots();
-    return h.index < slots.size() && slots[h.index] == h.generation;
 }
 
 void UiRect::Fields(FieldVisitor& v) {

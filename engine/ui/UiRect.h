@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiPlacement.h"
@@ -41,8 +43,10 @@ public:
     // overlays without reading their components (see Parked).
     bool OffScreen() const { return offScreen; }
     void SetOffScreen(bool on);
-    // Whether `node` carries a live rect marked off screen.
-    static bool Parked(const Node& node);
+    // Whether the node of handle `node` carries a live rect marked off screen.
+    static bool Parked(ObjectHandle node) {
+        return node.index < parkedSlots.size() && parkedSlots[node.index] == node.generation;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -79,6 +83,10 @@ public:
 private:
     // Writes this rect's mark into the table by node slot.
     void NoteParked(bool on) const;
+
+    // Per node slot, the generation of the node whose live rect is marked
+    // off screen (0: none). A generation never matches another node in the slot.
+    static inline std::vector<uint32_t> parkedSlots;
 
     bool offScreen = false;
 };
