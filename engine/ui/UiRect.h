@@ -48,8 +48,9 @@ public:
         return node.index < parkedSlots.size() && parkedSlots[node.index] == node.generation;
     }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    // Keep the table in step (final: a hook never calls its base version).
+    void OnEnable() final;
+    void OnDisable() final;
 
     // Getter and setter pair for tweens.
     glm::vec2 AnchoredPosition() const { return anchoredPosition; }
