@@ -129,9 +129,9 @@ void Walk(Node& node, const Parts& parts, const UiPlacement& at, const Clip& cli
     if (parts.layouter) parts.layouter->LayoutChildren(at);
     Clip inner = parts.rect && parts.rect->clipChildren ? clip.Within(at) : clip;
     for (Node* child : node.Children()) {
-        if (!child->ActiveInHierarchy() || child->IsDestroying()) continue;
+        if (UiRect::Parked(child->Handle()) || !child->ActiveInHierarchy() || child->IsDestroying()) continue;
         Parts childParts = PartsOf(*child);
-        if (childParts.canvas || (childParts.rect && childParts.rect->offScreen)) continue;
+        if (childParts.canvas || (childParts.rect && childParts.rect->OffScreen())) continue;
         if (childParts.anchor && childParts.rect && !childParts.anchor->Place(*childParts.rect, at)) continue;
         Walk(*child, childParts, UiRect::Place(*child, childParts.rect, at), inner, visit);
     }

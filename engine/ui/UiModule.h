@@ -25,7 +25,7 @@ class Node;
 //    UiDrawList::Current() with every visible graphic in draw order, for the
 //    renderer to draw in FramePhase::Render.
 // A node is visible when it is active in the hierarchy and its rect is not
-// marked off screen (UiRect::offScreen); a graphic when it is enabled. Items
+// marked off screen (UiRect::SetOffScreen); a graphic when it is enabled. Items
 // clipped away entirely by a viewport are left out.
 class UiModule {
 public:

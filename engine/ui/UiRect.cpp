@@ -1,5 +1,6 @@
 #include "engine/ui/UiRect.h"
 
+
 #include "engine/assets/Reflection.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
@@ -30,6 +31,28 @@ const UiRect* RectOf(const Node& node) {
 }
 
 }  // namespace
+
+void UiRect::SetOffScreen(bool on) {
+    if (offScreen == on) return;
+    offScreen = on;
+    NoteParked(on && IsActiveAndEnabled());
+}
+
+void UiRect::OnEnable() {
+    if (offScreen) NoteParked(true);
+}
+
+void UiRect::OnDisable() { NoteParked(false); }
+
+void UiRect::NoteParked(bool on) const {
+    const ObjectHandle h = GetNode()->Handle();
+    std::vector<uint32_t>& slots = parkedSlots;
+    if (h.index >= slots.size()) {
+        if (!on) return;
+        slots.resize(size_t(h.index) + 1, 0u);
+    }
+    slots[h.index] = on ? h.generation : 0u;
+}
 
 void UiRect::Fields(FieldVisitor& v) {
     v.Field("anchorMin", anchorMin);

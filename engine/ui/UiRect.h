@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiPlacement.h"
@@ -28,14 +30,27 @@ public:
     glm::vec2 sizeDelta{100.0f};
     // Children are drawn and hit only inside this rect (scroll viewports).
     bool clipChildren = false;
-    // Set by code that knows this rect stands wholly off screen for now (an
-    // overlay whose creature is away): the UI walk leaves it and everything
-    // under it out of the draw list and the hit tests, as it would an
-    // inactive node, without the cost of switching the node off and on.
-    bool offScreen = false;
 
     // Authored fields (content name "UiRect").
     void Fields(FieldVisitor& v);
+
+    // Marked by code that knows this rect stands wholly off screen for now
+    // (an overlay whose creature is away): the UI walk leaves it and
+    // everything under it out of the draw list and the hit tests, as it would
+    // an inactive node, without the cost of switching the node off and on.
+    // While the rect is enabled on an active node, the mark is also kept in
+    // a table by node slot, so that the walk passes over a crowd of parked
+    // overlays without reading their components (see Parked).
+    bool OffScreen() const { return offScreen; }
+    void SetOffScreen(bool on);
+    // Whether the node of handle `node` carries a live rect marked off screen.
+    static bool Parked(ObjectHandle node) {
+        return node.index < parkedSlots.size() && parkedSlots[node.index] == node.generation;
+    }
+
+    // Keep the table in step (final: a hook never calls its base version).
+    void OnEnable() final;
+    void OnDisable() final;
 
     // Getter and setter pair for tweens.
     glm::vec2 AnchoredPosition() const { return anchoredPosition; }
@@ -65,6 +80,16 @@ public:
     // The placement of any node: its canvas, or the whole screen at scale 1
     // when it is not under a canvas, then down the parent chain.
     static UiPlacement PlacementOf(const Node* node);
+
+private:
+    // Writes this rect's mark into the table by node slot.
+    void NoteParked(bool on) const;
+
+    // Per node slot, the generation of the node whose live rect is marked
+    // off screen (0: none). A generation never matches another node in the slot.
+    static inline std::vector<uint32_t> parkedSlots;
+
+    bool offScreen = false;
 };
 
 }  // namespace engine

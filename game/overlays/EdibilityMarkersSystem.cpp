@@ -74,7 +74,7 @@ void EdibilityMarkersSystem::Track(LevelComponent* level) {
         slot.mapped() = creatures.size();
         trackedAt.insert(std::move(slot));
     }
-    creatures.push_back({level, level, brain});
+    creatures.push_back({level, level, brain, level->GetNode()});
 }
 
 void EdibilityMarkersSystem::Untrack(const LevelComponent* level) {
@@ -159,11 +159,13 @@ void EdibilityMarkersSystem::PlaceMarkers() {
         const HiringSystem* team = hiring.Get();
         for (const Tracked& t : creatures) {
             if (used == markers.size()) break;
+            const engine::Node* root = t.root.Get();
+            if (!root) continue;
+            glm::vec3 apart = root->Position() - here;
+            if (glm::dot(apart, apart) > reach) continue;
             const LevelComponent* level = t.level.Get();
             const BrainComponent* other = t.brain.Get();
             if (!level || !other || other == me) continue;
-            glm::vec3 apart = other->GetNode()->Position() - here;
-            if (glm::dot(apart, apart) > reach) continue;
             const UnitComponent* unit = other->unitComponent.Get();
             if (team && unit && team->IsMember(unit)) continue;  // a teammate needs no marker
             EdibilityMark mark = MarkFor(*me, *other, team && team->CanHire(unit));

@@ -85,6 +85,9 @@ private:
         const LevelComponent* key;  // the index key only; level says whether it still lives
         engine::Ref<LevelComponent> level;
         engine::Ref<BrainComponent> brain;
+        // The node both sit on: the distance test reads it alone, so a crowd
+        // beyond the radius costs one look at each creature.
+        engine::Ref<const engine::Node> root;
     };
 
     std::vector<Tracked> creatures;

@@ -48,9 +48,11 @@ public:
         e.keyRef = key;
         e.overlay = overlay;
         e.rect = overlay->GetNode()->template GetComponent<engine::UiRect>();
-        e.at = screenPoint;
+        Record r;
+        r.at = screenPoint;
         index.emplace(key, entries.size());
         entries.push_back(e);
+        records.push_back(r);
         if (engine::UiRect* rect = e.rect.Get()) rect->SetPosition(screenPoint);
     }
 
@@ -78,15 +80,36 @@ public:
     // Only overlays that can show are placed: one whose creature (its body,
     // `bodyOf(key)`) lies with its anchor's whole reach beyond the screen, and
     // whose pivot is beyond it too, waits where it is without its anchor being
-    // read, left out of the UI walk (UiRect::offScreen); once its creature
+    // read, left out of the UI walk (UiRect::SetOffScreen); once its creature
     // comes near the screen again it starts over on its anchor, as a new
-    // overlay does.
+    // overlay does. A waiting overlay costs one look at its creature's root
+    // (its part is looked at again once it would be placed, or once the root
+    // goes), and none at the screen test when neither the root nor the camera
+    // moved since the last frame.
     template <class AnchorOf, class BodyOf>
     void Follow(const ScreenProjection& projection, float t, AnchorOf&& anchorOf, BodyOf&& bodyOf) {
         placements = 0;
+        const bool sameView = projection.Valid() && projection.SameAs(lastProjection);
+        lastProjection = projection;
         const engine::Node* lastParent = nullptr;
         engine::UiPlacement parentPlacement;
         for (size_t i = entries.size(); i-- > 0;) {
+            Record& r = records[i];
+            // The body as last read, not through the part: a crowd away from
+            // the screen then costs one look at each creature's root.
+            if (projection.Valid() && r.reach >= 0.0f && !projection.InsideGrown(r.at, kMarginPixels))
+                if (const engine::Node* body = r.body.Get()) {
+                    const glm::vec3 position = body->Position();
+                    const float grown = MaxOf(body->LossyScale());
+                    const bool stillAway = sameView && !r.placed && position == r.position && grown == r.grown;
+                    if (stillAway || (grown > 0.0f && !projection.BallMayShow(position, Bound(r.reach * grown),
+                                                                              kMarginPixels))) {
+                        r.position = position;
+                        r.grown = grown;
+                        if (r.placed) Park(i);
+                        continue;
+                    }
+                }
             Entry& e = entries[i];
             const Key* key = e.keyRef.Get();
             if (!key) {
@@ -94,17 +117,6 @@ public:
                 continue;
             }
             if (!projection.Valid()) continue;
-            // The body as last read, not through the part: a crowd away from
-            // the screen then costs one look at each creature's root.
-            if (e.reach >= 0.0f && !projection.InsideGrown(e.at, kMarginPixels))
-                if (const engine::Node* body = e.body.Get()) {
-                    const float grown = MaxOf(body->LossyScale());
-                    if (grown > 0.0f &&
-                        !projection.BallMayShow(body->Position(), Bound(e.reach * grown), kMarginPixels)) {
-                        if (e.placed) Park(e);
-                        continue;
-                    }
-                }
             engine::UiRect* rect = e.rect.Get();
             if (!rect) {
                 RemoveAt(i);
@@ -112,20 +124,20 @@ public:
             }
             const glm::vec3 anchor = anchorOf(*key);
             const engine::Node* body = bodyOf(*key);
-            e.body = body;
+            r.body = body;
             const float grown = body ? MaxOf(body->LossyScale()) : 0.0f;
-            e.reach = grown > 0.0f ? glm::length(anchor - body->Position()) / grown : -1.0f;
+            r.reach = grown > 0.0f ? glm::length(anchor - body->Position()) / grown : -1.0f;
             glm::vec2 target(projection.ToScreen(anchor));
-            e.at = e.placed ? e.at + (target - e.at) * t : target;
-            e.placed = true;
-            rect->offScreen = false;
+            r.at = r.placed ? r.at + (target - r.at) * t : target;
+            r.placed = true;
+            rect->SetOffScreen(false);
             ++placements;
             const engine::Node* parent = rect->GetNode()->Parent();
             if (parent != lastParent || i + 1 == entries.size()) {
                 parentPlacement = engine::UiRect::PlacementOf(parent);
                 lastParent = parent;
             }
-            rect->SetPosition(e.at, parentPlacement);
+            rect->SetPosition(r.at, parentPlacement);
         }
     }
 
@@ -135,20 +147,28 @@ public:
     // Where the overlay of `key` is placed, in screen pixels (for checks).
     glm::vec2 PositionOf(const Key* key) const {
         auto it = index.find(key);
-        return it == index.end() ? glm::vec2(0.0f) : entries[it->second].at;
+        return it == index.end() ? glm::vec2(0.0f) : records[it->second].at;
     }
 
 private:
+    // What only placing and bookkeeping read.
     struct Entry {
         const Key* key = nullptr;  // the map key only; keyRef says whether it still lives
         engine::Ref<Key> keyRef;
         engine::Ref<Overlay> overlay;
         engine::Ref<engine::UiRect> rect;
-        glm::vec2 at{0.0f};  // the pivot's screen point
+    };
+    // What every frame reads, kept apart so that a sweep over a crowd away
+    // from the screen runs through a compact array.
+    struct Record {
         // The creature's root, and the anchor's distance from it over its
         // scale, as last read; negative until read.
         engine::Ref<const engine::Node> body;
         float reach = -1.0f;
+        glm::vec2 at{0.0f};  // the pivot's screen point
+        // The root's position and largest scale when last found away.
+        glm::vec3 position{0.0f};
+        float grown = 0.0f;
         // Placed in the last Follow (a new one is, by Add); one that was not
         // starts over on its anchor.
         bool placed = true;
@@ -160,9 +180,9 @@ private:
     static float Bound(float reach) { return reach * 1.5f + 0.5f; }
 
     // Leaves the overlay where it is, out of the UI walk, until it can show again.
-    static void Park(Entry& e) {
-        e.placed = false;
-        if (engine::UiRect* rect = e.rect.Get()) rect->offScreen = true;
+    void Park(size_t i) {
+        records[i].placed = false;
+        if (engine::UiRect* rect = entries[i].rect.Get()) rect->SetOffScreen(true);
     }
 
     void RemoveAt(size_t i) {
@@ -173,12 +193,16 @@ private:
         index.erase(entries[i].key);
         if (i + 1 != entries.size()) {
             entries[i] = entries.back();
+            records[i] = records.back();
             index[entries[i].key] = i;
         }
         entries.pop_back();
+        records.pop_back();
     }
 
     std::vector<Entry> entries;
+    std::vector<Record> records;  // by the same index as entries
+    ScreenProjection lastProjection;  // the last Follow's
     std::unordered_map<const Key*, size_t> index;
     size_t placements = 0;
 };

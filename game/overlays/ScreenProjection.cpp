@@ -1,6 +1,7 @@
 #include "game/overlays/ScreenProjection.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -15,6 +16,11 @@ ScreenProjection ScreenProjection::Of(const engine::Camera* camera) {
     p.screenSize = {float(engine::Screen::Width()), float(engine::Screen::Height())};
     p.valid = true;
     return p;
+}
+
+bool ScreenProjection::SameAs(const ScreenProjection& other) const {
+    return valid && other.valid && std::memcmp(&view, &other.view, sizeof view) == 0 &&
+           std::memcmp(&projection, &other.projection, sizeof projection) == 0 && screenSize == other.screenSize;
 }
 
 glm::vec3 ScreenProjection::ToScreen(const glm::vec3& world) const {

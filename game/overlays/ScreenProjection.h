@@ -17,6 +17,8 @@ public:
     static ScreenProjection Of(const engine::Camera* camera);
 
     bool Valid() const { return valid; }
+    // The same mapping as `other` (both valid, bit for bit).
+    bool SameAs(const ScreenProjection& other) const;
     glm::vec3 ToScreen(const glm::vec3& world) const;
     // Whether a point from ToScreen lies in front of the camera and inside
     // the screen grown by `margin` pixels on every side.

@@ -63,16 +63,62 @@ TEST_F(PointerOverControl, ARectMarkedOffScreenIsNeitherDrawnNorHitWithItsSubtre
     ASSERT_GE(all, 3u);
     EXPECT_TRUE(UiModule::IsPointOverControl({300, 300}));
 
-    group->offScreen = true;
+    group->SetOffScreen(true);
     h.Step();
     EXPECT_EQ(UiDrawList::Current().items.size(), 1u) << "only the rect beside it";
     EXPECT_FALSE(UiModule::IsPointOverControl({300, 300}));
     EXPECT_TRUE(UiModule::IsPointOverControl({800, 300}));
 
-    group->offScreen = false;
+    group->SetOffScreen(false);
     h.Step();
     EXPECT_EQ(UiDrawList::Current().items.size(), all);
     EXPECT_TRUE(UiModule::IsPointOverControl({300, 300}));
+}
+
+// The walk passes parked rects by their node alone, so the mark must follow
+// the rect: a disabled rect no longer parks its node (which then fills its
+// parent, as any node without a rect), a node switched off and on again is
+// still parked, and a node made in the slot of a parked one that was
+// destroyed is drawn.
+TEST_F(PointerOverControl, AnOffScreenMarkHoldsOnlyWhileItsRectIsLive) {
+    UiRect* group = AddBox(canvasNode, "Group", {300, 300}, {200, 200});
+    group->GetNode()->AddComponent<Image>();
+    group->SetOffScreen(true);
+    h.Step();
+    EXPECT_TRUE(UiDrawList::Current().items.empty());
+
+    group->SetEnabled(false);
+    h.Step();
+    ASSERT_EQ(UiDrawList::Current().items.size(), 1u) << "a disabled rect parks nothing";
+    EXPECT_TRUE(UiModule::IsPointOverControl({1000, 1800})) << "the node fills its parent";
+    group->SetEnabled(true);
+    h.Step();
+    EXPECT_TRUE(UiDrawList::Current().items.empty());
+
+    group->GetNode()->SetActive(false);
+    group->GetNode()->SetActive(true);
+    h.Step();
+    EXPECT_TRUE(UiDrawList::Current().items.empty()) << "still marked after a switch off and on";
+
+    group->GetNode()->SetActive(false);
+    group->SetOffScreen(false);  // unmarked while switched off
+    group->GetNode()->SetActive(true);
+    h.Step();
+    EXPECT_EQ(UiDrawList::Current().items.size(), 1u);
+
+    group->SetOffScreen(true);
+    const ObjectHandle gone = group->GetNode()->Handle();
+    h.Scene().Destroy(group->GetNode());
+    h.Step();
+    UiRect* next = nullptr;
+    for (int i = 0; i < 64 && !next; ++i) {
+        UiRect* box = AddBox(canvasNode, "Next", {300, 300}, {200, 200});
+        if (box->GetNode()->Handle().index == gone.index) next = box;
+    }
+    ASSERT_NE(next, nullptr) << "the slot is handed out again";
+    next->GetNode()->AddComponent<Image>();
+    h.Step();
+    EXPECT_TRUE(UiModule::IsPointOverControl({300, 300})) << "the new node in the slot is drawn";
 }
 
 TEST_F(PointerOverControl, ContentOutsideAScrollViewportIsNeitherHitNorDrawn) {

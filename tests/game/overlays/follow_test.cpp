@@ -138,6 +138,33 @@ TEST_F(OverlayTest, ACrowdAwayFromTheScreenIsNeitherPlacedNorDrawn) {
     EXPECT_GT(drawnItems(), drawnNear);
 }
 
+// A parked overlay whose creature stands still is sorted out again once the
+// camera moves: the camera turning to it, or the screen growing, brings its
+// bar and label back on their anchors that frame.
+TEST_F(OverlayTest, ACreatureStandingAwayComesBackWhenTheViewReachesIt) {
+    Creature still = Make("still", {60.0f, 0.0f, 0.0f});
+    Announce();
+    still.health->TakeDamage(1, nullptr, false);
+    host.Step(10);
+    ASSERT_EQ(bars->PlacedLastFrame(), 0u);
+    ASSERT_EQ(labels->PlacedLastFrame(), 0u);
+
+    cameraNode->LookAt({60.0f, 0.0f, 0.0f});
+    host.Step();
+    EXPECT_EQ(bars->PlacedLastFrame(), 1u);
+    EXPECT_EQ(labels->PlacedLastFrame(), 1u);
+    ExpectNear(PivotOf(bars->GetHealthbar(still.health)), Projected(still.barAnchor));
+    ExpectNear(PivotOf(labels->GetLevelLabel(still.level)), Projected(still.levelAnchor));
+
+    cameraNode->LookAt(glm::vec3(0.0f));
+    host.Step(2);
+    ASSERT_EQ(bars->PlacedLastFrame(), 0u);
+    camera->orthographic = true;  // another mapping with the camera where it stood
+    camera->orthographicSize = 80.0f;
+    host.Step();
+    EXPECT_EQ(bars->PlacedLastFrame(), 1u);
+}
+
 // The screen test that sorts a crowd out never leaves out a ball any point
 // of which shows; and it does leave out balls plainly away.
 TEST_F(OverlayTest, ABallIsLeftOutOnlyWhenNoPointOfItCanShow) {
