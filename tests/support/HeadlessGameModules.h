@@ -13,8 +13,8 @@ namespace testing_support {
 
 // The engine modules a headless game run has beside its App, without a
 // renderer, made in the order the game's main makes them: input before the UI
-// (both act in the input phase), tweens, animation, cameras, and the physics
-// world with the content's physics settings.
+// (both act in the input phase), tweens, animation, cameras and the physics
+// world, with the physics settings of `assets` when given.
 struct HeadlessGameModules {
     engine::InputModule input;
     engine::UiModule ui;
@@ -23,10 +23,10 @@ struct HeadlessGameModules {
     engine::VirtualCameraSystem cameras;
     engine::PhysicsWorld physics;
 
-    HeadlessGameModules(engine::App& app, engine::Assets& assets)
+    explicit HeadlessGameModules(engine::App& app, engine::Assets* assets = nullptr)
         : input(app), ui(app), tweens(app), animation(app), cameras(app) {
         physics.Install(app);
-        if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId))
+        if (auto* settings = assets ? assets->Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId) : nullptr)
             settings->ApplyTo(physics);
     }
 };

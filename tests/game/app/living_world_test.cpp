@@ -64,7 +64,7 @@ protected:
     engine::PrefStore* previousStore = engine::PrefStore::Current();
     engine::FilePrefStore prefs{FreshDataDir()};  // the saved game as a real run writes it: prefs.json
     testing_support::HeadlessApp host;
-    testing_support::HeadlessGameModules modules{host.app, assets};
+    testing_support::HeadlessGameModules modules{host.app, &assets};
     engine::Scene& scene = host.Scene();
 
     LivingWorld() {

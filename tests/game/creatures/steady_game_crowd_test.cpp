@@ -34,7 +34,7 @@ protected:
     engine::PrefStore* previousStore = engine::PrefStore::Current();
     engine::MemoryPrefStore prefs;
     testing_support::HeadlessApp host;
-    testing_support::HeadlessGameModules modules{host.app, assets};
+    testing_support::HeadlessGameModules modules{host.app, &assets};
     engine::Scene& scene = host.Scene();
 
     SteadyGameCrowd() {
