@@ -207,8 +207,15 @@ bool ReadField(const Json& v, FieldRef field, FieldReadContext& c, const std::st
             if (!v.is_array()) return Expected(c, location, "an array", v), false;
             t.resize(p, v.size());
             bool ok = true;
-            for (size_t i = 0; i < v.size(); ++i)
-                if (!ReadField(v[i], FieldRef{t.at(p, i), t.element}, c, location + "/" + std::to_string(i))) ok = false;
+            // One place for every element's location: a template's copy reads its
+            // lists of references again and should not build a string per element.
+            std::string at = location + "/";
+            const size_t stem = at.size();
+            for (size_t i = 0; i < v.size(); ++i) {
+                at.resize(stem);
+                at += std::to_string(i);
+                if (!ReadField(v[i], FieldRef{t.at(p, i), t.element}, c, at)) ok = false;
+            }
             return ok;
         }
         case FieldKind::Record:

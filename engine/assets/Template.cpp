@@ -40,6 +40,7 @@ struct Template::NodePlan {
     int layer = 0;
     bool active = true;
     int parent = -1;
+    size_t childCount = 0;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
@@ -221,6 +222,7 @@ void Template::Compile(AssetLoader& loader) {
         if (d.rotation) p.rotation = QuatFromEuler(*d.rotation);
         if (d.scale) p.scale = *d.scale;
         p.parent = parent;
+        p.childCount = d.children.size();
         nodes.push_back(std::move(p));
         paths.push_back(path);
         descs.push_back(&d);
@@ -295,12 +297,15 @@ Node* Template::Build(Scene& scene, Node* parent, const glm::vec3* position, con
     if (roots && !nodes[0].components.empty())
         Log::Error(Format("Template {0}: the components of its root are not built when its children become scene roots",
                           Id()));
-    std::vector<Node*> built(nodes.size(), nullptr);
+    auto lease = builtScratch.Borrow();
+    std::vector<Node*>& built = *lease;
+    built.assign(nodes.size(), nullptr);
     scene.BeginBuild();
     for (size_t i = first; i < nodes.size(); ++i) {
         const NodePlan& p = nodes[i];
         Node* under = p.parent < 0 ? parent : built[size_t(p.parent)];
         Node* n = scene.CreateNode(p.name, under);
+        n->Reserve(p.components.size(), p.childCount);
         built[i] = n;
         if (roots && !under) roots->push_back(n);
         if (p.tag != n->Tag()) n->SetTag(p.tag);

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/TemplateDesc.h"
+#include "engine/core/ScratchVectors.h"
 
 namespace engine {
 
@@ -66,6 +67,7 @@ private:
     const Assets* source = nullptr;  // the registry it loaded from: its asset ids name assets there
     std::vector<NodePlan> nodes;  // pre-order; nodes[0] is the root
     std::vector<std::string> paths;  // path of each node from the root ("" for the root)
+    mutable ScratchVectors<Node*> builtScratch;  // each copy's nodes by plan index, kept between copies
 };
 
 // On the parent's scene, or the current scene when there is no parent.

@@ -17,6 +17,7 @@ std::string_view HapticKindName(HapticKind kind) {
 }
 
 void DesktopHaptics::PlayHaptic(HapticKind kind) {
+    if (!Log::Verbose()) return;  // the line would be dropped: skip formatting it on every bite
     Log::Debug(Format("Haptic: {0} ({1})", HapticKindName(kind), int(kind)));
 }
 

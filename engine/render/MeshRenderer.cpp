@@ -38,13 +38,28 @@ const std::string& MeshRenderer::MeshName() const {
     return mesh ? mesh->name : none;
 }
 
+namespace {
+// Depth first, inactive nodes included, without a list: the first body
+// renderer, noting the first renderer of any kind in `first` on the way.
+MeshRenderer* FirstBody(const Node& n, MeshRenderer*& first) {
+    for (const auto& c : n.Components()) {
+        if (c->IsDestroying()) continue;
+        if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+            if (r->isBody) return r;
+            if (!first) first = r;
+        }
+    }
+    for (const Node* child : n.Children())
+        if (MeshRenderer* body = FirstBody(*child, first)) return body;
+    return nullptr;
+}
+}  // namespace
+
 MeshRenderer* MeshRenderer::FindBody(const Node* model) {
     if (!model) return nullptr;
-    std::vector<MeshRenderer*> all;
-    model->GetComponentsInChildren<MeshRenderer>(all, true);
-    for (MeshRenderer* r : all)
-        if (r->isBody) return r;
-    return all.empty() ? nullptr : all.front();
+    MeshRenderer* first = nullptr;
+    MeshRenderer* body = FirstBody(*model, first);
+    return body ? body : first;
 }
 
 }  // namespace engine

@@ -176,6 +176,12 @@ public:
     }
     // For factories that know the hooks of the class they build (see HooksOf).
     Component* Attach(std::unique_ptr<Component> component, uint32_t hooks);
+    // Room for the components and children a builder is about to add, so its
+    // lists take one heap block each rather than growing step by step.
+    void Reserve(size_t componentCount, size_t childCount) {
+        components.reserve(components.size() + componentCount);
+        children.reserve(children.size() + childCount);
+    }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
     // The hooks (HookBits) that any of its components' classes override,
     // enabled or not; a component destroyed this frame may still count.

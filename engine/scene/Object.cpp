@@ -10,6 +10,8 @@ ObjectHandle ObjectTable::Add(Object* object) {
         return {index, slots[index].generation};
     }
     slots.push_back({object, 1});
+    // Room for every slot to come free, so a frame that destroys never grows the list.
+    if (freeList.capacity() < slots.capacity()) freeList.reserve(slots.capacity());
     return {uint32_t(slots.size() - 1), 1};
 }
 

@@ -6,6 +6,17 @@
 
 namespace engine {
 
+namespace {
+// Hands a queue's entries to a working list and empties the queue. Copied,
+// not swapped: each list keeps the room it grew to, where swapping would
+// trade rooms and let the queue grow again later.
+template <class T>
+void MoveInto(std::vector<T>& queue, std::vector<T>& work) {
+    work.assign(queue.begin(), queue.end());
+    queue.clear();
+}
+}  // namespace
+
 std::map<int, Scene::Builder>& Scene::Builders() {
     static std::map<int, Builder> builders;
     return builders;
@@ -61,7 +72,7 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
 void Scene::EndBuild() {
     if (building == 0 || --building > 0) return;
     auto wake = nodeScratch.Borrow();
-    wake->swap(dormantRoots);
+    MoveInto(dormantRoots, *wake);
     auto subtree = nodeScratch.Borrow();
     for (Node* root : *wake) {
         if (!root || root->destroying) continue;
@@ -72,7 +83,7 @@ void Scene::EndBuild() {
         if (root->activeSelf && parentActive) Activate(root);
     }
     auto late = componentScratch.Borrow();
-    late->swap(dormantComponents);
+    MoveInto(dormantComponents, *late);
     for (Ref<Component>& ref : *late)
         if (Component* c = ref.Get(); c && !c->destroying && c->node->activeInHierarchy) BringAlive(c);
 }
@@ -224,14 +235,14 @@ void Scene::SortForStart(std::vector<Ref<Component>>& batch) {
     std::sort(keys->begin(), keys->end());
     auto sorted = componentScratch.Borrow();
     for (const StartKey& k : *keys) sorted->push_back(batch[k.position]);
-    batch.swap(*sorted);
+    batch.assign(sorted->begin(), sorted->end());
 }
 
 void Scene::RunStarts() {
     auto batch = componentScratch.Borrow();
     while (!pendingStart.empty()) {
         batch->clear();
-        batch->swap(pendingStart);
+        MoveInto(pendingStart, *batch);
         SortForStart(*batch);
         for (Ref<Component>& ref : *batch) {
             Component* c = ref.Get();
@@ -304,7 +315,7 @@ void Scene::Destroy(Component* c) {
 void Scene::FlushDestroyed() {
     while (!destroyNodes.empty() || !destroyComponents.empty()) {
         auto comps = componentScratch.Borrow();
-        comps->swap(destroyComponents);
+        MoveInto(destroyComponents, *comps);
         for (Ref<Component>& ref : *comps) {
             Component* c = ref.Get();
             if (!c) continue;
@@ -316,7 +327,7 @@ void Scene::FlushDestroyed() {
             for (const auto& left : n->components) n->componentHooks |= left->hooks;
         }
         auto doomed = refScratch.Borrow();
-        doomed->swap(destroyNodes);
+        MoveInto(destroyNodes, *doomed);
         for (Ref<Node>& ref : *doomed)
             if (Node* n = ref.Get()) DestroyNow(n);
     }

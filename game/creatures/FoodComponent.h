@@ -49,7 +49,9 @@ public:
     const std::vector<engine::Ref<BrainComponent>>& BrainTargets() const { return brainTargets; }
 
 private:
-    static constexpr size_t kHuntersAtOnce = 4;  // room kept from the start, so a hunt takes no heap block
+    // Room kept from the start, so a hunt takes no heap block: a dense crowd
+    // may send more than four hunters after one meal.
+    static constexpr size_t kHuntersAtOnce = 8;
     std::vector<engine::Ref<BrainComponent>> brainTargets;
     engine::Ref<UnitComponent> unitComponent;
     engine::Ref<BrainComponent> brainComponent;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "AllocationTrace.h"
 #include "CrowdKernel.h"
@@ -161,13 +162,23 @@ void BM_CrowdFrame(benchmark::State& st) {
     run.clock.Reset();
     const long allocationsBefore = AllAllocationCount();
     double total = 0.0;
+    // Frames that attach no component, after one that attached none (whose
+    // start steps they would run), build nothing: what they allocate is a
+    // steady cost rather than a creature or overlay being made.
+    long quietAllocations = 0;
+    uint64_t attached = Node::AttachCount();
+    bool builtBefore = true;
     {
         bench::AllocationTrace trace;
         for (auto _ : st) {
             for (int i = 0; i < frames; ++i) {
+                const long allocationsAt = AllAllocationCount();
                 const double t0 = ThreadMs();
                 run.app.Frame(run.app.Options().frameDelta);
                 total += ThreadMs() - t0;
+                const bool built = Node::AttachCount() != std::exchange(attached, Node::AttachCount());
+                if (!built && !builtBefore) quietAllocations += AllAllocationCount() - allocationsAt;
+                builtBefore = built;
             }
         }
     }
@@ -190,6 +201,7 @@ void BM_CrowdFrame(benchmark::State& st) {
     st.counters["ratio"] = gameMs / kernelMs;
     st.counters["ns_per_creature"] = gameMs * 1e6 / count;
     st.counters["allocs_per_frame"] = allocations;
+    st.counters["quiet_allocs"] = double(quietAllocations) / frames;
     st.counters["logic_ms"] = (total - engineParts) / frames;
     st.counters["physics_ms"] = part[kPhysics] / frames;
     st.counters["anim_ms"] = part[kAnimation] / frames;

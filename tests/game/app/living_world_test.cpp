@@ -40,6 +40,7 @@
 #include "support/ContentErrors.h"
 #include "support/GameContent.h"
 #include "support/HeadlessApp.h"
+#include "support/HeadlessGameModules.h"
 
 using namespace Ostrel;
 
@@ -63,20 +64,12 @@ protected:
     engine::PrefStore* previousStore = engine::PrefStore::Current();
     engine::FilePrefStore prefs{FreshDataDir()};  // the saved game as a real run writes it: prefs.json
     testing_support::HeadlessApp host;
-    engine::InputModule input{host.app};
-    engine::UiModule ui{host.app};
-    engine::TweenManager tweens{host.app};
-    engine::AnimationSystem animation{host.app};
-    engine::VirtualCameraSystem cameras{host.app};
-    engine::PhysicsWorld physics;
+    testing_support::HeadlessGameModules modules{host.app, &assets};
     engine::Scene& scene = host.Scene();
 
     LivingWorld() {
         engine::PrefStore::SetCurrent(&prefs);
         engine::Assets::SetCurrent(&assets);
-        physics.Install(host.app);
-        if (auto* settings = assets.Find<engine::PhysicsSettings>(engine::PhysicsSettings::kId))
-            settings->ApplyTo(physics);
     }
     ~LivingWorld() override {
         engine::Input::ReleaseAxes();
