@@ -181,6 +181,17 @@ struct PhysicsWorld::Impl {
     // loose bounds in the library (see MoveBounds).
     bool looseBounds = false;
 
+    // Every cache line the sync reads of a collider: from its start through
+    // the world's own fields at the end of the base and the shape's size
+    // fields just after them (a few floats). A collider spans two or three
+    // lines, wherever the heap placed it.
+    static void PrefetchCollider(const Collider* c) {
+        constexpr uintptr_t kLine = 64, kShapeFields = 16;
+        uintptr_t from = reinterpret_cast<uintptr_t>(c) & ~(kLine - 1);
+        uintptr_t to = reinterpret_cast<uintptr_t>(&c->group + 1) + kShapeFields;
+        for (uintptr_t line = from; line < to; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
+    }
+
     // Sync outside a step, for queries: the broad phase bounds are refreshed
     // now, and the entry still counts as new for the next step's pairs.
     void SyncNow(Entry& e) {
@@ -648,8 +659,8 @@ void PhysicsWorld::Step(float delta) {
         if (i + kAhead < count) {
             const Impl::Entry& ahead = entries[i + kAhead];
             ahead.node->PrefetchPose();
-            __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(&ahead.collider->center);
+            Impl::PrefetchCollider(ahead.collider);
+            if (ahead.body) __builtin_prefetch(&ahead.body->isKinematic);
         }
         if (i + kAboveAhead < count) entries[i + kAboveAhead].node->PrefetchAbove();
         impl->Sync(entries[i], refreshAll);
