@@ -315,13 +315,18 @@ struct PhysicsWorld::Impl {
         glm::quat q;
         ReadPose(n, p, q, s);
         const Node* group = n->ContactGroupRoot();
-        placed[size_t(c->slot)].side.hooks = n->ComponentHooks();
+        // What stayed the same is not written again: a line left clean needs
+        // no write back to memory, and most entries change nothing.
+        uint32_t& hooks = placed[size_t(c->slot)].side.hooks;
+        if (hooks != n->ComponentHooks()) hooks = n->ComponentHooks();
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
-        e.fresh = false;
-        e.position = p;
-        e.rotation = q;
-        e.scale = s;
-        e.center = c->center;
+        if (moved) {
+            e.fresh = false;
+            e.position = p;
+            e.rotation = q;
+            e.scale = s;
+            e.center = c->center;
+        }
 
         ColliderSize size = c->WorldSize(s);
         bool resized = !(size == e.size);
@@ -333,7 +338,7 @@ struct PhysicsWorld::Impl {
         bool wantSimulated = e.body && !e.body->isKinematic;
         // A collider moved into or out of a contact group drops its old pairs.
         bool regroup = group != c->group;
-        c->group = group;
+        if (regroup) c->group = group;
         bool rebuild = refreshAll || reshape || regroup || wantSimulated != e.simulated || n->Layer() != e.layer ||
                        c->isTrigger != e.trigger;
         if (e.simulated && !rebuild) {
