@@ -62,6 +62,9 @@ int CullGroups::FindOrAdd(Node* root) {
     if (free.empty()) {
         index = int(groups.size());
         groups.emplace_back();
+        // Every group may be released in one frame: room for all of them now,
+        // so a release never grows the free list.
+        if (free.capacity() < groups.size()) free.reserve(groups.capacity());
     } else {
         index = free.back();
         free.pop_back();

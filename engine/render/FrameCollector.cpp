@@ -18,6 +18,9 @@
 namespace engine {
 namespace {
 constexpr int kBatchIdleFramesKept = 300;
+// Room a new batch starts with: the copies in view change as the camera
+// moves, and a crowd's batch would otherwise grow in the frames after.
+constexpr size_t kInstancesAtFirst = 64;
 enum Kind { kSprite, kLine, kParticles };
 // Black, with a bell-shaped opacity: full in the middle, easing off from
 // the start and fading out smoothly over the outer part, so the shadow has
@@ -79,6 +82,7 @@ MeshBatch* FrameCollector::BatchFor(const MeshPtr& mesh, const MaterialPtr& mat)
         slot = std::make_unique<MeshBatch>();
         slot->mesh = mesh;
         slot->material = mat;
+        slot->instances.reserve(kInstancesAtFirst);
     }
     lastKey = key;
     lastBatch = slot.get();

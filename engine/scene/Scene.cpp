@@ -7,6 +7,9 @@
 namespace engine {
 
 namespace {
+// Nodes a freeing's working lists hold room for from their first use.
+constexpr size_t kDestroyScratchAtFirst = 256;
+
 // Hands a queue's entries to a working list and empties the queue. Copied,
 // not swapped: each list keeps the room it grew to, where swapping would
 // trade rooms and let the queue grow again later.
@@ -343,8 +346,12 @@ void Scene::DestroyNow(Node* node, bool unlink) {
     if (node->activeInHierarchy) Deactivate(node);
     if (!alive) return;
     auto subtree = nodeScratch.Borrow();
-    CollectSubtree(node, *subtree);
     auto refs = refScratch.Borrow();
+    // Room for a whole creature from the first use, so freeing a subtree
+    // larger than any before does not grow the lists in a later frame.
+    if (subtree->capacity() < kDestroyScratchAtFirst) subtree->reserve(kDestroyScratchAtFirst);
+    if (refs->capacity() < kDestroyScratchAtFirst) refs->reserve(kDestroyScratchAtFirst);
+    CollectSubtree(node, *subtree);
     refs->assign(subtree->begin(), subtree->end());
     for (Ref<Node>& r : *refs) {
         Node* n = r.Get();

@@ -18,7 +18,6 @@ void FoodComponent::Fields(engine::FieldVisitor& v) {
 }
 
 void FoodComponent::OnStart() {
-    brainTargets.reserve(kHuntersAtOnce);
     engine::Node* n = GetNode();
     if (engine::Node* root = n->Parent()) {
         unitComponent = root->GetComponent<UnitComponent>();
@@ -32,25 +31,13 @@ void FoodComponent::OnStart() {
 
 void FoodComponent::OnDisable() {
     // By index: a hunter's SetTarget may add to other foods, never to this one.
-    for (size_t i = 0; i < brainTargets.size(); ++i)
-        if (BrainComponent* hunter = brainTargets[i].Get()) hunter->SetTarget(nullptr);
+    for (size_t i = 0; i < hunters.Size(); ++i)
+        if (BrainComponent* hunter = hunters.At(i)) hunter->SetTarget(nullptr);
 }
 
 engine::Node* FoodComponent::GetTargetPoint() const {
     const TargetComponent* target = targetComponent.Get();
     return target ? target->GetTargetPoint() : nullptr;
-}
-
-void FoodComponent::AddHunter(BrainComponent* brain) {
-    engine::Ref<BrainComponent>* gone = nullptr;
-    for (auto& known : brainTargets) {
-        if (known == brain) return;
-        if (!gone && !known) gone = &known;
-    }
-    if (gone)
-        *gone = brain;
-    else
-        brainTargets.push_back(brain);
 }
 
 bool FoodComponent::IsTarget() const { return bool(targetComponent); }

@@ -1,9 +1,8 @@
 #pragma once
-#include <vector>
-
 #include "engine/assets/Reflection.h"
 #include "engine/scene/Object.h"
 #include "game/creatures/BodyComponent.h"
+#include "game/creatures/HunterList.h"
 
 namespace Ostrel {
 
@@ -45,14 +44,11 @@ public:
 
     // Remembered once each; a new hunter takes the entry of one that is gone,
     // so the list holds at most the hunters alive at once.
-    void AddHunter(BrainComponent* brain);
-    const std::vector<engine::Ref<BrainComponent>>& BrainTargets() const { return brainTargets; }
+    void AddHunter(BrainComponent* brain) { hunters.Add(brain); }
+    const HunterList& Hunters() const { return hunters; }
 
 private:
-    // Room kept from the start, so a hunt takes no heap block: a dense crowd
-    // may send more than four hunters after one meal.
-    static constexpr size_t kHuntersAtOnce = 8;
-    std::vector<engine::Ref<BrainComponent>> brainTargets;
+    HunterList hunters;
     engine::Ref<UnitComponent> unitComponent;
     engine::Ref<BrainComponent> brainComponent;
     engine::Ref<LevelComponent> levelComponent;

@@ -67,6 +67,9 @@ void EdibilityMarkersSystem::Track(LevelComponent* level) {
     // node: tracking it allocates nothing once the crowd has been seen.
     if (spareSlots.empty()) {
         trackedAt.emplace(level, creatures.size());
+        // Room for every index node made so far, so untracking the whole
+        // crowd at once keeps them all without growing the spare list.
+        if (spareSlots.capacity() < trackedAt.size()) spareSlots.reserve(2 * trackedAt.size());
     } else {
         auto slot = std::move(spareSlots.back());
         spareSlots.pop_back();

@@ -114,7 +114,7 @@ TEST_F(CreatureTest, DisablingAFoodClearsEveryHunterThatChoseIt) {
     prey.foodPart->SetEnabled(false);
     EXPECT_EQ(first.brain->GetTarget(), nullptr);
     EXPECT_EQ(second.brain->GetTarget(), nullptr);
-    EXPECT_EQ(prey.foodPart->BrainTargets().size(), 2u);
+    EXPECT_EQ(prey.foodPart->Hunters().Size(), 2u);
     scene.DestroyImmediate(second.root);
     prey.foodPart->SetEnabled(true);
     prey.foodPart->SetEnabled(false);  // a destroyed hunter is skipped
@@ -130,7 +130,7 @@ TEST_F(CreatureTest, AFoodRemembersOnlyTheHuntersThatStillLive) {
         Creature passing = Make("passing" + std::to_string(i));
         passing.brain->SetTarget(prey.food);
         passing.brain->SetTarget(prey.food);  // once each
-        EXPECT_EQ(prey.foodPart->BrainTargets().size(), 2u) << "hunter " << i;
+        EXPECT_EQ(prey.foodPart->Hunters().Size(), 2u) << "hunter " << i;
         scene.DestroyImmediate(passing.root);
     }
     Creature last = Make("last");

@@ -77,6 +77,7 @@ TEST_F(SteadyGameCrowd, FramesThatBuildNothingTakeNoHeapBlock) {
 
     int quietFrames = 0;
     int busyFrames = 0;
+    int freeingFrames = 0;
     uint64_t attachedBefore = engine::Node::AttachCount();
     size_t liveBefore = engine::ObjectTable::LiveCount();
     bool builtLastFrame = true;  // the settling frames built
@@ -89,16 +90,19 @@ TEST_F(SteadyGameCrowd, FramesThatBuildNothingTakeNoHeapBlock) {
         liveBefore = liveNow;
         const bool built = engine::Node::AttachCount() != attachedBefore;
         attachedBefore = engine::Node::AttachCount();
-        if (built || builtLastFrame || destroyed) {
+        if (built || builtLastFrame) {
             ++busyFrames;
         } else {
-            ++quietFrames;
-            EXPECT_EQ(used, 0) << "frame " << frame << " built and freed nothing yet took " << used << " heap blocks";
+            // A creature eaten and freed reuses the room its kind had: the
+            // hunters it had, its render group, its marker slot.
+            (destroyed ? freeingFrames : quietFrames) += 1;
+            EXPECT_EQ(used, 0) << "frame " << frame << " built nothing" << (destroyed ? " (it freed some)" : "")
+                               << " yet took " << used << " heap blocks";
         }
         builtLastFrame = built;
     }
     // The crowd lived: most frames built and freed nothing, and creatures were eaten.
-    EXPECT_GT(quietFrames, 150) << busyFrames << " frames built or freed something";
+    EXPECT_GT(quietFrames, 150) << busyFrames << " frames built something, " << freeingFrames << " freed some";
     EXPECT_LT(Ostrel::BrainComponent::List.Count(), crowdAtStart);
 }
 
