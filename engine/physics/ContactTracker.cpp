@@ -39,17 +39,26 @@ void ContactTracker::AddOverlap(const ContactSide& a, const ContactSide& b) {
 }
 
 void ContactTracker::RadixSort(std::vector<SortKey>& keys, std::vector<SortKey>& spare, int bits) {
-    // By digits of 11 bits, lowest first.
-    constexpr int kDigit = 11;
-    constexpr uint32_t kBuckets = 1u << kDigit;
+    // Lowest digit first, in as few passes as digits of up to 12 bits allow
+    // (a pass's counts stay in the first cache); one read counts them all.
+    constexpr int kMaxDigit = 12, kMaxPasses = 6;
+    static_assert(kMaxDigit * kMaxPasses >= 64);
+    if (bits <= 0 || keys.size() < 2) return;
+    const int passes = (std::min(bits, 64) + kMaxDigit - 1) / kMaxDigit;
+    const int digit = (bits + passes - 1) / passes;
+    const uint64_t mask = (uint64_t(1) << digit) - 1;
+    const size_t buckets = size_t(1) << digit;
     spare.resize(keys.size());
-    uint32_t count[kBuckets];
-    for (int shift = 0; shift < bits; shift += kDigit) {
-        std::fill(std::begin(count), std::end(count), 0u);
-        for (const SortKey& k : keys) ++count[(k.ids >> shift) & (kBuckets - 1)];
+    static thread_local uint32_t counts[kMaxPasses][1u << kMaxDigit];
+    for (int pass = 0; pass < passes; ++pass) std::fill(counts[pass], counts[pass] + buckets, 0u);
+    for (const SortKey& k : keys)
+        for (int pass = 0; pass < passes; ++pass) ++counts[pass][(k.ids >> (pass * digit)) & mask];
+    for (int pass = 0; pass < passes; ++pass) {
+        uint32_t* count = counts[pass];
         uint32_t at = 0;
-        for (uint32_t& c : count) at += std::exchange(c, at);
-        for (const SortKey& k : keys) spare[count[(k.ids >> shift) & (kBuckets - 1)]++] = k;
+        for (size_t d = 0; d < buckets; ++d) at += std::exchange(count[d], at);
+        const int shift = pass * digit;
+        for (const SortKey& k : keys) spare[count[(k.ids >> shift) & mask]++] = k;
         keys.swap(spare);
     }
 }
