@@ -29,23 +29,36 @@ void ContactTracker::AddOverlap(const ContactSide& a, const ContactSide& b) {
     p.b = hi->collider;
     p.hooksA = lo->hooks;
     p.hooksB = hi->hooks;
+    p.atA = lo->at;
+    p.atB = hi->at;
+    p.nodeA = lo->node;
+    p.nodeB = hi->node;
     wideIds |= (p.idB >> 32) != 0;
     maxId = std::max(maxId, p.idB);
     keys.push_back({(p.idA << 32) | (p.idB & 0xffffffffu), uint32_t(overlaps.size() - 1)});
 }
 
 void ContactTracker::RadixSort(std::vector<SortKey>& keys, std::vector<SortKey>& spare, int bits) {
-    // By digits of 11 bits, lowest first.
-    constexpr int kDigit = 11;
-    constexpr uint32_t kBuckets = 1u << kDigit;
+    // Lowest digit first, in as few passes as digits of up to 12 bits allow
+    // (a pass's counts stay in the first cache); one read counts them all.
+    constexpr int kMaxDigit = 12, kMaxPasses = 6;
+    static_assert(kMaxDigit * kMaxPasses >= 64);
+    if (bits <= 0 || keys.size() < 2) return;
+    const int passes = (std::min(bits, 64) + kMaxDigit - 1) / kMaxDigit;
+    const int digit = (bits + passes - 1) / passes;
+    const uint64_t mask = (uint64_t(1) << digit) - 1;
+    const size_t buckets = size_t(1) << digit;
     spare.resize(keys.size());
-    uint32_t count[kBuckets];
-    for (int shift = 0; shift < bits; shift += kDigit) {
-        std::fill(std::begin(count), std::end(count), 0u);
-        for (const SortKey& k : keys) ++count[(k.ids >> shift) & (kBuckets - 1)];
+    static thread_local uint32_t counts[kMaxPasses][1u << kMaxDigit];
+    for (int pass = 0; pass < passes; ++pass) std::fill(counts[pass], counts[pass] + buckets, 0u);
+    for (const SortKey& k : keys)
+        for (int pass = 0; pass < passes; ++pass) ++counts[pass][(k.ids >> (pass * digit)) & mask];
+    for (int pass = 0; pass < passes; ++pass) {
+        uint32_t* count = counts[pass];
         uint32_t at = 0;
-        for (uint32_t& c : count) at += std::exchange(c, at);
-        for (const SortKey& k : keys) spare[count[(k.ids >> shift) & (kBuckets - 1)]++] = k;
+        for (size_t d = 0; d < buckets; ++d) at += std::exchange(count[d], at);
+        const int shift = pass * digit;
+        for (const SortKey& k : keys) spare[count[(k.ids >> shift) & mask]++] = k;
         keys.swap(spare);
     }
 }
@@ -62,8 +75,15 @@ void ContactTracker::SortOverlaps() {
         RadixSort(keys, spare, 2 * width);
     }
     sorted.clear();
-    for (const SortKey& k : keys) {
-        const Pair& p = overlaps[k.index];
+    // The gather reads the overlaps out of order: ask for them a few ahead.
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size()) {
+            const Pair* ahead = &overlaps[keys[i + kAhead].index];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
+        }
+        const Pair& p = overlaps[keys[i].index];
         if (!sorted.empty() && sorted.back().idA == p.idA && sorted.back().idB == p.idB) continue;
         sorted.push_back(p);
     }
@@ -107,6 +127,24 @@ void ContactTracker::DeliverPair(Kind kind, Pair& p) {
             if (Collider* a = p.a.Get()) Notify(kind, *b, *a);
 }
 
+// Inlined early: a call that only prefetches reads as having no effect, and
+// the compiler drops it.
+[[gnu::always_inline]] inline void ContactTracker::PrefetchSides(Pending e) const {
+    const Pair& p = e.kind == Kind::Exit ? exits[e.index] : pairs[e.index];
+    // The other side is read by the call too (its handle), so both come when
+    // either side hears it.
+    if (p.ended || !((p.hooksA | p.hooksB) & HookOf(e.kind))) return;
+    for (const void* at : {static_cast<const void*>(p.atA), static_cast<const void*>(p.atB)}) __builtin_prefetch(at);
+    // A node's handle, and its component list beside its hooks.
+    for (const Node* n : {p.nodeA, p.nodeB})
+        if (n) {
+            const auto* list = &n->Components();
+            __builtin_prefetch(n);
+            __builtin_prefetch(list);
+            __builtin_prefetch(list + 1);
+        }
+}
+
 void ContactTracker::Deliver(uint64_t stamp) {
     hooksStamp = stamp;
     SortOverlaps();
@@ -145,6 +183,9 @@ void ContactTracker::Deliver(uint64_t stamp) {
 
     delivering = true;
     for (size_t k = 0; k < pending.size(); ++k) {
+        // Each call reads both colliders and their nodes, scattered in
+        // memory: ask for them some calls ahead.
+        if (k + kFetchAhead < pending.size()) PrefetchSides(pending[k + kFetchAhead]);
         Pending e = pending[k];
         if (e.kind == Kind::Exit) {
             if (exits[e.index].ended) continue;  // already delivered by EndContacts

@@ -7,14 +7,19 @@
 namespace engine {
 
 class Collider;
+class Node;
 
 // One side of a pair as the world files it: what the tracker needs without
 // reading the collider. `hooks` are its node's component hooks (HookBits) as
-// of the step's sync.
+// of the step's sync. `at` and `node` are where the collider and its node
+// were when filed: the tracker only prefetches them, ahead of the look through
+// `collider`, and never reads through them.
 struct ContactSide {
     uint64_t id = 0;
     Ref<Collider> collider;
     uint32_t hooks = 0;
+    const Collider* at = nullptr;
+    const Node* node = nullptr;
 };
 
 // The contact pairs of a world and their enter / stay / exit delivery. The
@@ -55,6 +60,9 @@ private:
         uint64_t idA = 0, idB = 0;  // idA < idB
         Ref<Collider> a, b;
         uint32_t hooksA = 0, hooksB = 0;  // of each side when found
+        // Prefetched, never read through.
+        const Collider *atA = nullptr, *atB = nullptr;
+        const Node *nodeA = nullptr, *nodeB = nullptr;
         bool announced = false;  // enter delivered (or being delivered)
         bool ended = false;
         bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
@@ -77,6 +85,10 @@ private:
     bool Unheard(Kind kind, uint32_t sideHooks) const;
     bool Unheard(Kind kind, const Pair& p) const { return Unheard(kind, p.hooksA | p.hooksB); }
     void DeliverPair(Kind kind, Pair& p);
+    // Asks the memory for the sides of a call to come: their colliders and
+    // nodes.
+    void PrefetchSides(Pending e) const;
+    static constexpr size_t kFetchAhead = 8;
     // Orders the overlaps by ids, each pair once.
     void SortOverlaps();
     // Sorts `keys` by their lowest `bits` bits (stable), using `spare`.

@@ -715,7 +715,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.group = e.node->ContactGroupRoot();
     c.slot = int(impl->entries.size());
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, e.node->ComponentHooks()}});
+    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, e.node->ComponentHooks(), &c, e.node}});
     impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
     impl->movedSlots.push_back(uint32_t(impl->volumes.size() - 1));
     e.held = impl->volumes.back().bounds;
