@@ -46,13 +46,18 @@ void Animator::AdvanceAll(float deltaTime) {
     Registry& r = Animators();
     r.walking = true;
     size_t count = r.items.size();  // animators enabled by handlers start next frame
-    // Animators live apart in memory: ask early for the lines an advance reads.
-    constexpr size_t kAhead = 4;
+    // Animators live apart in memory: ask early for the lines an advance
+    // reads, and once an animator is at hand for its bounds root's (by the
+    // address last found, which a prefetch may take even once stale).
+    constexpr size_t kAhead = 4, kRootAhead = 2;
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const char* next = reinterpret_cast<const char*>(r.items[i + kAhead]);
             for (size_t line = 0; line < sizeof(Animator); line += 64) __builtin_prefetch(next + line);
         }
+        if (i + kRootAhead < count)
+            if (const Animator* next = r.items[i + kRootAhead]; next && next->boundsRootSeen)
+                next->boundsRootSeen->PrefetchPose();
         if (Animator* a = r.items[i]; a && a->IsActiveAndEnabled()) a->Advance(deltaTime);
     }
     r.walking = false;
@@ -412,9 +417,11 @@ const Node* Animator::BoundsRootAbove() {
         if (n->IsBoundsRoot()) {
             boundsRoot = n;
             boundsRootShape = n->ShapeVersion();
+            boundsRootSeen = n;
             return n;
         }
     boundsRoot = nullptr;
+    boundsRootSeen = nullptr;
     return nullptr;
 }
 

@@ -93,7 +93,16 @@ public:
         lastProjection = projection;
         const engine::Node* lastParent = nullptr;
         engine::UiPlacement parentPlacement;
+        // Each record names a creature root far from the others in memory:
+        // its pose is asked for some records ahead (by the address last read,
+        // which a prefetch may take even once stale), its tree and parent a
+        // few later, once the root is known to be live.
+        constexpr size_t kAhead = 12, kAboveAhead = 4;
         for (size_t i = entries.size(); i-- > 0;) {
+            if (i >= kAhead)
+                if (const engine::Node* ahead = records[i - kAhead].bodySeen) ahead->PrefetchPose();
+            if (i >= kAboveAhead)
+                if (const engine::Node* ahead = records[i - kAboveAhead].body.Get()) ahead->PrefetchAbove();
             Record& r = records[i];
             // The body as last read, not through the part: a crowd away from
             // the screen then costs one look at each creature's root.
@@ -125,6 +134,7 @@ public:
             const glm::vec3 anchor = anchorOf(*key);
             const engine::Node* body = bodyOf(*key);
             r.body = body;
+            r.bodySeen = body;
             const float grown = body ? MaxOf(body->LossyScale()) : 0.0f;
             r.reach = grown > 0.0f ? glm::length(anchor - body->Position()) / grown : -1.0f;
             glm::vec2 target(projection.ToScreen(anchor));
@@ -164,6 +174,7 @@ private:
         // The creature's root, and the anchor's distance from it over its
         // scale, as last read; negative until read.
         engine::Ref<const engine::Node> body;
+        const engine::Node* bodySeen = nullptr;  // body's address then, only ever prefetched
         float reach = -1.0f;
         glm::vec2 at{0.0f};  // the pivot's screen point
         // The root's position and largest scale when last found away.
