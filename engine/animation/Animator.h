@@ -87,6 +87,15 @@ public:
     void ResetTrigger(int id) { SetBool(id, false); }
     void SetFloat(int id, float value) { SetValue(id, value); }
     float GetFloat(int id) const { return id >= 0 && size_t(id) < values.size() ? values[size_t(id)] : 0.0f; }
+    // Asks the memory, a while before a walk over many animators sets their
+    // parameters by id: first the animator's own record (serial, speed, the
+    // values' storage pointer), then, once that is at hand, the values.
+    void PrefetchParameters() const {
+        __builtin_prefetch(&controllerSerial);
+        __builtin_prefetch(&values);
+        __builtin_prefetch(&speed);
+    }
+    void PrefetchValues() const { __builtin_prefetch(values.data()); }
 
     // Length in seconds of the controller's clip of that name; 0 if there is none.
     float ClipLength(std::string_view clipName) const;

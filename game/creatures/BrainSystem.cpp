@@ -7,9 +7,38 @@
 
 namespace Ostrel {
 
+namespace {
+
+// How many entries ahead the sweep asks for the brain's own fields, and then
+// for what it reaches through them: its node's pose and its movement request.
+constexpr size_t kBrainAhead = 10;
+constexpr size_t kReachedAhead = 5;
+
+}  // namespace
+
 void BrainSystem::OnUpdate() {
     double now = engine::Time::GameTime();
-    BrainComponent::List.ForEach([now](BrainComponent& brain) { Decide(brain, now); });
+    // A plain index loop with the requests written out in it: behind a
+    // lambda or a helper function the optimiser drops them as having no
+    // effect.
+    auto& list = BrainComponent::List;
+    list.BeginWalk();
+    for (size_t i = 0; i < list.Slots(); ++i) {
+        const size_t n = list.Slots();
+        if (i + kBrainAhead < n)
+            if (const BrainComponent* ahead = list.At(i + kBrainAhead)) {
+                __builtin_prefetch(&ahead->predatorTransform);
+                __builtin_prefetch(&ahead->brainCooldown);
+                __builtin_prefetch(&ahead->moveComponent);
+            }
+        if (i + kReachedAhead < n)
+            if (const BrainComponent* ahead = list.At(i + kReachedAhead)) {
+                if (const engine::Node* node = ahead->GetNode()) node->PrefetchPose();
+                if (const MoveComponent* move = ahead->moveComponent.Get()) __builtin_prefetch(&move->VerticalMovement, 1);
+            }
+        if (BrainComponent* brain = list.At(i)) Decide(*brain, now);
+    }
+    list.EndWalk();
 }
 
 void BrainSystem::Decide(BrainComponent& brain, double now) {

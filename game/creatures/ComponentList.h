@@ -35,12 +35,23 @@ public:
 
     template <class F>
     void ForEach(F&& visit) {
-        ++walking;
+        BeginWalk();
         for (size_t i = 0; i < items.size(); ++i)
             if (T* t = items[i]) visit(*t);
-        --walking;
-        if (walking == 0) Compact();
+        EndWalk();
     }
+
+    // The pieces of ForEach for a hand-written loop that asks the memory for
+    // entries some places ahead (a loop through a lambda loses those
+    // requests in the optimiser): between BeginWalk and EndWalk, entries
+    // 0..Slots()-1 are read with At, which gives nullptr for a hole; Slots
+    // grows when a visit adds a component.
+    void BeginWalk() { ++walking; }
+    void EndWalk() {
+        if (--walking == 0) Compact();
+    }
+    size_t Slots() const { return items.size(); }
+    T* At(size_t i) const { return items[i]; }
 
 private:
     void Compact() {

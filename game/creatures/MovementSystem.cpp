@@ -8,10 +8,40 @@
 
 namespace Ostrel {
 
+namespace {
+
+// How many entries ahead the sweep asks for each level of what a step reads:
+// the component, then its node and animator (found through the component),
+// then the animator's values (found through the animator).
+constexpr size_t kComponentAhead = 12;
+constexpr size_t kAnimatorAhead = 6;
+constexpr size_t kValuesAhead = 3;
+
+}  // namespace
+
 void MovementSystem::OnUpdate() {
     float dt = engine::Time::DeltaTime();
     float playerSpeed = game ? game->playerSpeed : 1.0f;
-    MoveComponent::List.ForEach([&](MoveComponent& m) { Move(m, dt, playerSpeed); });
+    // A plain index loop with the requests written out in it: behind a
+    // lambda or a helper function the optimiser drops them as having no
+    // effect.
+    auto& list = MoveComponent::List;
+    list.BeginWalk();
+    for (size_t i = 0; i < list.Slots(); ++i) {
+        const size_t n = list.Slots();
+        if (i + kComponentAhead < n)
+            if (const MoveComponent* ahead = list.At(i + kComponentAhead)) __builtin_prefetch(ahead);
+        if (i + kAnimatorAhead < n)
+            if (const MoveComponent* ahead = list.At(i + kAnimatorAhead)) {
+                if (const engine::Node* node = ahead->GetNode()) node->PrefetchPose();
+                if (const engine::Animator* a = ahead->AnimatorComponent.Get()) a->PrefetchParameters();
+            }
+        if (i + kValuesAhead < n)
+            if (const MoveComponent* ahead = list.At(i + kValuesAhead))
+                if (const engine::Animator* a = ahead->AnimatorComponent.Get()) a->PrefetchValues();
+        if (MoveComponent* m = list.At(i)) Move(*m, dt, playerSpeed);
+    }
+    list.EndWalk();
 }
 
 void MovementSystem::Move(MoveComponent& move, float deltaTime, float playerSpeed) {
