@@ -79,7 +79,7 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     kinds.resize(inserts);
     // The slots are met in no spatial order, so both passes below fetch
     // their counters (and the fill its records) a few volumes ahead.
-    constexpr uint32_t kAhead = 8;
+    constexpr uint32_t kAhead = 16;
     firstSlots.resize(n);
     for (uint32_t i = 0; i < n; ++i) firstSlots[i] = Slot(cells[i].x0, cells[i].z0);
     for (uint32_t i = 0; i < n; ++i) {
