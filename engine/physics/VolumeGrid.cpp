@@ -60,13 +60,16 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
 
     // Volumes in kind order, so each slot's items come grouped by kind.
     byKind.resize(n);
+    volumeKinds.resize(n);
     uint32_t kindStart[kKinds + 1] = {};
-    auto kindOf = [](const GridVolume& v) {
-        return uint32_t(LayerIndex(v.layerBit)) * 4 + (v.trigger ? 2 : 0) + (v.moved ? 1 : 0);
-    };
-    for (uint32_t i = 0; i < n; ++i) ++kindStart[kindOf(volumes[i]) + 1];
+    for (uint32_t i = 0; i < n; ++i) {
+        const GridVolume& v = volumes[i];
+        uint8_t kind = uint8_t(uint32_t(LayerIndex(v.layerBit)) * 4 + (v.trigger ? 2 : 0) + (v.moved ? 1 : 0));
+        volumeKinds[i] = kind;
+        ++kindStart[kind + 1];
+    }
     for (uint32_t k = 0; k < kKinds; ++k) kindStart[k + 1] += kindStart[k];
-    for (uint32_t i = 0; i < n; ++i) byKind[kindStart[kindOf(volumes[i])]++] = i;
+    for (uint32_t i = 0; i < n; ++i) byKind[kindStart[volumeKinds[i]]++] = i;
 
     size_t slots = 64;
     while (slots < inserts) slots *= 2;
@@ -74,18 +77,30 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     start.assign(slots + 1, 0);
     items.resize(inserts, Item{});
     kinds.resize(inserts);
+    // The slots are met in no spatial order, so both passes below fetch
+    // their counters (and the fill its records) a few volumes ahead.
+    constexpr uint32_t kAhead = 16;
+    firstSlots.resize(n);
+    for (uint32_t i = 0; i < n; ++i) firstSlots[i] = Slot(cells[i].x0, cells[i].z0);
     for (uint32_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&start[firstSlots[i + kAhead] + 1], 1);
         const Cells& c = cells[i];
         for (int x = c.x0; x <= c.x1; ++x)
             for (int z = c.z0; z <= c.z1; ++z) ++start[Slot(x, z) + 1];
     }
     for (size_t s = 0; s < slots; ++s) start[s + 1] += start[s];
     cursor.assign(start.begin(), start.end() - 1);
-    for (uint32_t i : byKind) {
+    for (uint32_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n) __builtin_prefetch(&cursor[firstSlots[byKind[k + 2 * kAhead]]], 1);
+        if (k + kAhead < n) {
+            uint32_t at = cursor[firstSlots[byKind[k + kAhead]]];
+            if (at < inserts) __builtin_prefetch(&items[at], 1);
+        }
+        uint32_t i = byKind[k];
         const Cells& c = cells[i];
         const GridVolume& v = volumes[i];
         Item item{v.bounds, i, v.meets};
-        uint8_t kind = uint8_t(kindOf(v));
+        uint8_t kind = volumeKinds[i];
         for (int x = c.x0; x <= c.x1; ++x)
             for (int z = c.z0; z <= c.z1; ++z) {
                 uint32_t at = cursor[Slot(x, z)]++;
@@ -106,6 +121,7 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
         uint32_t first = start[s], last = start[s + 1];
         if (last - first < 2) continue;
         int runCount = 0;
+        uint32_t movedCount = 0, triggerCount = 0;
         for (uint32_t p = first; p < last;) {
             uint32_t layer = kinds[p] >> 2;
             Run& r = runs[runCount++];
@@ -115,7 +131,12 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
                 while (p < last && kinds[p] == layer * 4 + sub) ++p;
                 r.at[sub + 1] = p;
             }
+            movedCount += (r.at[2] - r.at[1]) + (r.at[4] - r.at[3]);
+            triggerCount += r.at[4] - r.at[2];
         }
+        // A slot without a trigger or without a moved volume holds no pair
+        // to look for.
+        if (!movedCount || !triggerCount) continue;
         // Each trigger against the runs of the layers it meets: a moved one
         // against every solid, an unmoved one against the moved solids; two
         // triggers meet once, from the later one in the slot.
@@ -124,22 +145,30 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
             for (uint32_t p = own.at[2]; p < own.at[4]; ++p) {
                 const Item& a = items[p];
                 bool moved = p >= own.at[3];
-                const ShapeBounds& bi = a.bounds;
-                const Cells& ci = cells[a.index];
+                // The trigger's record in locals: the pushes below would
+                // otherwise make the compiler read it again for every test.
+                const uint32_t ai = a.index, aMeets = a.meets, ownBit = own.layerBit;
+                const float lx = a.bounds.lo.x, ly = a.bounds.lo.y, lz = a.bounds.lo.z;
+                const float hx = a.bounds.hi.x, hy = a.bounds.hi.y, hz = a.bounds.hi.z;
                 for (int r = 0; r < runCount; ++r) {
                     const Run& run = runs[r];
-                    if (!(a.meets & run.layerBit)) continue;
+                    if (!(aMeets & run.layerBit)) continue;
                     auto test = [&](uint32_t from, uint32_t to) {
                         for (uint32_t q = from; q < to; ++q) {
                             const Item& b = items[q];
-                            if (!(b.meets & own.layerBit) || b.index == a.index) continue;
-                            const ShapeBounds& bj = b.bounds;
-                            if (!BoundsOverlap(bi, bj)) continue;
+                            // The bounds first, without a branch per side:
+                            // most pairs in a slot are apart.
+                            // (NaN bounds meet nothing.)
+                            bool overlap = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
+                                           (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
+                            if (!overlap) continue;
+                            if (!(b.meets & ownBit) || b.index == ai) continue;
                             // Reported from the cell of the overlap's low corner only
                             // (a cell of the larger low edge is the larger of the cells).
+                            const Cells& ci = cells[ai];
                             const Cells& cj = cells[b.index];
                             if (Slot(std::max(ci.x0, cj.x0), std::max(ci.z0, cj.z0)) != s) continue;
-                            out.push_back({std::min(a.index, b.index), std::max(a.index, b.index)});
+                            out.push_back({std::min(ai, b.index), std::max(ai, b.index)});
                         }
                     };
                     test(run.at[moved ? 0 : 1], run.at[2]);

@@ -71,6 +71,8 @@ private:
     std::vector<uint32_t> start;    // per slot: first item, then one past the last
     std::vector<uint32_t> cursor;   // per slot: next item to fill
     std::vector<uint32_t> byKind;   // volume indices in kind order
+    std::vector<uint8_t> volumeKinds;  // per volume: its kind
+    std::vector<uint32_t> firstSlots;  // per volume: the slot of its first cell
     std::vector<Item> items;        // volumes by slot, in kind order
     std::vector<uint8_t> kinds;     // beside the items
 };
