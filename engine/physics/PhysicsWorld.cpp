@@ -143,6 +143,7 @@ struct PhysicsWorld::Impl {
         bool simulated = false;
         bool gravity = true;
         bool fresh = true;  // joined since the last step
+        uint64_t treeEpoch = 0;  // the node's tree epoch at the last full sync
         // The box the library holds for the object: the shape's own bounds,
         // or loose bounds around them while no simulated body is in the world.
         ShapeBounds held;
@@ -311,6 +312,17 @@ struct PhysicsWorld::Impl {
     void Sync(Entry& e, bool refreshAll) {
         Node* n = e.node;
         Collider* c = e.collider;
+        // A resting node (its tree unwritten since the last sync) has the
+        // pose, layer, group and hooks it had then: only the collider's own
+        // fields are looked at, which is all a scene of standing scenery and
+        // idle creatures needs each step.
+        const uint64_t epoch = n->TreeEpoch();
+        if (epoch == e.treeEpoch && !refreshAll && !e.fresh && !e.simulated && (!e.body || e.body->isKinematic) &&
+            c->center == e.center && c->isTrigger == e.trigger && c->WorldSize(e.scale) == e.size) {
+            if (e.object && !looseBounds) e.object->setActivationState(ISLAND_SLEEPING);
+            return;
+        }
+        e.treeEpoch = epoch;
         glm::vec3 p, s;
         glm::quat q;
         ReadPose(n, p, q, s);

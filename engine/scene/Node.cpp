@@ -52,7 +52,9 @@ void Node::SetLayer(int value) {
                           Path(), value, clamped));
         value = clamped;
     }
+    if (layer == value) return;
     layer = value;
+    top->treeEpoch = ++epochs;
 }
 
 bool Node::KeptAcrossLoads() const {
@@ -233,7 +235,10 @@ Component* Node::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
     c->node = this;
     c->hooks = hooks;
     c->activeAndEnabled = c->enabled && activeInHierarchy;
-    componentHooks |= hooks;
+    if ((componentHooks | hooks) != componentHooks) {
+        componentHooks |= hooks;
+        top->treeEpoch = ++epochs;
+    }
     ++attachCount;
     components.push_back(std::move(component));
     NoteExtentChanged();  // what a bounds root's subtree holds changed

@@ -41,7 +41,11 @@ public:
     // group root down) never report contacts with each other, so a
     // creature's own volumes never touch its own body.
     bool IsContactGroup() const { return contactGroup; }
-    void SetContactGroup(bool on) { contactGroup = on; }
+    void SetContactGroup(bool on) {
+        if (contactGroup == on) return;
+        contactGroup = on;
+        top->treeEpoch = ++epochs;
+    }
     // The nearest contact group root at or above this node, else this node.
     const Node* ContactGroupRoot() const;
 
@@ -140,6 +144,13 @@ public:
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 LossyScale() const { return World().scale; }
+    // Changes whenever anything in this node's tree (the hierarchy under its
+    // top-level node) is written that a read of a world pose, a layer, a
+    // contact group root or the component hooks depends on: a local
+    // transform, a parent, a layer, a group mark, hooks gained or lost.
+    // Values are never handed out twice, so a node whose tree epoch still
+    // equals one seen earlier reads all of these as it did then.
+    uint64_t TreeEpoch() const { return top->treeEpoch; }
     // Asks the memory for what a read of the world pose, layer, hooks and
     // contact group touches, a while before a walk over many nodes reads it.
     void PrefetchPose() const {

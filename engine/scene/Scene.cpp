@@ -326,8 +326,12 @@ void Scene::FlushDestroyed() {
             if (c->created) CatchFault("OnDestroy", c, [c] { c->OnDestroy(); });
             Node* n = c->node;
             std::erase_if(n->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-            n->componentHooks = 0;
-            for (const auto& left : n->components) n->componentHooks |= left->hooks;
+            uint32_t hooks = 0;
+            for (const auto& left : n->components) hooks |= left->hooks;
+            if (hooks != n->componentHooks) {
+                n->componentHooks = hooks;
+                n->top->treeEpoch = ++Node::epochs;
+            }
         }
         auto doomed = refScratch.Borrow();
         MoveInto(destroyNodes, *doomed);
