@@ -139,22 +139,47 @@ void ContactTracker::DeliverQuiet(size_t from, size_t to) {
 
 // Inlined early: a call that only prefetches reads as having no effect, and
 // the compiler drops it.
-[[gnu::always_inline]] inline void ContactTracker::PrefetchSides(Pending e) const {
+[[gnu::always_inline]] inline void ContactTracker::PrefetchSides(Pending e, int stage) const {
     const bool exit = e.kind == Kind::Exit;
     const Pair& p = exit ? exits[e.index].pair : pairs[e.index];
+    const uint32_t hook = HookOf(e.kind);
     // The other side is read by the call too (its handle), so both come when
     // either side hears it.
-    if (p.ended || !((p.hooksA | p.hooksB) & HookOf(e.kind))) return;
+    if (p.ended || !((p.hooksA | p.hooksB) & hook)) return;
     const Sides& s = exit ? exits[e.index].sides : pairSides[p.side];
-    for (const void* at : {static_cast<const void*>(s.atA), static_cast<const void*>(s.atB)}) __builtin_prefetch(at);
-    // A node's handle, and its component list beside its hooks.
-    for (const Node* n : {s.nodeA, s.nodeB})
-        if (n) {
-            const auto* list = &n->Components();
-            __builtin_prefetch(n);
-            __builtin_prefetch(list);
-            __builtin_prefetch(list + 1);
-        }
+    if (stage == 0) {
+        __builtin_prefetch(&s);
+        __builtin_prefetch(reinterpret_cast<const char*>(&s + 1) - 1);
+        return;
+    }
+    const Node* hearing[2] = {p.hooksA & hook ? s.nodeA : nullptr, p.hooksB & hook ? s.nodeB : nullptr};
+    if (stage == 1) {
+        for (const void* at : {static_cast<const void*>(s.atA), static_cast<const void*>(s.atB)}) __builtin_prefetch(at);
+        // A node's handle, and its component list beside its hooks.
+        for (const Node* n : {s.nodeA, s.nodeB})
+            if (n) {
+                const auto* list = &n->Components();
+                __builtin_prefetch(n);
+                __builtin_prefetch(list);
+                __builtin_prefetch(list + 1);
+            }
+    } else if (stage == 2) {
+        for (const Node* n : hearing)
+            if (n) __builtin_prefetch(n->Components().data());
+    } else {
+        // The first components of a hearing node: the call asks each for its
+        // hooks and flags.
+        constexpr size_t kComponents = 4;
+        for (const Node* n : hearing)
+            if (n) {
+                const auto& list = n->Components();
+                for (size_t c = 0; c < list.size() && c < kComponents; ++c) {
+                    const auto* at = reinterpret_cast<const char*>(list[c].get());
+                    __builtin_prefetch(at);
+                    __builtin_prefetch(at + sizeof(Component) - 1);
+                }
+            }
+    }
 }
 
 void ContactTracker::Deliver(uint64_t stamp) {
@@ -205,12 +230,11 @@ void ContactTracker::Deliver(uint64_t stamp) {
     delivering = true;
     size_t walked = 0;  // the pairs before it have had their turn
     for (size_t k = 0; k < pending.size(); ++k) {
-        // Each call reads both colliders and their nodes, scattered in
-        // memory: ask for them some calls ahead, and for the record of where
-        // they are further ahead.
-        if (k + kFetchAhead < pending.size()) PrefetchSides(pending[k + kFetchAhead]);
-        if (k + 2 * kFetchAhead < pending.size() && pending[k + 2 * kFetchAhead].kind != Kind::Exit)
-            __builtin_prefetch(&pairSides[pairs[pending[k + 2 * kFetchAhead].index].side]);
+        // Each call reads both colliders, their nodes and the hearing nodes'
+        // components, scattered in memory: ask for them some calls ahead, each
+        // step of the chain once the one before has come.
+        for (int stage = 0; stage < kFetchStages; ++stage)
+            if (size_t ahead = k + kFetchAhead[stage]; ahead < pending.size()) PrefetchSides(pending[ahead], stage);
         Pending e = pending[k];
         DeliverQuiet(walked, e.at);
         if (e.kind == Kind::Exit) {

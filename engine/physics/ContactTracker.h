@@ -106,10 +106,12 @@ private:
     // Stays no side heard when found, between the pairs `from` and `to`:
     // delivered only once a component was attached since.
     void DeliverQuiet(size_t from, size_t to);
-    // Asks the memory for the sides of a call to come: their colliders and
-    // nodes.
-    void PrefetchSides(Pending e) const;
-    static constexpr size_t kFetchAhead = 8;
+    // Asks the memory for what a call to come reads, one link of the chain
+    // per stage: the record of its sides, their colliders and nodes, the
+    // hearing nodes' component lists, their components.
+    void PrefetchSides(Pending e, int stage) const;
+    static constexpr int kFetchStages = 4;
+    static constexpr size_t kFetchAhead[kFetchStages] = {24, 16, 8, 4};
     // Orders the overlaps by ids, each pair once.
     void SortOverlaps();
     // Sorts `keys` by their lowest `bits` bits (stable), using `spare`.
