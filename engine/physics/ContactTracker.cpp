@@ -18,24 +18,22 @@ uint32_t ContactTracker::HookOf(Kind kind) {
     return HookContactExit;
 }
 
+namespace {
+// The hooks a pair's record keeps of each side.
+constexpr uint32_t kContactHooks = HookContactEnter | HookContactStay | HookContactExit;
+static_assert(kContactHooks <= 0xffu);
+}  // namespace
+
 void ContactTracker::AddOverlap(const ContactSide& a, const ContactSide& b) {
     const ContactSide* lo = &a;
     const ContactSide* hi = &b;
     if (hi->id < lo->id) std::swap(lo, hi);
-    Pair& p = overlaps.emplace_back();
-    p.idA = lo->id;
-    p.idB = hi->id;
-    p.a = lo->collider;
-    p.b = hi->collider;
-    p.hooksA = lo->hooks;
-    p.hooksB = hi->hooks;
-    p.atA = lo->at;
-    p.atB = hi->at;
-    p.nodeA = lo->node;
-    p.nodeB = hi->node;
-    wideIds |= (p.idB >> 32) != 0;
-    maxId = std::max(maxId, p.idB);
-    keys.push_back({(p.idA << 32) | (p.idB & 0xffffffffu), uint32_t(overlaps.size() - 1)});
+    auto index = uint32_t(overlaps.size());
+    overlaps.push_back({lo->id, hi->id, index, uint8_t(lo->hooks & kContactHooks), uint8_t(hi->hooks & kContactHooks)});
+    overlapSides.push_back({lo->collider, hi->collider, lo->at, hi->at, lo->node, hi->node});
+    wideIds |= (hi->id >> 32) != 0;
+    maxId = std::max(maxId, hi->id);
+    keys.push_back({(lo->id << 32) | (hi->id & 0xffffffffu), index});
 }
 
 void ContactTracker::RadixSort(std::vector<SortKey>& keys, std::vector<SortKey>& spare, int bits) {
@@ -93,8 +91,10 @@ void ContactTracker::SortOverlaps() {
     maxId = 0;
 }
 
+bool ContactTracker::HooksCurrent() const { return Node::AttachCount() == hooksStamp; }
+
 bool ContactTracker::Unheard(Kind kind, uint32_t sideHooks) const {
-    return !(sideHooks & HookOf(kind)) && Node::AttachCount() == hooksStamp;
+    return !(sideHooks & HookOf(kind)) && HooksCurrent();
 }
 
 void ContactTracker::Notify(Kind kind, Collider& self, Collider& other) {
@@ -116,33 +116,70 @@ void ContactTracker::Notify(Kind kind, Collider& self, Collider& other) {
     }
 }
 
-void ContactTracker::DeliverPair(Kind kind, Pair& p) {
+void ContactTracker::DeliverPair(Kind kind, const Pair& p, const Sides& s) {
     if (!Unheard(kind, p.hooksA))
-        if (Collider* a = p.a.Get())
-            if (Collider* b = p.b.Get()) Notify(kind, *a, *b);
+        if (Collider* a = s.a.Get())
+            if (Collider* b = s.b.Get()) Notify(kind, *a, *b);
     // The first side's callbacks may have ended the pair.
     if (kind != Kind::Exit && p.ended) return;
     if (!Unheard(kind, p.hooksB))
-        if (Collider* b = p.b.Get())
-            if (Collider* a = p.a.Get()) Notify(kind, *b, *a);
+        if (Collider* b = s.b.Get())
+            if (Collider* a = s.a.Get()) Notify(kind, *b, *a);
+}
+
+void ContactTracker::DeliverStay(Pair& p) {
+    if (p.ended || Unheard(Kind::Stay, p)) return;  // nothing to say
+    DeliverPair(Kind::Stay, p, pairSides[p.side]);
+}
+
+void ContactTracker::DeliverQuiet(size_t from, size_t to) {
+    if (HooksCurrent()) return;
+    for (size_t k = from; k < to; ++k) DeliverStay(pairs[k]);
 }
 
 // Inlined early: a call that only prefetches reads as having no effect, and
 // the compiler drops it.
-[[gnu::always_inline]] inline void ContactTracker::PrefetchSides(Pending e) const {
-    const Pair& p = e.kind == Kind::Exit ? exits[e.index] : pairs[e.index];
+[[gnu::always_inline]] inline void ContactTracker::PrefetchSides(Pending e, int stage) const {
+    const bool exit = e.kind == Kind::Exit;
+    const Pair& p = exit ? exits[e.index].pair : pairs[e.index];
+    const uint32_t hook = HookOf(e.kind);
     // The other side is read by the call too (its handle), so both come when
     // either side hears it.
-    if (p.ended || !((p.hooksA | p.hooksB) & HookOf(e.kind))) return;
-    for (const void* at : {static_cast<const void*>(p.atA), static_cast<const void*>(p.atB)}) __builtin_prefetch(at);
-    // A node's handle, and its component list beside its hooks.
-    for (const Node* n : {p.nodeA, p.nodeB})
-        if (n) {
-            const auto* list = &n->Components();
-            __builtin_prefetch(n);
-            __builtin_prefetch(list);
-            __builtin_prefetch(list + 1);
-        }
+    if (p.ended || !((p.hooksA | p.hooksB) & hook)) return;
+    const Sides& s = exit ? exits[e.index].sides : pairSides[p.side];
+    if (stage == 0) {
+        __builtin_prefetch(&s);
+        __builtin_prefetch(reinterpret_cast<const char*>(&s + 1) - 1);
+        return;
+    }
+    const Node* hearing[2] = {p.hooksA & hook ? s.nodeA : nullptr, p.hooksB & hook ? s.nodeB : nullptr};
+    if (stage == 1) {
+        for (const void* at : {static_cast<const void*>(s.atA), static_cast<const void*>(s.atB)}) __builtin_prefetch(at);
+        // A node's handle, and its component list beside its hooks.
+        for (const Node* n : {s.nodeA, s.nodeB})
+            if (n) {
+                const auto* list = &n->Components();
+                __builtin_prefetch(n);
+                __builtin_prefetch(list);
+                __builtin_prefetch(list + 1);
+            }
+    } else if (stage == 2) {
+        for (const Node* n : hearing)
+            if (n) __builtin_prefetch(n->Components().data());
+    } else {
+        // The first components of a hearing node: the call asks each for its
+        // hooks and flags.
+        constexpr size_t kComponents = 4;
+        for (const Node* n : hearing)
+            if (n) {
+                const auto& list = n->Components();
+                for (size_t c = 0; c < list.size() && c < kComponents; ++c) {
+                    const auto* at = reinterpret_cast<const char*>(list[c].get());
+                    __builtin_prefetch(at);
+                    __builtin_prefetch(at + sizeof(Component) - 1);
+                }
+            }
+    }
 }
 
 void ContactTracker::Deliver(uint64_t stamp) {
@@ -150,7 +187,9 @@ void ContactTracker::Deliver(uint64_t stamp) {
     SortOverlaps();
 
     // Merge the previous pairs with the new overlaps, both sorted by ids;
-    // pairs that ended since are gone.
+    // pairs that ended since are gone. Stays no side hears are left out of
+    // the calls to make (the walk goes back for them only if a component was
+    // attached since their hooks were read).
     exits.clear();
     pending.clear();
     size_t i = 0, j = 0;
@@ -163,43 +202,62 @@ void ContactTracker::Deliver(uint64_t stamp) {
             ++gone;
         } else if (j == overlaps.size() || (i < pairs.size() && pairs[i] < overlaps[j])) {
             if (pairs[i].announced) {
-                exits.push_back(pairs[i]);
-                pending.push_back({Kind::Exit, uint32_t(exits.size() - 1)});
+                exits.push_back({pairs[i], pairSides[pairs[i].side]});
+                pending.push_back({Kind::Exit, uint32_t(exits.size() - 1), uint32_t(j)});
             }
             ++i;
         } else if (i == pairs.size() || overlaps[j] < pairs[i]) {
-            pending.push_back({Kind::Enter, uint32_t(j++)});
+            pending.push_back({Kind::Enter, uint32_t(j), uint32_t(j)});
+            ++j;
         } else {
-            overlaps[j].announced = pairs[i].announced;
-            pending.push_back({pairs[i].announced ? Kind::Stay : Kind::Enter, uint32_t(j)});
+            Pair& p = overlaps[j];
+            p.announced = pairs[i].announced;
+            if (!p.announced)
+                pending.push_back({Kind::Enter, uint32_t(j), uint32_t(j)});
+            else if ((p.hooksA | p.hooksB) & HookContactStay)
+                pending.push_back({Kind::Stay, uint32_t(j), uint32_t(j)});
             ++i;
             ++j;
         }
     }
     pairs.swap(overlaps);
+    pairSides.swap(overlapSides);
     overlaps.clear();
+    overlapSides.clear();
     live = pairs.size() - gone;
     indexed = false;  // listed when a collider first leaves
 
     delivering = true;
+    size_t walked = 0;  // the pairs before it have had their turn
     for (size_t k = 0; k < pending.size(); ++k) {
-        // Each call reads both colliders and their nodes, scattered in
-        // memory: ask for them some calls ahead.
-        if (k + kFetchAhead < pending.size()) PrefetchSides(pending[k + kFetchAhead]);
+        // Each call reads both colliders, their nodes and the hearing nodes'
+        // components, scattered in memory: ask for them some calls ahead, each
+        // step of the chain once the one before has come.
+        for (int stage = 0; stage < kFetchStages; ++stage)
+            if (size_t ahead = k + kFetchAhead[stage]; ahead < pending.size()) PrefetchSides(pending[ahead], stage);
         Pending e = pending[k];
+        DeliverQuiet(walked, e.at);
         if (e.kind == Kind::Exit) {
-            if (exits[e.index].ended) continue;  // already delivered by EndContacts
-            exits[e.index].ended = true;
-            if (Unheard(Kind::Exit, exits[e.index])) continue;
-            Pair p = exits[e.index];  // copy: callbacks may grow the list
-            DeliverPair(Kind::Exit, p);
+            walked = e.at;
+            Ended& x = exits[e.index];
+            if (x.pair.ended) continue;  // already delivered by EndContacts
+            x.pair.ended = true;
+            if (Unheard(Kind::Exit, x.pair)) continue;
+            Ended copy = x;  // callbacks may grow the list
+            DeliverPair(Kind::Exit, copy.pair, copy.sides);
         } else {
+            walked = e.at + 1;
             Pair& p = pairs[e.index];
-            if (p.ended || (e.kind == Kind::Stay && Unheard(Kind::Stay, p))) continue;  // nothing to say
+            if (e.kind == Kind::Stay) {
+                DeliverStay(p);
+                continue;
+            }
+            if (p.ended) continue;
             p.announced = true;
-            if (!Unheard(e.kind, p)) DeliverPair(e.kind, p);
+            if (!Unheard(Kind::Enter, p)) DeliverPair(Kind::Enter, p, pairSides[p.side]);
         }
     }
+    DeliverQuiet(walked, pairs.size());
     delivering = false;
     exits.clear();
 }
@@ -229,7 +287,7 @@ void ContactTracker::EndContacts(Collider& c, bool notify) {
     auto end = [&](Pair& p) {
         if (p.ended) return;
         EndPair(p);
-        if (p.announced && notify) exits.push_back(p);
+        if (p.announced && notify) exits.push_back({p, pairSides[p.side]});
     };
     // In pair order: those where it is the higher id, then the lower.
     auto higher = std::lower_bound(byHigher.begin(), byHigher.end(), id,
@@ -243,23 +301,25 @@ void ContactTracker::EndContacts(Collider& c, bool notify) {
             if (p.idA == id || p.idB == id) p.ended = true;
     if (delivering)
         for (size_t k = 0; k < firstExit; ++k) {
-            Pair& p = exits[k];
+            Pair& p = exits[k].pair;
             if (!p.ended && (p.idA == id || p.idB == id)) {
                 p.ended = true;
-                if (notify) exits.push_back(p);
+                if (notify) exits.push_back(Ended(exits[k]));
             }
         }
     size_t lastExit = exits.size();
     for (size_t k = firstExit; k < lastExit; ++k) {
-        Pair p = exits[k];  // copy: nested calls may grow the list
-        DeliverPair(Kind::Exit, p);
+        Ended x = exits[k];  // copy: nested calls may grow the list
+        DeliverPair(Kind::Exit, x.pair, x.sides);
     }
     if (!delivering) exits.resize(firstExit);
 }
 
 void ContactTracker::Clear() {
     pairs.clear();
+    pairSides.clear();
     overlaps.clear();
+    overlapSides.clear();
     keys.clear();
     spare.clear();
     sorted.clear();

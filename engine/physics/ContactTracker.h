@@ -56,16 +56,28 @@ public:
 
 private:
     enum class Kind : uint8_t { Enter, Stay, Exit };
-    struct Pair {
-        uint64_t idA = 0, idB = 0;  // idA < idB
+    // What a call reads of a pair, apart from its ids: kept beside the
+    // sorted records, in the order the overlaps came.
+    struct Sides {
         Ref<Collider> a, b;
-        uint32_t hooksA = 0, hooksB = 0;  // of each side when found
         // Prefetched, never read through.
         const Collider *atA = nullptr, *atB = nullptr;
         const Node *nodeA = nullptr, *nodeB = nullptr;
+    };
+    // A pair's record in the sorted lists: small, so the sort and the diff
+    // with the last step stream through them.
+    struct Pair {
+        uint64_t idA = 0, idB = 0;  // idA < idB
+        uint32_t side = 0;          // into the Sides of its list
+        uint8_t hooksA = 0, hooksB = 0;  // contact hooks of each side when found
         bool announced = false;  // enter delivered (or being delivered)
         bool ended = false;
         bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+    };
+    // A pair that ended, with its sides: they outlive the list they came from.
+    struct Ended {
+        Pair pair;
+        Sides sides;
     };
     // An overlap's place in the sort: both ids packed in one word while they
     // fit in 32 bits each, sorted by radix (otherwise the pairs' ids are
@@ -74,9 +86,12 @@ private:
         uint64_t ids;
         uint32_t index;  // into overlaps
     };
+    // A call to make: `at` is where it falls among the current pairs (an
+    // exit goes before the pair at its place).
     struct Pending {
         Kind kind;
         uint32_t index;  // into pairs (enter, stay) or exits (exit)
+        uint32_t at;
     };
 
     static uint32_t HookOf(Kind kind);
@@ -84,11 +99,19 @@ private:
     // The side's node cannot take the call: nothing to deliver to it.
     bool Unheard(Kind kind, uint32_t sideHooks) const;
     bool Unheard(Kind kind, const Pair& p) const { return Unheard(kind, p.hooksA | p.hooksB); }
-    void DeliverPair(Kind kind, Pair& p);
-    // Asks the memory for the sides of a call to come: their colliders and
-    // nodes.
-    void PrefetchSides(Pending e) const;
-    static constexpr size_t kFetchAhead = 8;
+    // The hooks read when the pairs were found still hold.
+    bool HooksCurrent() const;
+    void DeliverPair(Kind kind, const Pair& p, const Sides& s);
+    void DeliverStay(Pair& p);
+    // Stays no side heard when found, between the pairs `from` and `to`:
+    // delivered only once a component was attached since.
+    void DeliverQuiet(size_t from, size_t to);
+    // Asks the memory for what a call to come reads, one link of the chain
+    // per stage: the record of its sides, their colliders and nodes, the
+    // hearing nodes' component lists, their components.
+    void PrefetchSides(Pending e, int stage) const;
+    static constexpr int kFetchStages = 4;
+    static constexpr size_t kFetchAhead[kFetchStages] = {24, 16, 8, 4};
     // Orders the overlaps by ids, each pair once.
     void SortOverlaps();
     // Sorts `keys` by their lowest `bits` bits (stable), using `spare`.
@@ -97,18 +120,20 @@ private:
     void IndexPairs();
     void EndPair(Pair& p);
 
-    std::vector<Pair> pairs;     // current, sorted
-    std::vector<Pair> overlaps;  // found by the last step
-    std::vector<SortKey> keys;   // of the overlaps
-    std::vector<SortKey> spare;  // the other half of the radix sort
-    std::vector<Pair> sorted;    // the overlaps in order, once each
-    bool wideIds = false;        // an overlap's id does not fit the packed key
-    uint64_t maxId = 0;          // the largest id among the overlaps
-    std::vector<Pair> exits;     // pairs that ended in the last step
+    std::vector<Pair> pairs;        // current, sorted
+    std::vector<Sides> pairSides;   // of the current pairs
+    std::vector<Pair> overlaps;     // found by the last step
+    std::vector<Sides> overlapSides;  // of the overlaps, as they came
+    std::vector<SortKey> keys;      // of the overlaps
+    std::vector<SortKey> spare;     // the other half of the radix sort
+    std::vector<Pair> sorted;       // the overlaps in order, once each
+    bool wideIds = false;           // an overlap's id does not fit the packed key
+    uint64_t maxId = 0;             // the largest id among the overlaps
+    std::vector<Ended> exits;       // pairs that ended in the last step
     std::vector<Pending> pending;
-    std::vector<SortKey> byHigher;     // the pairs' higher ids and indices, sorted by id
-    bool indexed = false;              // the index lists the current pairs
-    size_t live = 0;                   // pairs not ended
+    std::vector<SortKey> byHigher;  // the pairs' higher ids and indices, sorted by id
+    bool indexed = false;           // the index lists the current pairs
+    size_t live = 0;                // pairs not ended
     bool delivering = false;
     uint64_t hooksStamp = 0;  // of the delivery under way
 };

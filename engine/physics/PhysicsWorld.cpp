@@ -567,7 +567,15 @@ struct PhysicsWorld::Impl {
             if (a.group == b.group) continue;  // one node or one contact group
             if (ShapesOverlap(a.shape, b.shape)) overlapping.push_back(pair);
         }
-        for (const VolumePair& pair : overlapping) contacts.AddOverlap(placed[pair.a].side, placed[pair.b].side);
+        // The sides are read by slot, out of order: ask for them a few pairs ahead.
+        constexpr size_t kSidesAhead = 8;
+        for (size_t k = 0, count = overlapping.size(); k < count; ++k) {
+            if (k + kSidesAhead < count) {
+                __builtin_prefetch(&placed[overlapping[k + kSidesAhead].a].side);
+                __builtin_prefetch(&placed[overlapping[k + kSidesAhead].b].side);
+            }
+            contacts.AddOverlap(placed[overlapping[k].a].side, placed[overlapping[k].b].side);
+        }
         for (uint32_t slot : movedSlots)
             if (slot < n) volumes[slot].moved = false;
         movedSlots.clear();

@@ -36,6 +36,16 @@ struct GivesStay : Component {
     }
 };
 
+// On its first stay, gives each of some nodes a stay listener.
+struct GivesStayToAll : Component {
+    std::vector<Node*> targets;
+    std::vector<std::string>* lines = nullptr;
+    void OnContactStay(Collider&) override {
+        for (Node* n : targets) n->AddComponent<StayLog>()->lines = lines;
+        targets.clear();
+    }
+};
+
 class ContactHooksTest : public PhysicsTest {
 protected:
     Node* Volume(const std::string& name, glm::vec3 position) {
@@ -93,4 +103,25 @@ TEST_F(ContactHooksTest, AListenerAddedDuringTheWalkHearsTheRestOfTheStep) {
     scene.Destroy(late->GetComponent<StayLog>());
     scene.FlushDestroyed();
     EXPECT_EQ(StepAndTake(), Lines{});
+}
+
+// Stays nobody heard when the pairs were found come back into the walk once a
+// listener is given, each in its pair's place: before and after an exit that
+// falls between them.
+TEST_F(ContactHooksTest, StaysHeardLateKeepTheirPlaceAroundExits) {
+    Node* first = Volume("first", {0, 0, 0});
+    Volume("second", {0.5f, 0, 0});
+    Node* b1 = Volume("b1", {20, 0, 0});
+    Volume("b2", {20.5f, 0, 0});
+    Volume("c1", {40, 0, 0})->AddComponent<ExitLog>()->lines = &lines;
+    Node* c2 = Volume("c2", {40.5f, 0, 0});
+    Node* d1 = Volume("d1", {60, 0, 0});
+    Volume("d2", {60.5f, 0, 0});
+    auto* giver = first->AddComponent<GivesStayToAll>();
+    giver->lines = &lines;
+    EXPECT_EQ(StepAndTake(), Lines{});
+    giver->targets = {b1, d1};
+    c2->SetPosition({45, 0, 0});
+    EXPECT_EQ(StepAndTake(), (Lines{"b1 stay b2", "c1 exit c2", "d1 stay d2"}));
+    EXPECT_EQ(StepAndTake(), (Lines{"b1 stay b2", "d1 stay d2"}));
 }
