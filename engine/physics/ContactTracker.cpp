@@ -155,6 +155,9 @@ void ContactTracker::DeliverQuiet(size_t from, size_t to) {
     const Node* hearing[2] = {p.hooksA & hook ? s.nodeA : nullptr, p.hooksB & hook ? s.nodeB : nullptr};
     if (stage == 1) {
         for (const void* at : {static_cast<const void*>(s.atA), static_cast<const void*>(s.atB)}) __builtin_prefetch(at);
+        // The table slots the call's handle lookups read.
+        s.a.Prefetch();
+        s.b.Prefetch();
         // A node's handle, and its component list beside its hooks.
         for (const Node* n : {s.nodeA, s.nodeB})
             if (n) {
@@ -165,7 +168,10 @@ void ContactTracker::DeliverQuiet(size_t from, size_t to) {
             }
     } else if (stage == 2) {
         for (const Node* n : hearing)
-            if (n) __builtin_prefetch(n->Components().data());
+            if (n) {
+                __builtin_prefetch(n->Components().data());
+                ObjectTable::Prefetch(n->Handle());
+            }
     } else {
         // The first components of a hearing node: the call asks each for its
         // hooks and flags.

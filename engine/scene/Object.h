@@ -26,6 +26,10 @@ public:
         return s.generation == handle.generation ? s.object : nullptr;
     }
     static size_t LiveCount() { return slots.size() - 1 - freeList.size(); }
+    // Asks the memory for the handle's slot, a while before a lookup reads it.
+    static void Prefetch(ObjectHandle handle) {
+        if (handle.index < slots.size()) __builtin_prefetch(&slots[handle.index]);
+    }
 
 private:
     struct Slot {
@@ -63,6 +67,7 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(ObjectTable::Lookup(handle)); }
+    void Prefetch() const { ObjectTable::Prefetch(handle); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
