@@ -549,7 +549,19 @@ struct PhysicsWorld::Impl {
         for (const VolumePair& pair : overlapping)
             if (pair.b < n && !moved(pair.a) && !moved(pair.b)) overlapping[kept++] = pair;
         overlapping.resize(kept);
-        for (const VolumePair& pair : candidates) {
+        // The placed records are met in no order: each pair asks for the
+        // lines of its shapes and groups some pairs ahead.
+        constexpr size_t kAhead = 8;
+        auto fetch = [&](uint32_t slot) {
+            __builtin_prefetch(&placed[slot]);
+            __builtin_prefetch(&placed[slot].group);
+        };
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (k + kAhead < candidates.size()) {
+                fetch(candidates[k + kAhead].a);
+                fetch(candidates[k + kAhead].b);
+            }
+            const VolumePair pair = candidates[k];
             const PlacedVolume& a = placed[pair.a];
             const PlacedVolume& b = placed[pair.b];
             if (a.group == b.group) continue;  // one node or one contact group
