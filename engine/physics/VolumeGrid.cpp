@@ -30,8 +30,8 @@ VolumeGrid::VolumeGrid(float size) : cellSize(size), inverse(1.0f / size) {}
 double VolumeGrid::CellOf(float v) const { return std::floor(double(v) * double(inverse)); }
 
 uint32_t VolumeGrid::Slot(int x, int z) const {
-    // Rows of cells side by side, so the cells a large volume covers lie
-    // in a few runs of slots.
+    // Rows of cells side by side, so the cells a volume covers lie in a few
+    // runs of slots (walked along x).
     return ((uint32_t(z) << rowShift) + uint32_t(x)) & mask;
 }
 
@@ -117,8 +117,8 @@ void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
     for (uint32_t k = 0; k < count; ++k) {
         if (k + kAhead < count) __builtin_prefetch(&start[firstSlots[k + kAhead] + 1], 1);
         const Cells& c = cells[byKind[k]];
-        for (int x = c.x0; x <= c.x1; ++x)
-            for (int z = c.z0; z <= c.z1; ++z) ++start[Slot(x, z) + 1];
+        for (int z = c.z0; z <= c.z1; ++z)
+            for (int x = c.x0; x <= c.x1; ++x) ++start[Slot(x, z) + 1];
     }
     for (size_t s = 0; s < slots; ++s) start[s + 1] += start[s];
     cursor.assign(start.begin(), start.end() - 1);
@@ -133,8 +133,8 @@ void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
         const GridVolume& v = volumes[i];
         Item item{v.bounds, i, v.meets};
         uint8_t kind = volumeKinds[i];
-        for (int x = c.x0; x <= c.x1; ++x)
-            for (int z = c.z0; z <= c.z1; ++z) {
+        for (int z = c.z0; z <= c.z1; ++z)
+            for (int x = c.x0; x <= c.x1; ++x) {
                 uint32_t at = cursor[Slot(x, z)]++;
                 items[at] = item;
                 kinds[at] = kind;
@@ -235,8 +235,8 @@ void VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size_t
         const float lx = v.bounds.lo.x, ly = v.bounds.lo.y, lz = v.bounds.lo.z;
         const float hx = v.bounds.hi.x, hy = v.bounds.hi.y, hz = v.bounds.hi.z;
         const Cells& c = l.cells;
-        for (int x = c.x0; x <= c.x1; ++x)
-            for (int z = c.z0; z <= c.z1; ++z) {
+        for (int z = c.z0; z <= c.z1; ++z)
+            for (int x = c.x0; x <= c.x1; ++x) {
                 const uint32_t s = Slot(x, z);
                 const uint32_t first = start[s], last = start[s + 1];
                 Reserve(used, last - first);
