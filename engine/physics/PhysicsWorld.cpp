@@ -144,6 +144,7 @@ struct PhysicsWorld::Impl {
         bool gravity = true;
         bool fresh = true;  // joined since the last step
         uint64_t treeEpoch = 0;  // the node's tree epoch at the last full sync
+        bool resting = false;    // the last sync found its tree unwritten
         // The box the library holds for the object: the shape's own bounds,
         // or loose bounds around them while no simulated body is in the world.
         ShapeBounds held;
@@ -320,9 +321,11 @@ struct PhysicsWorld::Impl {
         if (epoch == e.treeEpoch && !refreshAll && !e.fresh && !e.simulated && (!e.body || e.body->isKinematic) &&
             c->center == e.center && c->isTrigger == e.trigger && c->WorldSize(e.scale) == e.size) {
             if (e.object && !looseBounds) e.object->setActivationState(ISLAND_SLEEPING);
+            e.resting = true;
             return;
         }
         e.treeEpoch = epoch;
+        e.resting = false;
         glm::vec3 p, s;
         glm::quat q;
         ReadPose(n, p, q, s);
@@ -561,7 +564,19 @@ struct PhysicsWorld::Impl {
         for (const VolumePair& pair : overlapping)
             if (pair.b < n && !moved(pair.a) && !moved(pair.b)) overlapping[kept++] = pair;
         overlapping.resize(kept);
-        for (const VolumePair& pair : candidates) {
+        // The placed records are met in no order: each pair asks for the
+        // lines of its shapes and groups some pairs ahead.
+        constexpr size_t kAhead = 8;
+        auto fetch = [&](uint32_t slot) {
+            __builtin_prefetch(&placed[slot]);
+            __builtin_prefetch(&placed[slot].group);
+        };
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (k + kAhead < candidates.size()) {
+                fetch(candidates[k + kAhead].a);
+                fetch(candidates[k + kAhead].b);
+            }
+            const VolumePair pair = candidates[k];
             const PlacedVolume& a = placed[pair.a];
             const PlacedVolume& b = placed[pair.b];
             if (a.group == b.group) continue;  // one node or one contact group
@@ -683,7 +698,12 @@ void PhysicsWorld::Step(float delta) {
     for (size_t i = 0, count = entries.size(); i < count; ++i) {
         if (i + kAhead < count) {
             const Impl::Entry& ahead = entries[i + kAhead];
-            ahead.node->PrefetchPose();
+            // One that moved last step likely moves again: its pose is
+            // recomputed, which reads and writes its matrices too.
+            if (ahead.resting)
+                ahead.node->PrefetchPose();
+            else
+                ahead.node->PrefetchPoseWork();
             Impl::PrefetchCollider(ahead.collider);
             if (ahead.body) __builtin_prefetch(&ahead.body->isKinematic);
         }

@@ -12,8 +12,6 @@ glm::vec3 AxisOf(const glm::quat& q, int i) {
     return q * e;
 }
 
-bool IsBox(const PlacedShape& s) { return s.size.shape == ColliderShape::Box || s.size.shape == ColliderShape::FlatBox; }
-
 // A capsule as its core segment from `a` to `a + d` and its radius; a sphere
 // is a capsule with an empty segment.
 struct Segment {
@@ -70,14 +68,6 @@ float SegmentSegment2(const Segment& s1, const Segment& s2) {
     }
     glm::vec3 q = (s1.a + s1.d * s) - (s2.a + s2.d * t);
     return glm::dot(q, q);
-}
-
-// Squared distance from a point to a box's core (the box less its rounding).
-float PointBox2(const glm::vec3& p, const PlacedShape& box) {
-    glm::vec3 local = glm::conjugate(box.rotation) * (p - box.center);
-    glm::vec3 h = glm::max(box.size.halfExtents - glm::vec3(box.rounding), glm::vec3(0.0f));
-    glm::vec3 out = glm::max(glm::abs(local) - h, glm::vec3(0.0f));
-    return glm::dot(out, out);
 }
 
 // Squared distance from a segment to a box. The distance to a convex set is
@@ -163,14 +153,9 @@ ShapeBounds BoundsOf(const PlacedShape& s) {
     return {s.center - reach, s.center + reach};
 }
 
-bool ShapesOverlap(const PlacedShape& a, const PlacedShape& b) {
-    // Two spheres, most pairs of a crowd: the same sums as the general path
-    // below takes for them, without building the segments.
-    if (a.size.shape == ColliderShape::Sphere && b.size.shape == ColliderShape::Sphere) {
-        glm::vec3 q = b.center - a.center;
-        float reach = a.size.halfExtents.x + b.size.halfExtents.x;
-        return glm::dot(q, q) < reach * reach;
-    }
+bool OtherShapesOverlap(const PlacedShape& a, const PlacedShape& b) {
+    // (Two spheres or a sphere and a box take the same sums in
+    // ShapesOverlap as they would here.)
     bool boxA = IsBox(a), boxB = IsBox(b);
     if (boxA && boxB) return BoxBox(a, b);
     if (boxA || boxB) {

@@ -24,9 +24,40 @@ struct ShapeBounds {
 
 ShapeBounds BoundsOf(const PlacedShape& s);
 
+// Squared distance from a point to a box's core (the box less its rounding).
+inline float PointBox2(const glm::vec3& p, const PlacedShape& box) {
+    glm::vec3 local = glm::conjugate(box.rotation) * (p - box.center);
+    glm::vec3 h = glm::max(box.size.halfExtents - glm::vec3(box.rounding), glm::vec3(0.0f));
+    glm::vec3 out = glm::max(glm::abs(local) - h, glm::vec3(0.0f));
+    return glm::dot(out, out);
+}
+
+inline bool IsBox(const PlacedShape& s) {
+    return s.size.shape == ColliderShape::Box || s.size.shape == ColliderShape::FlatBox;
+}
+
+// ShapesOverlap for the pairs without a sphere or with a capsule.
+bool OtherShapesOverlap(const PlacedShape& a, const PlacedShape& b);
+
 // Whether two shapes overlap: true when they share interior points, false when
 // they are apart or only touch. Exact for every pair of the collider shapes (a
 // flat box is a box), but for two boxes, which are taken with sharp edges.
-bool ShapesOverlap(const PlacedShape& a, const PlacedShape& b);
+// Two spheres and a sphere with a box, most pairs of a crowd, are tested here
+// (inline, for the callers that test many pairs).
+inline bool ShapesOverlap(const PlacedShape& a, const PlacedShape& b) {
+    bool sphereA = a.size.shape == ColliderShape::Sphere, sphereB = b.size.shape == ColliderShape::Sphere;
+    if (sphereA && sphereB) {
+        glm::vec3 q = b.center - a.center;
+        float reach = a.size.halfExtents.x + b.size.halfExtents.x;
+        return glm::dot(q, q) < reach * reach;
+    }
+    if ((sphereA && IsBox(b)) || (sphereB && IsBox(a))) {
+        const PlacedShape& sphere = sphereA ? a : b;
+        const PlacedShape& box = sphereA ? b : a;
+        float reach = sphere.size.halfExtents.x + box.rounding;
+        return PointBox2(sphere.center, box) < reach * reach;
+    }
+    return OtherShapesOverlap(a, b);
+}
 
 }  // namespace engine

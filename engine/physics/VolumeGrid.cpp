@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 // A volume covering more cells than this is tested against all others.
-constexpr double kMaxCells = 64.0;
+constexpr double kMaxCells = 1024.0;
 // Cell coordinates beyond this are treated as a wide volume (no overflow).
 constexpr double kMaxCoordinate = 1e8;
 
@@ -30,70 +30,102 @@ VolumeGrid::VolumeGrid(float size) : cellSize(size), inverse(1.0f / size) {}
 double VolumeGrid::CellOf(float v) const { return std::floor(double(v) * double(inverse)); }
 
 uint32_t VolumeGrid::Slot(int x, int z) const {
-    return ((uint32_t(x) * 73856093u) ^ (uint32_t(z) * 19349663u)) & mask;
+    // Rows of cells side by side, so the cells a volume covers lie in a few
+    // runs of slots (walked along x).
+    return ((uint32_t(z) << rowShift) + uint32_t(x)) & mask;
 }
 
 void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) {
     out.clear();
+    Place(volumes);
+    Bin(volumes);
+    size_t used = 0;
+    PairBinned(used);
+    PairLargeWithBinned(volumes, used);
+    out.assign(found.begin(), found.begin() + ptrdiff_t(used));
+    PairLargeWithLarge(volumes, out);
+    PairWide(volumes, out);
+}
+
+void VolumeGrid::Place(std::span<const GridVolume> volumes) {
     size_t n = volumes.size();
     cells.resize(n);
+    volumeKinds.resize(n);
     wide.clear();
-    size_t inserts = 0;
+    large.clear();
+    binnedLayers = largeLayers = largeMeets = 0;
+    binned = 0;
+    inserts = 0;
+    uint32_t kindStart[kKinds + 1] = {};
     for (uint32_t i = 0; i < n; ++i) {
-        const ShapeBounds& b = volumes[i].bounds;
-        if (!volumes[i].meets) {
-            cells[i] = Cells{};
-            continue;
-        }
+        const GridVolume& v = volumes[i];
+        const ShapeBounds& b = v.bounds;
+        cells[i] = Cells{};
+        volumeKinds[i] = kUnbinned;
+        if (!v.meets) continue;
         double x0 = CellOf(b.lo.x), x1 = CellOf(b.hi.x), z0 = CellOf(b.lo.z), z1 = CellOf(b.hi.z);
         double count = (x1 - x0 + 1.0) * (z1 - z0 + 1.0);
         bool inRange = std::abs(x0) < kMaxCoordinate && std::abs(x1) < kMaxCoordinate &&
                        std::abs(z0) < kMaxCoordinate && std::abs(z1) < kMaxCoordinate;
         if (!(count <= kMaxCells) || !inRange) {  // also catches NaN bounds
-            cells[i] = Cells{};
+            volumeKinds[i] = kWide;
             wide.push_back(i);
             continue;
         }
-        cells[i] = Cells{int(x0), int(z0), int(x1), int(z1)};
+        Cells c{int(x0), int(z0), int(x1), int(z1)};
+        // Wider than a cell on either side: it looks into the cells it covers
+        // instead of being binned into them.
+        if (b.hi.x - b.lo.x > cellSize || b.hi.z - b.lo.z > cellSize) {
+            large.push_back({i, c});
+            largeLayers |= v.layerBit;
+            largeMeets |= v.meets;
+            continue;
+        }
+        cells[i] = c;
+        binnedLayers |= v.layerBit;
         inserts += size_t(count);
-    }
-
-    // Volumes in kind order, so each slot's items come grouped by kind.
-    byKind.resize(n);
-    volumeKinds.resize(n);
-    uint32_t kindStart[kKinds + 1] = {};
-    for (uint32_t i = 0; i < n; ++i) {
-        const GridVolume& v = volumes[i];
         uint8_t kind = uint8_t(uint32_t(LayerIndex(v.layerBit)) * 4 + (v.trigger ? 2 : 0) + (v.moved ? 1 : 0));
         volumeKinds[i] = kind;
         ++kindStart[kind + 1];
+        ++binned;
     }
+    // The binned volumes in kind order, so each slot's items come grouped by
+    // kind.
     for (uint32_t k = 0; k < kKinds; ++k) kindStart[k + 1] += kindStart[k];
-    for (uint32_t i = 0; i < n; ++i) byKind[kindStart[volumeKinds[i]]++] = i;
+    byKind.resize(binned);
+    for (uint32_t i = 0; i < n; ++i)
+        if (volumeKinds[i] < kKinds) byKind[kindStart[volumeKinds[i]]++] = i;
+}
 
+void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
     size_t slots = 64;
     while (slots < inserts) slots *= 2;
     mask = uint32_t(slots - 1);
+    rowShift = uint32_t(std::countr_zero(slots) + 1) / 2;
     start.assign(slots + 1, 0);
     items.resize(inserts, Item{});
     kinds.resize(inserts);
     // The slots are met in no spatial order, so both passes below fetch
     // their counters (and the fill its records) a few volumes ahead.
     constexpr uint32_t kAhead = 16;
-    firstSlots.resize(n);
-    for (uint32_t i = 0; i < n; ++i) firstSlots[i] = Slot(cells[i].x0, cells[i].z0);
-    for (uint32_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&start[firstSlots[i + kAhead] + 1], 1);
-        const Cells& c = cells[i];
-        for (int x = c.x0; x <= c.x1; ++x)
-            for (int z = c.z0; z <= c.z1; ++z) ++start[Slot(x, z) + 1];
+    uint32_t count = binned;
+    firstSlots.resize(count);
+    for (uint32_t k = 0; k < count; ++k) {
+        const Cells& c = cells[byKind[k]];
+        firstSlots[k] = Slot(c.x0, c.z0);
+    }
+    for (uint32_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) __builtin_prefetch(&start[firstSlots[k + kAhead] + 1], 1);
+        const Cells& c = cells[byKind[k]];
+        for (int z = c.z0; z <= c.z1; ++z)
+            for (int x = c.x0; x <= c.x1; ++x) ++start[Slot(x, z) + 1];
     }
     for (size_t s = 0; s < slots; ++s) start[s + 1] += start[s];
     cursor.assign(start.begin(), start.end() - 1);
-    for (uint32_t k = 0; k < n; ++k) {
-        if (k + 2 * kAhead < n) __builtin_prefetch(&cursor[firstSlots[byKind[k + 2 * kAhead]]], 1);
-        if (k + kAhead < n) {
-            uint32_t at = cursor[firstSlots[byKind[k + kAhead]]];
+    for (uint32_t k = 0; k < count; ++k) {
+        if (k + 2 * kAhead < count) __builtin_prefetch(&cursor[firstSlots[k + 2 * kAhead]], 1);
+        if (k + kAhead < count) {
+            uint32_t at = cursor[firstSlots[k + kAhead]];
             if (at < inserts) __builtin_prefetch(&items[at], 1);
         }
         uint32_t i = byKind[k];
@@ -101,14 +133,20 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
         const GridVolume& v = volumes[i];
         Item item{v.bounds, i, v.meets};
         uint8_t kind = volumeKinds[i];
-        for (int x = c.x0; x <= c.x1; ++x)
-            for (int z = c.z0; z <= c.z1; ++z) {
+        for (int z = c.z0; z <= c.z1; ++z)
+            for (int x = c.x0; x <= c.x1; ++x) {
                 uint32_t at = cursor[Slot(x, z)]++;
                 items[at] = item;
                 kinds[at] = kind;
             }
     }
+}
 
+void VolumeGrid::Reserve(size_t used, size_t more) {
+    if (found.size() < used + more) found.resize(std::max(found.size() * 2, used + more));
+}
+
+void VolumeGrid::PairBinned(size_t& used) {
     // A slot's items of one layer: solids unmoved [at[0], at[1]), solids
     // moved [at[1], at[2]), triggers unmoved [at[2], at[3]), triggers moved
     // [at[3], at[4]).
@@ -117,6 +155,7 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
         uint32_t at[5];
     };
     Run runs[kLayers];
+    uint32_t slots = mask + 1;
     for (uint32_t s = 0; s < slots; ++s) {
         uint32_t first = start[s], last = start[s + 1];
         if (last - first < 2) continue;
@@ -154,21 +193,21 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
                     const Run& run = runs[r];
                     if (!(aMeets & run.layerBit)) continue;
                     auto test = [&](uint32_t from, uint32_t to) {
+                        if (from >= to) return;
+                        Reserve(used, to - from);
+                        VolumePair* into = found.data();
                         for (uint32_t q = from; q < to; ++q) {
                             const Item& b = items[q];
-                            // The bounds first, without a branch per side:
-                            // most pairs in a slot are apart.
                             // (NaN bounds meet nothing.)
-                            bool overlap = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
-                                           (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
-                            if (!overlap) continue;
-                            if (!(b.meets & ownBit) || b.index == ai) continue;
-                            // Reported from the cell of the overlap's low corner only
-                            // (a cell of the larger low edge is the larger of the cells).
-                            const Cells& ci = cells[ai];
-                            const Cells& cj = cells[b.index];
-                            if (Slot(std::max(ci.x0, cj.x0), std::max(ci.z0, cj.z0)) != s) continue;
-                            out.push_back({std::min(ai, b.index), std::max(ai, b.index)});
+                            bool keep = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
+                                        (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
+                            keep &= ((b.meets & ownBit) != 0) & (b.index != ai);
+                            // Reported from the cell of the overlap's low corner only.
+                            int ox = int(CellOf(std::max(lx, b.bounds.lo.x)));
+                            int oz = int(CellOf(std::max(lz, b.bounds.lo.z)));
+                            keep &= Slot(ox, oz) == s;
+                            into[used] = {std::min(ai, b.index), std::max(ai, b.index)};
+                            used += keep;
                         }
                     };
                     test(run.at[moved ? 0 : 1], run.at[2]);
@@ -177,14 +216,84 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
             }
         }
     }
+}
 
+void VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size_t& used) {
+    const double inv = double(inverse);
+    for (const Large& l : large) {
+        const GridVolume& v = volumes[l.index];
+        // The layers it meets among the binned ones (wide enough for the
+        // kinds of no layer, 32, to shift it to nothing).
+        const uint64_t want = v.meets & binnedLayers;
+        if (!want) continue;
+        // The kinds it may pair with, by the kind's low two bits (trigger,
+        // moved): a solid only when it is a trigger, an unmoved one only
+        // when it moved.
+        const uint32_t subs = (v.trigger ? 0b0011u : 0u) | 0b1100u;
+        const uint32_t allowed = v.moved ? subs : subs & 0b1010u;
+        const uint32_t li = l.index, layerBit = v.layerBit;
+        const float lx = v.bounds.lo.x, ly = v.bounds.lo.y, lz = v.bounds.lo.z;
+        const float hx = v.bounds.hi.x, hy = v.bounds.hi.y, hz = v.bounds.hi.z;
+        const Cells& c = l.cells;
+        for (int z = c.z0; z <= c.z1; ++z)
+            for (int x = c.x0; x <= c.x1; ++x) {
+                const uint32_t s = Slot(x, z);
+                const uint32_t first = start[s], last = start[s + 1];
+                Reserve(used, last - first);
+                VolumePair* into = found.data();
+                const double cx = double(x), cz = double(z);
+                for (uint32_t q = first; q < last; ++q) {
+                    const uint32_t kind = kinds[q], layer = kind >> 2;
+                    if (!(want >> layer)) break;  // the layers come in order
+                    const Item& b = items[q];
+                    bool keep = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
+                                (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
+                    keep &= ((want >> layer) & (allowed >> (kind & 3)) & 1) != 0;
+                    keep &= (b.meets & layerBit) != 0;
+                    // Once, from the cell of the overlap's low corner (the
+                    // slot may hold other cells too).
+                    const double ox = double(std::max(lx, b.bounds.lo.x)) * inv;
+                    const double oz = double(std::max(lz, b.bounds.lo.z)) * inv;
+                    keep &= (ox >= cx) & (ox < cx + 1.0) & (oz >= cz) & (oz < cz + 1.0);
+                    into[used] = {std::min(li, b.index), std::max(li, b.index)};
+                    used += keep;
+                }
+            }
+    }
+}
+
+void VolumeGrid::PairLargeWithLarge(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) {
+    // Only the large volumes that may meet another large one, swept along x.
+    sweep.clear();
+    for (const Large& l : large) {
+        const GridVolume& v = volumes[l.index];
+        if ((v.meets & largeLayers) && (v.layerBit & largeMeets)) sweep.push_back({v.bounds.lo.x, l.index});
+    }
+    std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& a, const SweepEntry& b) {
+        return a.lo < b.lo || (a.lo == b.lo && a.index < b.index);
+    });
+    for (size_t k = 0; k < sweep.size(); ++k) {
+        const uint32_t i = sweep[k].index;
+        const GridVolume& vi = volumes[i];
+        for (size_t m = k + 1; m < sweep.size() && sweep[m].lo <= vi.bounds.hi.x; ++m) {
+            const uint32_t j = sweep[m].index;
+            const GridVolume& vj = volumes[j];
+            if ((vi.trigger || vj.trigger) && (vi.moved || vj.moved) && Meet(vi.layerBit, vi.meets, vj.layerBit, vj.meets) &&
+                BoundsOverlap(vi.bounds, vj.bounds))
+                out.push_back({std::min(i, j), std::max(i, j)});
+        }
+    }
+}
+
+void VolumeGrid::PairWide(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) const {
+    const uint32_t n = uint32_t(volumes.size());
     for (uint32_t i : wide) {
         const GridVolume& vi = volumes[i];
         for (uint32_t j = 0; j < n; ++j) {
             const GridVolume& vj = volumes[j];
             if (j == i || !(vi.trigger || vj.trigger) || !(vi.moved || vj.moved) || !Meet(vi.layerBit, vi.meets, vj.layerBit, vj.meets)) continue;
-            if (j < i && cells[j].Empty()) continue;  // two wide volumes meet once
-            if (BoundsOverlap(vi.bounds, volumes[j].bounds)) out.push_back({std::min(i, j), std::max(i, j)});
+            if (j < i && volumeKinds[j] == kWide) continue;  // two wide volumes meet once
+            if (BoundsOverlap(vi.bounds, vj.bounds)) out.push_back({std::min(i, j), std::max(i, j)});
         }
     }
 }

@@ -159,6 +159,14 @@ public:
         __builtin_prefetch(&top);
         __builtin_prefetch(&world.rotation);
     }
+    // Also what recomputing the cached pose reads and writes: the local
+    // matrix and the world matrix, for a walk over nodes that mostly moved.
+    void PrefetchPoseWork() const {
+        PrefetchPose();
+        __builtin_prefetch(&localMatrix);
+        __builtin_prefetch(reinterpret_cast<const char*>(&localMatrix + 1) - 1);
+        __builtin_prefetch(&world.matrix, 1);
+    }
     // The second half, once the node itself is at hand: its tree's epoch and
     // its parent.
     void PrefetchAbove() const {

@@ -3,6 +3,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "game/creatures/BodyComponent.h"
+#include "game/creatures/DemolisherRoster.h"
 
 namespace engine {
 class Node;
@@ -27,6 +28,8 @@ public:
         v.Field("targetTag", targetTag);
         v.Field("maxCollisionsCount", maxCollisionsCount);
     }
+    void OnEnable() override { DemolisherRoster::Join(this); }
+    void OnDisable() override { DemolisherRoster::Leave(this); }
     void OnFrame() override { collisionsThisFrame = 0; }
 
     // Asks the demolition pool to smash `otherTransform` when this creature

@@ -2,8 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "game/creatures/DemolishComponent.h"
+#include "game/creatures/DemolisherRoster.h"
 
 namespace Ostrel {
 
@@ -12,13 +11,7 @@ void PlayerComponent::OnStart() { GetNode()->SetLayer(kPlayerLayer); }
 void PlayerComponent::OnFrame() {
     double now = engine::Time::GameTime();
     if (!(now > nextCleanup)) return;
-    glm::vec3 here = GetNode()->Position();
-    engine::Scene& scene = GetScene();
-    scene.FindAll(demolishers);
-    for (DemolishComponent* demolisher : demolishers) {
-        engine::Node* n = demolisher->GetNode();
-        if (glm::distance(n->Position(), here) > cleanupDistance) scene.Destroy(n);
-    }
+    DemolisherRoster::DestroyFarFrom(GetScene(), GetNode()->Position(), cleanupDistance);
     nextCleanup = now + cleanupCooldown;
 }
 

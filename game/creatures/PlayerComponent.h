@@ -1,11 +1,7 @@
 #pragma once
-#include <vector>
-
 #include "game/creatures/BodyComponent.h"
 
 namespace Ostrel {
-
-class DemolishComponent;
 
 // Marks the player's creature root: a creature is the player's exactly when
 // its root carries one. It moves the creature to the player layer and every
@@ -20,9 +16,6 @@ public:
 
     void OnStart() override;
     void OnFrame() override;
-
-private:
-    std::vector<DemolishComponent*> demolishers;  // kept between cleanups
 };
 
 }  // namespace Ostrel

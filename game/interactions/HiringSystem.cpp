@@ -71,10 +71,12 @@ std::vector<UnitComponent*> HiringSystem::Team() const {
 bool HiringSystem::CanHire(const UnitComponent* unitComponent) const {
     // A switched-off unit would never be announced leaving again.
     if (!unitComponent || !unitComponent->IsActiveAndEnabled() || !playerMove) return false;
-    // A player form spawned with a unit must never join its own team.
-    if (unitComponent->GetComponent<PlayerComponent>()) return false;
     const BrainComponent* brain = unitComponent->GetBrain();
-    return brain && TeamCount() < maxTeamCount && brain->Type == playerType;
+    if (!brain || brain->Type != playerType || TeamCount() >= maxTeamCount) return false;
+    // A player form spawned with a unit must never join its own team. Asked
+    // last: the search of the root's components is the dearest test, and
+    // the markers ask this of every creature near the player each frame.
+    return !unitComponent->GetComponent<PlayerComponent>();
 }
 
 void HiringSystem::AddTeammate(UnitComponent* unitComponent) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <utility>
@@ -165,5 +166,77 @@ TEST(VolumeGrid, PairsOfTwoUnmovedVolumesAreLeftToTheCaller) {
         PairSet expected = AllPairs(v);
         EXPECT_EQ(GridPairs(grid, v), expected);
         EXPECT_EQ(expected.empty(), movedShare == 0.0f);
+    }
+}
+
+TEST(VolumeGrid, LargeVolumesMeetSmallAndLargeOnesOnceAcrossCellEdges) {
+    // Layers as a crowd has them: wide sight (10) and small mouths (9) meet
+    // food (8); wide callers (21) meet creature roots (16) and chunks (22),
+    // which are large too; roots meet each other. Everything is placed on
+    // or beside the cell edges, so overlaps start on both sides of them.
+    struct Kind {
+        uint32_t layer, meets;
+        float half;
+        bool trigger;
+    };
+    const Kind crowd[] = {
+        {10, 1u << 8, 10.0f, true},                       // sight
+        {8, (1u << 9) | (1u << 10), 1.0f, false},         // food
+        {9, 1u << 8, 0.55f, true},                        // mouth
+        {21, (1u << 16) | (1u << 22), 12.0f, true},       // caller
+        {22, 1u << 21, 5.0f, false},                      // chunk
+        {16, (1u << 16) | (1u << 21), 0.75f, true},       // root
+    };
+    struct Case {
+        const char* what;
+        float cell;
+        int movedEvery;  // every n-th volume moved
+    };
+    const Case cases[] = {
+        {"cells of 8, all moved", 8.0f, 1},
+        {"cells of 4, some moved", 4.0f, 3},
+        {"cells of 6, few moved", 6.0f, 7},
+        {"cells of 12 (chunks binned), all moved", 12.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 rng(13);
+        std::uniform_int_distribution<int> edge(-6, 6);
+        std::uniform_real_distribution<float> nudge(-1.5f, 1.5f);
+        std::vector<GridVolume> v;
+        for (int i = 0; i < 900; ++i) {
+            const Kind& k = crowd[i % 6];
+            // The bounds' low or high side on a cell edge, or just beside it.
+            float side = (i / 6) % 2 ? k.half : -k.half;
+            glm::vec3 at(edge(rng) * c.cell + side, nudge(rng), edge(rng) * c.cell - side);
+            if (i % 4 == 0) at += glm::vec3(nudge(rng), 0, nudge(rng));
+            GridVolume g = Cube(at, k.half, k.trigger);
+            g.layerBit = 1u << k.layer;
+            g.meets = k.meets;
+            g.moved = i % c.movedEvery == 0;
+            v.push_back(g);
+        }
+        VolumeGrid grid(c.cell);
+        std::vector<VolumePair> found;
+        grid.FindPairs(v, found);
+        PairSet expected = AllPairs(v);
+        PairSet got;
+        std::map<std::pair<uint32_t, uint32_t>, int> times;
+        for (const VolumePair& p : found) ++times[{p.a, p.b}];
+        for (const auto& [pair, count] : times) got.insert(pair);
+        EXPECT_EQ(got, expected);
+        auto large = [&](uint32_t i) { return 2.0f * crowd[i % 6].half > c.cell; };
+        int largeSmall = 0, largeLarge = 0;
+        for (const auto& [pair, count] : times) {
+            if (large(pair.first) != large(pair.second)) ++largeSmall;
+            if (large(pair.first) && large(pair.second)) ++largeLarge;
+            if (large(pair.first) || large(pair.second)) {
+                EXPECT_EQ(count, 1) << pair.first << " " << pair.second;
+            }
+        }
+        EXPECT_GT(largeSmall, 50);
+        if (large(4)) {  // chunks are large too
+            EXPECT_GT(largeLarge, 10);
+        }
     }
 }
