@@ -58,20 +58,17 @@ CullGroups::CullGroups() : id(NextCullerId()) {
     looks.emplace_back();
 }
 
-void CullGroups::Prefetch(size_t index, int stage, uint64_t lastFrame) const {
-    if (index >= groups.size() || looks[index].testedFrame != lastFrame) return;
+void CullGroups::PrefetchJoints(size_t index) const {
     const Group& g = groups[index];
-    const Node* root = g.key ? g.root.Get() : nullptr;
-    if (!root) return;
-    if (stage == 0) {
-        PrefetchSpan(root, sizeof(Node));
-        return;
-    }
+    const Node* root = g.root.Get();
     // A refit reads each joint's local position and scale; the joints are
     // all still there while the shape count is as walked.
-    if (root->ShapeVersion() != g.shape || root->ExtentVersion() == g.version) return;
+    if (!root || root->ShapeVersion() != g.shape || root->ExtentVersion() == g.version) return;
     const Joint* run = joints.data() + g.firstJoint;
-    for (size_t i = 1; i < g.jointCount; ++i) __builtin_prefetch(&run[i].node->LocalPosition());
+    for (size_t i = 1; i < g.jointCount; ++i) {
+        __builtin_prefetch(&run[i].node->LocalPosition());
+        __builtin_prefetch(&run[i].node->LocalScale());
+    }
 }
 
 void CullGroups::BeginFrame(const Frustum& f) {
@@ -79,20 +76,29 @@ void CullGroups::BeginFrame(const Frustum& f) {
     const uint64_t last = frame++;
     // A creature destroyed takes its renderers out of the list, so none of
     // them comes asking: its slot (and the joint list it holds) is freed here
-    // for the next creature. A group tested in the last picture is tested now
-    // (what asking would do first anyway), in the order of the groups: the
-    // walk over the renderers, in their own order, then mostly reads `looks`.
+    // for the next creature. This first walk reads nothing but the object
+    // table, so the look-ups overlap.
     const size_t count = groups.size();
-    for (size_t i = 1; i < 2 * kTestAhead && i < count; ++i) Prefetch(i, 0, last);
-    for (size_t i = 1; i < kTestAhead && i < count; ++i) Prefetch(i, 1, last);
+    ahead.resize(count);
     for (size_t i = 1; i < count; ++i) {
-        Prefetch(i + 2 * kTestAhead, 0, last);
-        Prefetch(i + kTestAhead, 1, last);
         Group& g = groups[i];
-        if (!g.key) continue;
-        Node* root = g.root.Get();
-        if (!root) Release(int(i));
-        else if (last > 0 && looks[i].testedFrame == last) Test(g, int(i), *root);
+        Node* root = g.key ? g.root.Get() : nullptr;
+        if (g.key && !root) Release(int(i));
+        ahead[i] = root && last > 0 && looks[i].testedFrame == last ? root : nullptr;
+    }
+    // A group tested in the last picture is tested now (what the first of its
+    // renderers asking would do anyway), in the order of the groups, each
+    // root's node asked of the memory well ahead and its joints' nodes
+    // nearer; the walk over the renderers, in their own order, then mostly
+    // reads `looks`.
+    for (size_t i = 1; i < count + 2 * kTestAhead; ++i) {
+        if (i < count && ahead[i]) PrefetchSpan(ahead[i], sizeof(Node));  // an address only: nothing is read
+        if (i >= kTestAhead && i - kTestAhead < count && ahead[i - kTestAhead]) PrefetchJoints(i - kTestAhead);
+        if (i < 2 * kTestAhead) continue;
+        const size_t at = i - 2 * kTestAhead;
+        if (!ahead[at]) continue;
+        // Looked up again: a test may run the game's pose handlers.
+        if (Node* root = groups[at].root.Get(); root && looks[at].testedFrame == last) Test(groups[at], int(at), *root);
     }
 }
 

@@ -86,9 +86,9 @@ private:
     };
 
     int GroupFor(MeshRenderer& r);
-    // Asks the memory for what testing group `index` reads: its root's node
-    // (`stage` 0), then the nodes of its joints when it will refit (stage 1).
-    void Prefetch(size_t index, int stage, uint64_t lastFrame) const;
+    // Asks the memory for the nodes of group `index`'s joints when its test
+    // will refit its bound.
+    void PrefetchJoints(size_t index) const;
     int FindOrAdd(Node* root);
     void Release(int index);
     void Measure(Group& g, int index, const Node& root);
@@ -104,6 +104,7 @@ private:
 
     std::vector<Group> groups;
     std::vector<Look> looks;  // one a group, by the same index
+    std::vector<Node*> ahead;  // BeginFrame's: the roots it tests again, by group
     std::vector<int> free;
     std::unordered_map<const Node*, int> byRoot;
     const Frustum* frustum = nullptr;
