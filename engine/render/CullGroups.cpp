@@ -233,6 +233,17 @@ bool CullGroups::ShadowOutside(const ShadowCullTag& t, float radius, float groun
     return frustum->Excludes({g.at.x, ground, g.at.z}, reach * 1.002f + 2e-3f);
 }
 
+void CullGroups::PrefetchShadow(const ShadowCullTag& t, bool near) const {
+    if (t.owner != id || t.group <= 0 || size_t(t.group) >= groups.size()) return;
+    if (!near) {
+        __builtin_prefetch(&groups[size_t(t.group)]);
+        __builtin_prefetch(&looks[size_t(t.group)]);
+        return;
+    }
+    const size_t joint = size_t(groups[size_t(t.group)].firstJoint) + t.joint;
+    if (joint < joints.size()) __builtin_prefetch(&joints[joint]);
+}
+
 void CullGroups::Update(Group& g, int index, const Node& root) {
     if (root.ShapeVersion() != g.shape) Measure(g, index, root);
     else if (root.ExtentVersion() != g.version) Refit(g, root);

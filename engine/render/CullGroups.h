@@ -51,6 +51,9 @@ public:
     // out of sight, from its group's test this frame alone (its node's world
     // pose unread); false when that is not known.
     bool ShadowOutside(const ShadowCullTag& tag, float radius, float ground) const;
+    // Asks the memory for what ShadowOutside reads of a tag's group: the
+    // group itself (`near` false), then, once that is at hand, its joint.
+    void PrefetchShadow(const ShadowCullTag& tag, bool near) const;
     size_t GroupCount() const { return groups.size() - free.size(); }
 
 private:
