@@ -50,6 +50,9 @@ void PrefetchSpan(const void* at, size_t size) {
 // How far ahead of the group being tested its successors' memory is asked
 // for: the roots' nodes at twice this, their joints' nodes at once this.
 constexpr size_t kTestAhead = 32;
+// Below this many groups their roots and joints stay in the caches from one
+// picture to the next, and asking ahead only costs.
+constexpr size_t kAskAboveGroups = 2048;
 
 }  // namespace
 
@@ -84,21 +87,23 @@ void CullGroups::BeginFrame(const Frustum& f) {
         Group& g = groups[i];
         Node* root = g.key ? g.root.Get() : nullptr;
         if (g.key && !root) Release(int(i));
-        ahead[i] = root && last > 0 && looks[i].testedFrame == last ? root : nullptr;
+        ahead[i] = root && last > 0 && looks[i].askedFrame == last ? root : nullptr;
     }
-    // A group tested in the last picture is tested now (what the first of its
-    // renderers asking would do anyway), in the order of the groups, each
+    // A group asked for in the last picture is tested now (what the first of
+    // its renderers asking would do anyway; one whose renderers all left is
+    // tested this once more, then waits to be asked), in group order, each
     // root's node asked of the memory well ahead and its joints' nodes
     // nearer; the walk over the renderers, in their own order, then mostly
     // reads `looks`.
+    const bool ask = count > kAskAboveGroups;
     for (size_t i = 1; i < count + 2 * kTestAhead; ++i) {
-        if (i < count && ahead[i]) PrefetchSpan(ahead[i], sizeof(Node));  // an address only: nothing is read
-        if (i >= kTestAhead && i - kTestAhead < count && ahead[i - kTestAhead]) PrefetchJoints(i - kTestAhead);
+        if (ask && i < count && ahead[i]) PrefetchSpan(ahead[i], sizeof(Node));  // an address only: nothing is read
+        if (ask && i >= kTestAhead && i - kTestAhead < count && ahead[i - kTestAhead]) PrefetchJoints(i - kTestAhead);
         if (i < 2 * kTestAhead) continue;
         const size_t at = i - 2 * kTestAhead;
         if (!ahead[at]) continue;
         // Looked up again: a test may run the game's pose handlers.
-        if (Node* root = groups[at].root.Get(); root && looks[at].testedFrame == last) Test(groups[at], int(at), *root);
+        if (Node* root = groups[at].root.Get(); root && looks[at].askedFrame == last) Test(groups[at], int(at), *root);
     }
 }
 
@@ -319,6 +324,7 @@ CullGroups::TagSays CullGroups::Read(const MeshCullTag& t) {
     }
     if (!t.mesh || t.mesh->indices.empty()) return TagSays::Empty;
     if (t.mesh->version != t.meshVersion || t.mesh->vertices.size() != t.meshVertices) return TagSays::Unknown;
+    looks[size_t(t.group)].askedFrame = frame;
     if (root) {
         const uint32_t stamp = t.stamp;  // the test may write poses; keep nothing of the list across it
         const int index = t.group;
@@ -331,7 +337,9 @@ CullGroups::TagSays CullGroups::Read(const MeshCullTag& t) {
 
 bool CullGroups::Hidden(MeshRenderer& r) {
     const int index = GroupFor(r);
-    return index > 0 && looks[size_t(index)].hidden;
+    if (index <= 0) return false;
+    looks[size_t(index)].askedFrame = frame;
+    return looks[size_t(index)].hidden;
 }
 
 }  // namespace engine

@@ -31,10 +31,10 @@ public:
     CullGroups();
 
     // Starts a picture seen through `frustum`: frees the groups of creatures
-    // gone and tests again every group tested in the last picture, walking
+    // gone and tests again every group asked for in the last picture, walking
     // the groups in order with their roots asked of the memory ahead, so the
     // walk over the renderers finds most answers in a packed array. A group
-    // not tested last time waits to be asked, as before.
+    // not asked for last time waits to be asked.
     void BeginFrame(const Frustum& frustum);
     // Whether the group of `r` is out of sight (false for a renderer in no
     // group: it is culled on its own). The first call for a group in a frame
@@ -84,6 +84,9 @@ private:
     // `looks`: a tag's answer without touching the group or its root.
     struct Look {
         uint64_t testedFrame = 0;
+        // The last picture in which a renderer with a mesh asked for it:
+        // such a group is tested at the start of the next one.
+        uint64_t askedFrame = 0;
         uint32_t stamp = 0;  // carried by the renderers measured into it
         bool hidden = false;
     };

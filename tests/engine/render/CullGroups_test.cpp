@@ -302,3 +302,48 @@ TEST_F(CreatureCulling, AMoveBetweenPicturesIsSeenByTheVeryNextOne) {
         Frame();
     }
 }
+
+TEST_F(CreatureCulling, ACreatureWithNothingToDrawIsLeftAlone) {
+    // Pooled creatures lie switched off in their thousands: once no renderer
+    // of one asks, its group is not tested again (its root keeps what the
+    // last picture said), until a renderer asks once more.
+    struct Case {
+        const char* what;
+        void (*quiet)(Creature&);
+        void (*wake)(Creature&);
+    };
+    const std::vector<Case> cases = {
+        {"switched off whole", [](Creature& k) { k.root->SetActive(false); },
+         [](Creature& k) { k.root->SetActive(true); }},
+        {"its renderers switched off",
+         [](Creature& k) {
+             k.root->GetComponent<MeshRenderer>()->SetEnabled(false);
+             k.part->GetComponent<MeshRenderer>()->SetEnabled(false);
+         },
+         [](Creature& k) {
+             k.root->GetComponent<MeshRenderer>()->SetEnabled(true);
+             k.part->GetComponent<MeshRenderer>()->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Creature k = Make({0, 0, 10}, 1.0f);
+        Frame();
+        ASSERT_TRUE(k.root->Seen());
+        c.quiet(k);
+        Frame();  // asked for in the last picture: this one may still test it
+        k.root->SetPosition({30, 0, 10});
+        Frame();
+        Frame();
+        EXPECT_TRUE(k.root->Seen()) << "tested while it had nothing to draw";
+        c.wake(k);
+        Frame();
+        EXPECT_FALSE(k.root->Seen());
+        EXPECT_EQ(CulledWhole(), 2);
+        k.root->SetPosition({0, 0, 10});
+        Frame();
+        EXPECT_EQ(Drawn(), 2);
+        GetScene().Destroy(k.root);
+        Frame();
+    }
+}
