@@ -39,18 +39,72 @@ float StretchBound(const glm::mat4& m) {
     return std::sqrt(most);
 }
 
+// Asks for every line of the `size` bytes at `at`. Only the address is
+// used, never what lies there.
+void PrefetchSpan(const void* at, size_t size) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(at) & ~uintptr_t(63);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(at) + size;
+    for (uintptr_t line = first; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// How far ahead of the group being tested its successors' memory is asked
+// for: the roots' nodes at twice this, their joints' nodes at once this.
+constexpr size_t kTestAhead = 32;
+// Below this many groups their roots and joints stay in the caches from one
+// picture to the next, and asking ahead only costs.
+constexpr size_t kAskAboveGroups = 2048;
+
 }  // namespace
 
-CullGroups::CullGroups() : id(NextCullerId()) { groups.emplace_back(); }  // slot 0 stays unused
+CullGroups::CullGroups() : id(NextCullerId()) {
+    groups.emplace_back();  // slot 0 stays unused
+    looks.emplace_back();
+}
+
+void CullGroups::PrefetchJoints(size_t index) const {
+    const Group& g = groups[index];
+    const Node* root = g.root.Get();
+    // A refit reads each joint's local position and scale; the joints are
+    // all still there while the shape count is as walked.
+    if (!root || root->ShapeVersion() != g.shape || root->ExtentVersion() == g.version) return;
+    const Joint* run = joints.data() + g.firstJoint;
+    for (size_t i = 1; i < g.jointCount; ++i) {
+        __builtin_prefetch(&run[i].node->LocalPosition());
+        __builtin_prefetch(&run[i].node->LocalScale());
+    }
+}
 
 void CullGroups::BeginFrame(const Frustum& f) {
     frustum = &f;
-    ++frame;
+    const uint64_t last = frame++;
     // A creature destroyed takes its renderers out of the list, so none of
     // them comes asking: its slot (and the joint list it holds) is freed here
-    // for the next creature.
-    for (size_t i = 1; i < groups.size(); ++i)
-        if (groups[i].key && !groups[i].root) Release(int(i));
+    // for the next creature. This first walk reads nothing but the object
+    // table, so the look-ups overlap.
+    const size_t count = groups.size();
+    ahead.resize(count);
+    for (size_t i = 1; i < count; ++i) {
+        Group& g = groups[i];
+        Node* root = g.key ? g.root.Get() : nullptr;
+        if (g.key && !root) Release(int(i));
+        ahead[i] = root && last > 0 && looks[i].askedFrame == last ? root : nullptr;
+    }
+    // A group asked for in the last picture is tested now (what the first of
+    // its renderers asking would do anyway; one whose renderers all left is
+    // tested this once more, then waits to be asked), in group order, each
+    // root's node asked of the memory well ahead and its joints' nodes
+    // nearer; the walk over the renderers, in their own order, then mostly
+    // reads `looks`.
+    const bool ask = count > kAskAboveGroups;
+    for (size_t i = 1; i < count + 2 * kTestAhead; ++i) {
+        if (ask && i < count && ahead[i]) PrefetchSpan(ahead[i], sizeof(Node));  // an address only: nothing is read
+        if (ask && i >= kTestAhead && i - kTestAhead < count && ahead[i - kTestAhead]) PrefetchJoints(i - kTestAhead);
+        if (i < 2 * kTestAhead) continue;
+        const size_t at = i - 2 * kTestAhead;
+        if (!ahead[at]) continue;
+        // Looked up again: a test may run the game's pose handlers.
+        if (Node* root = groups[at].root.Get(); root && looks[at].askedFrame == last) Test(groups[at], int(at), *root);
+    }
 }
 
 int CullGroups::FindOrAdd(Node* root) {
@@ -62,6 +116,7 @@ int CullGroups::FindOrAdd(Node* root) {
     if (free.empty()) {
         index = int(groups.size());
         groups.emplace_back();
+        looks.emplace_back();
         // Every group may be released in one frame: room for all of them now,
         // so a release never grows the free list.
         if (free.capacity() < groups.size()) free.reserve(groups.capacity());
@@ -83,18 +138,20 @@ void CullGroups::Release(int index) {
     if (!g.key) return;  // already released
     byRoot.erase(g.key);
     liveJoints -= g.jointCount;
-    g = Group{};  // stamp 0: no renderer's hint matches it again
+    g = Group{};
+    looks[size_t(index)] = Look{};  // stamp 0: no renderer's hint matches it again
     free.push_back(index);
 }
 
 void CullGroups::Measure(Group& g, int index, const Node& root) {
     g.shape = root.ShapeVersion();
-    g.stamp = nextStamp++;
+    const uint32_t stamp = nextStamp++;
     if (nextStamp == 0) nextStamp = 1;  // 0 is a released group's
+    looks[size_t(index)].stamp = stamp;
     liveJoints -= g.jointCount;
     if (joints.size() > 2 * liveJoints + 4096) CompactJoints();
     const size_t first = joints.size();
-    Gather(root, -1, true, index, g.stamp, first);
+    Gather(root, -1, true, index, stamp, first);
     g.firstJoint = uint32_t(first);
     g.jointCount = uint32_t(joints.size() - first);
     liveJoints += g.jointCount;
@@ -170,14 +227,26 @@ bool CullGroups::Outside(Group& g, const Node& root) {
 bool CullGroups::ShadowOutside(const ShadowCullTag& t, float radius, float ground) const {
     if (t.owner != id || t.group <= 0) return false;
     const Group& g = groups[size_t(t.group)];
+    const Look& look = looks[size_t(t.group)];
     // Only a group tested this frame has its joints and root pose as they stand.
-    if (g.stamp != t.stamp || g.testedFrame != frame) return false;
+    if (look.stamp != t.stamp || look.testedFrame != frame) return false;
     const Joint& j = joints[g.firstJoint + t.joint];
     // The shadow's node lies within its reach of the root, and its world
     // scale is at most the root's times the scales down to it: a sphere on
     // the ground under the root holding the shadow's square wherever it is.
     const float reach = g.stretch * j.reach + 1.4143f * std::abs(radius) * g.scale * j.scale;
     return frustum->Excludes({g.at.x, ground, g.at.z}, reach * 1.002f + 2e-3f);
+}
+
+void CullGroups::PrefetchShadow(const ShadowCullTag& t, bool near) const {
+    if (t.owner != id || t.group <= 0 || size_t(t.group) >= groups.size()) return;
+    if (!near) {
+        __builtin_prefetch(&groups[size_t(t.group)]);
+        __builtin_prefetch(&looks[size_t(t.group)]);
+        return;
+    }
+    const size_t joint = size_t(groups[size_t(t.group)].firstJoint) + t.joint;
+    if (joint < joints.size()) __builtin_prefetch(&joints[joint]);
 }
 
 void CullGroups::Update(Group& g, int index, const Node& root) {
@@ -196,8 +265,9 @@ bool CullGroups::Test(Group& g, int index, Node& root) {
         hidden = Outside(g, root);
     }
     root.SetSeen(!hidden);
-    g.testedFrame = frame;
-    g.hidden = hidden;
+    Look& look = looks[size_t(index)];
+    look.testedFrame = frame;
+    look.hidden = hidden;
     return hidden;
 }
 
@@ -206,20 +276,21 @@ int CullGroups::GroupFor(MeshRenderer& r) {
     const Mesh* mesh = r.mesh.get();
     if (hint.owner == id && hint.group > 0) {
         Group& g = groups[size_t(hint.group)];
+        const Look& look = looks[size_t(hint.group)];
         Node* root = g.root.Get();
         if (!root) {
             Release(hint.group);  // the root is gone; its slot waits for the next new group
             hint.group = 0;
         } else {
-            if (g.testedFrame != frame) Test(g, hint.group, *root);  // measures again first if the subtree changed
-            if (hint.stamp == g.stamp && hint.mesh == mesh && mesh && hint.meshVersion == mesh->version &&
+            if (look.testedFrame != frame) Test(g, hint.group, *root);  // measures again first if the subtree changed
+            if (hint.stamp == look.stamp && hint.mesh == mesh && mesh && hint.meshVersion == mesh->version &&
                 hint.meshVertices == mesh->vertices.size())
                 return hint.group;
-            if (hint.stamp == g.stamp) {
+            if (hint.stamp == look.stamp) {
                 // The mesh changed under a bound that did not see it: measure again.
                 Measure(g, hint.group, *root);
                 Test(g, hint.group, *root);
-                if (hint.stamp == g.stamp) return hint.group;
+                if (hint.stamp == look.stamp) return hint.group;
             }
         }
     }
@@ -231,37 +302,44 @@ int CullGroups::GroupFor(MeshRenderer& r) {
     }
     const int index = FindOrAdd(const_cast<Node*>(root));
     Group& g = groups[size_t(index)];
-    if (g.testedFrame != frame || hint.stamp != g.stamp) {
-        if (hint.stamp != g.stamp) Measure(g, index, *root);
+    const Look& look = looks[size_t(index)];
+    if (look.testedFrame != frame || hint.stamp != look.stamp) {
+        if (hint.stamp != look.stamp) Measure(g, index, *root);
         Test(g, index, *g.root.Get());
     }
-    return hint.stamp == g.stamp ? index : 0;
+    return hint.stamp == look.stamp ? index : 0;
 }
 
 CullGroups::TagSays CullGroups::Read(const MeshCullTag& t) {
     if (t.owner != id || t.group <= 0) return TagSays::Unknown;
-    Group& g = groups[size_t(t.group)];
-    if (g.stamp != t.stamp) return TagSays::Unknown;
+    const Look& look = looks[size_t(t.group)];
+    if (look.stamp != t.stamp) return TagSays::Unknown;
     Node* root = nullptr;
-    if (g.testedFrame != frame) {
+    if (look.testedFrame != frame) {
         // Not tested yet this frame: the tag's mesh is the renderer's own
         // unless something joined, left or was swapped since (the shape count).
+        Group& g = groups[size_t(t.group)];
         root = g.root.Get();
         if (!root || root->ShapeVersion() != g.shape) return TagSays::Unknown;
     }
     if (!t.mesh || t.mesh->indices.empty()) return TagSays::Empty;
     if (t.mesh->version != t.meshVersion || t.mesh->vertices.size() != t.meshVertices) return TagSays::Unknown;
+    looks[size_t(t.group)].askedFrame = frame;
     if (root) {
         const uint32_t stamp = t.stamp;  // the test may write poses; keep nothing of the list across it
-        Test(g, t.group, *root);
-        if (g.stamp != stamp) return TagSays::Unknown;
+        const int index = t.group;
+        Test(groups[size_t(index)], index, *root);
+        if (looks[size_t(index)].stamp != stamp) return TagSays::Unknown;
+        return looks[size_t(index)].hidden ? TagSays::Hidden : TagSays::Unknown;
     }
-    return g.hidden ? TagSays::Hidden : TagSays::Unknown;
+    return look.hidden ? TagSays::Hidden : TagSays::Unknown;
 }
 
 bool CullGroups::Hidden(MeshRenderer& r) {
     const int index = GroupFor(r);
-    return index > 0 && groups[size_t(index)].hidden;
+    if (index <= 0) return false;
+    looks[size_t(index)].askedFrame = frame;
+    return looks[size_t(index)].hidden;
 }
 
 }  // namespace engine

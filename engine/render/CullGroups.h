@@ -30,7 +30,11 @@ class CullGroups {
 public:
     CullGroups();
 
-    // Starts a picture seen through `frustum`; frees the groups of creatures gone.
+    // Starts a picture seen through `frustum`: frees the groups of creatures
+    // gone and tests again every group asked for in the last picture, walking
+    // the groups in order with their roots asked of the memory ahead, so the
+    // walk over the renderers finds most answers in a packed array. A group
+    // not asked for last time waits to be asked.
     void BeginFrame(const Frustum& frustum);
     // Whether the group of `r` is out of sight (false for a renderer in no
     // group: it is culled on its own). The first call for a group in a frame
@@ -47,6 +51,9 @@ public:
     // out of sight, from its group's test this frame alone (its node's world
     // pose unread); false when that is not known.
     bool ShadowOutside(const ShadowCullTag& tag, float radius, float ground) const;
+    // Asks the memory for what ShadowOutside reads of a tag's group: the
+    // group itself (`near` false), then, once that is at hand, its joint.
+    void PrefetchShadow(const ShadowCullTag& tag, bool near) const;
     size_t GroupCount() const { return groups.size() - free.size(); }
 
 private:
@@ -66,17 +73,28 @@ private:
         uint32_t version = 0;   // the root's extent count when measured
         uint32_t shape = 0;     // and its shape count when walked
         uint32_t firstJoint = 0, jointCount = 0;  // its run in `joints`
-        uint32_t stamp = 0;     // carried by the renderers measured into it
         float radius = 0.0f;    // in the root's space
-        uint64_t testedFrame = 0;
-        bool hidden = false;
         // The root's world position, the most its pose stretches a length,
         // and its largest world scale, as of the last test.
         glm::vec3 at{0.0f};
         float stretch = 1.0f, scale = 1.0f;
     };
 
+    // What the walk over the renderers reads of a group, beside it in
+    // `looks`: a tag's answer without touching the group or its root.
+    struct Look {
+        uint64_t testedFrame = 0;
+        // The last picture in which a renderer with a mesh asked for it:
+        // such a group is tested at the start of the next one.
+        uint64_t askedFrame = 0;
+        uint32_t stamp = 0;  // carried by the renderers measured into it
+        bool hidden = false;
+    };
+
     int GroupFor(MeshRenderer& r);
+    // Asks the memory for the nodes of group `index`'s joints when its test
+    // will refit its bound.
+    void PrefetchJoints(size_t index) const;
     int FindOrAdd(Node* root);
     void Release(int index);
     void Measure(Group& g, int index, const Node& root);
@@ -91,6 +109,8 @@ private:
     bool Outside(Group& g, const Node& root);
 
     std::vector<Group> groups;
+    std::vector<Look> looks;  // one a group, by the same index
+    std::vector<Node*> ahead;  // BeginFrame's: the roots it tests again, by group
     std::vector<int> free;
     std::unordered_map<const Node*, int> byRoot;
     const Frustum* frustum = nullptr;

@@ -224,7 +224,15 @@ void FrameCollector::CollectWorldQuads(const Camera& camera) {
     const float ground = frame.settings.shadowGroundHeight + 0.02f;
     const std::vector<BlobShadow*>& shadows = RendererList<BlobShadow>::Items();
     const std::vector<ShadowCullTag>& shadowTags = RendererList<BlobShadow>::Tags();
+    // Each shadow's radius and its group's test are asked of the memory
+    // ahead: the shadows of creatures out of sight are most of the list.
+    constexpr size_t kShadowsAhead = 16;
     for (size_t i = 0; i < shadows.size(); ++i) {
+        if (i + 2 * kShadowsAhead < shadows.size()) groups.PrefetchShadow(shadowTags[i + 2 * kShadowsAhead], false);
+        if (i + kShadowsAhead < shadows.size()) {
+            __builtin_prefetch(&shadows[i + kShadowsAhead]->radius);
+            groups.PrefetchShadow(shadowTags[i + kShadowsAhead], true);
+        }
         const BlobShadow* s = shadows[i];
         // Under a creature out of sight by far: its node's pose stays unread.
         if (groups.ShadowOutside(shadowTags[i], s->radius, ground)) continue;

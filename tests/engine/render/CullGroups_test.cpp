@@ -252,3 +252,98 @@ TEST_F(CreatureCulling, TheSameMeshesAsTestedOneByOneWhateverThePose) {
     EXPECT_GT(whole, 150) << "whole creatures were left out";
     EXPECT_GT(drawn, 1000) << "and many were drawn";
 }
+
+TEST_F(CreatureCulling, AMoveBetweenPicturesIsSeenByTheVeryNextOne) {
+    // A creature's group answer is kept from one picture to the next only
+    // as far as its test: whatever moved it since, the next picture must
+    // draw (or leave out whole) exactly what each part's own test says.
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        float reach;
+        int framesBefore;  // pictures taken where it stood first
+        int drawnBefore;
+        void (*move)(Creature&, Node* carrier);
+        int drawn, culledWhole;
+    };
+    const std::vector<Case> cases = {
+        {"walked in from the right", {30, 0, 10}, 1.0f, 1, 0,
+         [](Creature& k, Node*) { k.root->SetPosition({0, 0, 10}); }, 2, 0},
+        {"walked in after many pictures out of sight", {30, 0, 10}, 1.0f, 5, 0,
+         [](Creature& k, Node*) { k.root->SetPosition({0, 0, 10}); }, 2, 0},
+        {"came round from behind the camera", {0, 0, -20}, 1.0f, 2, 0,
+         [](Creature& k, Node*) { k.root->SetPosition({0, 0, 20}); }, 2, 0},
+        {"turned on the spot to swing a far part in", {12, 0, 20}, 12.0f, 1, 0,
+         [](Creature& k, Node*) { k.root->SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0))); }, 1, 0},
+        {"carried in by what holds it", {30, 0, 10}, 1.0f, 1, 0,
+         [](Creature&, Node* carrier) { carrier->SetPosition({-30, 0, 0}); }, 2, 0},
+        {"walked out to the left", {0, 0, 10}, 1.0f, 2, 2,
+         [](Creature& k, Node*) { k.root->SetPosition({-30, 0, 10}); }, 0, 2},
+        {"carried off behind the camera", {0, 0, 10}, 1.0f, 1, 2,
+         [](Creature&, Node* carrier) { carrier->SetPosition({0, 0, -40}); }, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* carrier = GetScene().CreateNode("Carrier");
+        Creature k = Make(c.from, c.reach);
+        k.root->SetParent(carrier, true);
+        // Another creature staying in sight, so the picture is never empty.
+        Creature still = Make({0, 0, 30}, 0.0f);
+        for (int i = 0; i < c.framesBefore; ++i) Frame();
+        ASSERT_EQ(Drawn() - 2, c.drawnBefore) << "where it stood first";
+        c.move(k, carrier);
+        Frame();
+        EXPECT_EQ(Drawn() - 2, c.drawn);
+        EXPECT_EQ(Drawn(), DrawnOneByOne());
+        EXPECT_EQ(CulledWhole(), c.culledWhole);
+        EXPECT_EQ(k.root->Seen(), c.drawn > 0);
+        GetScene().Destroy(carrier);
+        GetScene().Destroy(still.root);
+        Frame();
+    }
+}
+
+TEST_F(CreatureCulling, ACreatureWithNothingToDrawIsLeftAlone) {
+    // Pooled creatures lie switched off in their thousands: once no renderer
+    // of one asks, its group is not tested again (its root keeps what the
+    // last picture said), until a renderer asks once more.
+    struct Case {
+        const char* what;
+        void (*quiet)(Creature&);
+        void (*wake)(Creature&);
+    };
+    const std::vector<Case> cases = {
+        {"switched off whole", [](Creature& k) { k.root->SetActive(false); },
+         [](Creature& k) { k.root->SetActive(true); }},
+        {"its renderers switched off",
+         [](Creature& k) {
+             k.root->GetComponent<MeshRenderer>()->SetEnabled(false);
+             k.part->GetComponent<MeshRenderer>()->SetEnabled(false);
+         },
+         [](Creature& k) {
+             k.root->GetComponent<MeshRenderer>()->SetEnabled(true);
+             k.part->GetComponent<MeshRenderer>()->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Creature k = Make({0, 0, 10}, 1.0f);
+        Frame();
+        ASSERT_TRUE(k.root->Seen());
+        c.quiet(k);
+        Frame();  // asked for in the last picture: this one may still test it
+        k.root->SetPosition({30, 0, 10});
+        Frame();
+        Frame();
+        EXPECT_TRUE(k.root->Seen()) << "tested while it had nothing to draw";
+        c.wake(k);
+        Frame();
+        EXPECT_FALSE(k.root->Seen());
+        EXPECT_EQ(CulledWhole(), 2);
+        k.root->SetPosition({0, 0, 10});
+        Frame();
+        EXPECT_EQ(Drawn(), 2);
+        GetScene().Destroy(k.root);
+        Frame();
+    }
+}
