@@ -128,7 +128,17 @@ void Walk(Node& node, const Parts& parts, const UiPlacement& at, const Clip& cli
     visit(node, parts, at, clip);
     if (parts.layouter) parts.layouter->LayoutChildren(at);
     Clip inner = parts.rect && parts.rect->clipChildren ? clip.Within(at) : clip;
-    for (Node* child : node.Children()) {
+    // A crowd's overlays are children of one node, each far from the others
+    // in memory, and most of them parked: the walk asks for a child's handle
+    // some places ahead, and for its entry in the parked table a few later,
+    // once the handle is at hand. Written out here: behind a helper the
+    // optimiser drops the requests.
+    constexpr size_t kNodeAhead = 16, kParkedAhead = 8;
+    const std::vector<Node*>& children = node.Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i + kNodeAhead < children.size()) __builtin_prefetch(children[i + kNodeAhead]);
+        if (i + kParkedAhead < children.size()) UiRect::PrefetchParked(children[i + kParkedAhead]->Handle());
+        Node* child = children[i];
         if (UiRect::Parked(child->Handle()) || !child->ActiveInHierarchy() || child->IsDestroying()) continue;
         Parts childParts = PartsOf(*child);
         if (childParts.canvas || (childParts.rect && childParts.rect->OffScreen())) continue;

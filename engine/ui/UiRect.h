@@ -47,6 +47,10 @@ public:
     static bool Parked(ObjectHandle node) {
         return node.index < parkedSlots.size() && parkedSlots[node.index] == node.generation;
     }
+    // Asks the memory for the table entry Parked reads, a while before.
+    static void PrefetchParked(ObjectHandle node) {
+        if (node.index < parkedSlots.size()) __builtin_prefetch(&parkedSlots[node.index]);
+    }
 
     // Keep the table in step (final: a hook never calls its base version).
     void OnEnable() final;

@@ -9,10 +9,13 @@ namespace Ostrel {
 
 namespace {
 
-// How many entries ahead the sweep asks for the brain's own fields, and then
-// for what it reaches through them: its node's pose and its movement request.
+// How many entries ahead the sweep asks for the brain's own fields, then for
+// the object table's slots its handles name (predator, prey, movement), and
+// then for what it reaches through them: its node's pose, the predator's or
+// prey's pose and its movement request.
 constexpr size_t kBrainAhead = 10;
-constexpr size_t kReachedAhead = 5;
+constexpr size_t kSlotAhead = 7;
+constexpr size_t kReachedAhead = 4;
 
 }  // namespace
 
@@ -27,14 +30,23 @@ void BrainSystem::OnUpdate() {
         const size_t n = list.Slots();
         if (i + kBrainAhead < n)
             if (const BrainComponent* ahead = list.At(i + kBrainAhead)) {
+                __builtin_prefetch(&ahead->targetTransform);
                 __builtin_prefetch(&ahead->predatorTransform);
                 __builtin_prefetch(&ahead->brainCooldown);
                 __builtin_prefetch(&ahead->moveComponent);
+            }
+        if (i + kSlotAhead < n)
+            if (const BrainComponent* ahead = list.At(i + kSlotAhead)) {
+                ahead->predatorTransform.Prefetch();
+                ahead->targetTransform.Prefetch();
+                ahead->moveComponent.Prefetch();
             }
         if (i + kReachedAhead < n)
             if (const BrainComponent* ahead = list.At(i + kReachedAhead)) {
                 if (const engine::Node* node = ahead->GetNode()) node->PrefetchPose();
                 if (const MoveComponent* move = ahead->moveComponent.Get()) __builtin_prefetch(&move->VerticalMovement, 1);
+                if (const engine::Node* other = ahead->GetPredator()) other->PrefetchPose();
+                else if (const engine::Node* prey = ahead->GetTarget()) prey->PrefetchPose();
             }
         if (BrainComponent* brain = list.At(i)) Decide(*brain, now);
     }

@@ -11,9 +11,11 @@ namespace Ostrel {
 namespace {
 
 // How many entries ahead the sweep asks for each level of what a step reads:
-// the component, then its node and animator (found through the component),
-// then the animator's values (found through the animator).
+// the component, then the object table's slot of its animator (named in the
+// component), then its node and animator (found through that slot), then the
+// animator's values (found through the animator).
 constexpr size_t kComponentAhead = 12;
+constexpr size_t kSlotAhead = 9;
 constexpr size_t kAnimatorAhead = 6;
 constexpr size_t kValuesAhead = 3;
 
@@ -31,6 +33,8 @@ void MovementSystem::OnUpdate() {
         const size_t n = list.Slots();
         if (i + kComponentAhead < n)
             if (const MoveComponent* ahead = list.At(i + kComponentAhead)) __builtin_prefetch(ahead);
+        if (i + kSlotAhead < n)
+            if (const MoveComponent* ahead = list.At(i + kSlotAhead)) ahead->AnimatorComponent.Prefetch();
         if (i + kAnimatorAhead < n)
             if (const MoveComponent* ahead = list.At(i + kAnimatorAhead)) {
                 if (const engine::Node* node = ahead->GetNode()) node->PrefetchPose();

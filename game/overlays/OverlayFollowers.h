@@ -95,12 +95,16 @@ public:
         engine::UiPlacement parentPlacement;
         // Each record names a creature root far from the others in memory:
         // its pose is asked for some records ahead (by the address last read,
-        // which a prefetch may take even once stale), its tree and parent a
-        // few later, once the root is known to be live.
+        // which a prefetch may take even once stale), together with the
+        // object table's slot of its handle; its tree and parent a few
+        // later, once the slot says the root is live.
         constexpr size_t kAhead = 12, kAboveAhead = 4;
         for (size_t i = entries.size(); i-- > 0;) {
-            if (i >= kAhead)
-                if (const engine::Node* ahead = records[i - kAhead].bodySeen) ahead->PrefetchPose();
+            if (i >= kAhead) {
+                const Record& ahead = records[i - kAhead];
+                ahead.body.Prefetch();
+                if (ahead.bodySeen) ahead.bodySeen->PrefetchPose();
+            }
             if (i >= kAboveAhead)
                 if (const engine::Node* ahead = records[i - kAboveAhead].body.Get()) ahead->PrefetchAbove();
             Record& r = records[i];
