@@ -13,10 +13,19 @@ namespace {
 
 constexpr int kMaxLoopsPerAdvance = 256;
 
-// Enabled animators, plain pointers in one flat list: an animator leaves it
-// when disabled (destruction disables first) and, failing that, when freed.
+// Enabled animators in one flat list: an animator leaves it when disabled
+// (destruction disables first) and, failing that, when freed. Beside each
+// animator the list keeps where its bounds root was last found, copied after
+// every advance: the walk asks for the root's table slot and node from here,
+// well ahead and without reading the animator first. Only ever prefetched,
+// so a stale copy costs a wasted fetch, never a wrong read.
+struct Entry {
+    Animator* animator = nullptr;
+    Ref<Node> root;
+    const Node* rootAt = nullptr;
+};
 struct Registry {
-    std::vector<Animator*> items;
+    std::vector<Entry> items;
     bool walking = false;
     bool holes = false;
 };
@@ -47,22 +56,31 @@ void Animator::AdvanceAll(float deltaTime) {
     r.walking = true;
     size_t count = r.items.size();  // animators enabled by handlers start next frame
     // Animators live apart in memory: ask early for the lines an advance
-    // reads, and once an animator is at hand for its bounds root's (by the
-    // address last found, which a prefetch may take even once stale).
-    constexpr size_t kAhead = 4, kRootAhead = 2;
+    // reads and for the bounds root's table slot, then for the root's node
+    // (by the address last found, which a prefetch may take even once stale).
+    constexpr size_t kAhead = 8, kRootAhead = 4;
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const char* next = reinterpret_cast<const char*>(r.items[i + kAhead]);
-            for (size_t line = 0; line < sizeof(Animator); line += 64) __builtin_prefetch(next + line);
+            const Entry& ahead = r.items[i + kAhead];
+            const char* next = reinterpret_cast<const char*>(ahead.animator);
+            if (next)
+                for (size_t line = 0; line < sizeof(Animator); line += 64) __builtin_prefetch(next + line);
+            ahead.root.Prefetch();
         }
         if (i + kRootAhead < count)
-            if (const Animator* next = r.items[i + kRootAhead]; next && next->boundsRootSeen)
-                next->boundsRootSeen->PrefetchPose();
-        if (Animator* a = r.items[i]; a && a->IsActiveAndEnabled()) a->Advance(deltaTime);
+            if (const Node* root = r.items[i + kRootAhead].rootAt) root->PrefetchPose();
+        Animator* a = r.items[i].animator;
+        if (!a || !a->IsActiveAndEnabled()) continue;
+        a->Advance(deltaTime);
+        // Read again: handlers may have switched it off or grown the list.
+        if (Entry& e = r.items[i]; e.animator == a) {
+            e.root = a->boundsRoot;
+            e.rootAt = a->boundsRootSeen;
+        }
     }
     r.walking = false;
     if (r.holes) {
-        std::erase(r.items, nullptr);
+        std::erase_if(r.items, [](const Entry& e) { return !e.animator; });
         r.holes = false;
     }
 }
@@ -84,15 +102,15 @@ void Animator::WriteOwedPoses(Node& root) {
 
 size_t Animator::LiveCount() {
     size_t n = 0;
-    for (const Animator* a : Animators().items)
-        if (a) ++n;
+    for (const Entry& e : Animators().items)
+        if (e.animator) ++n;
     return n;
 }
 
 Animator::~Animator() { Unregister(); }
 
 void Animator::OnEnable() {
-    if (!registered) Animators().items.push_back(this);
+    if (!registered) Animators().items.push_back({this, boundsRoot, boundsRootSeen});
     registered = true;
     if (everEnabled) Restart();
     everEnabled = true;
@@ -105,9 +123,9 @@ void Animator::Unregister() {
     registered = false;
     Registry& r = Animators();
     for (auto it = r.items.begin(); it != r.items.end(); ++it)
-        if (*it == this) {
+        if (it->animator == this) {
             if (r.walking) {
-                *it = nullptr;
+                *it = Entry{};
                 r.holes = true;
             } else {
                 r.items.erase(it);

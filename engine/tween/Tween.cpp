@@ -25,10 +25,8 @@ TweenHandle Make(TweenKind kind, Node* node, float duration, glm::vec4 to) {
     d->duration = std::max(duration, 0.0f);
     d->to = to;
     // Node kinds always have a target: one made on no node stops at once.
-    if (kind != TweenKind::Value && kind != TweenKind::PunchValue && kind != TweenKind::Sequence) {
-        d->node = node;
-        d->hasNode = true;
-    }
+    if (kind != TweenKind::Value && kind != TweenKind::PunchValue && kind != TweenKind::Sequence)
+        m->Target(*d, node, true);
     return TweenHandle(id);
 }
 
@@ -65,15 +63,11 @@ void TweenOnComplete(TweenId id, std::function<void()> callback) {
     if (TweenData* d = Data(id)) d->onComplete = std::move(callback);
 }
 void TweenSetTarget(TweenId id, Node* node) {
-    if (TweenData* d = Data(id)) {
-        d->node = node;
-        d->hasNode = node != nullptr;
-    }
+    if (TweenData* d = Data(id)) TweenManager::Current()->Target(*d, node, node != nullptr);
 }
 void TweenSetTarget(TweenId id, Component* component) {
     if (TweenData* d = Data(id)) {
-        d->node = component ? component->GetNode() : nullptr;
-        d->hasNode = component != nullptr;
+        TweenManager::Current()->Target(*d, component ? component->GetNode() : nullptr, component != nullptr);
         d->link = component;
         d->hasLink = component != nullptr;
     }

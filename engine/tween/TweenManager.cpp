@@ -66,6 +66,7 @@ TweenId TweenManager::Create(TweenKind kind) {
     d.kind = kind;
     d.loadEpoch = CurrentEpoch();
     active.push_back(index);
+    activeNodes.push_back(nullptr);
     return {index, d.generation};
 }
 
@@ -96,17 +97,23 @@ bool TweenManager::OnNode(const TweenData& d, const Node* node) const {
 void TweenManager::Advance(float dt) {
     assert(!advancing && "TweenManager::Advance called from inside a tween callback");
     advancing = true;
+    retargeted = false;
     int epoch = CurrentEpoch();
     size_t count = active.size();
+    passListed = count;
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         if (i + kPrefetch < count) {
-            // Slots and nodes are spread over memory; fetch ahead what the next tweens touch.
+            // Slots and nodes are spread over memory; fetch ahead what the next
+            // tweens touch: their slots, then the table slot of the target
+            // named there and the node last moved (an address only, never read).
             const TweenData& ahead = Slot(active[i + kPrefetch]);
             __builtin_prefetch(&ahead);
             __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
             if (i + 2 * kPrefetch < count) __builtin_prefetch(&Slot(active[i + 2 * kPrefetch]));
+            if (const Node* n = activeNodes[i + kPrefetch]) n->PrefetchPose();
         }
+        if (i + kPrefetch / 2 < count) Slot(active[i + kPrefetch / 2]).node.Prefetch();
         uint32_t index = active[i];
         TweenData& d = Slot(index);
         if (!d.live || d.inSequence) continue;  // freed, or now driven by its sequence
@@ -128,12 +135,20 @@ void TweenManager::Advance(float dt) {
             pendingFree.push_back(index);
             if (callback) RunCallback(d, callback);
         } else {
+            activeNodes[kept] = d.hasNode ? d.node.Get() : nullptr;
             active[kept++] = index;
         }
     }
+    // Every kept tween has its node beside it now, as has every one made in
+    // the pass, unless a callback of the pass pointed a target elsewhere.
+    nodesHold = !retargeted;
     // Tweens created by callbacks during the pass start in the next one.
-    for (size_t i = count; i < active.size(); ++i) active[kept++] = active[i];
+    for (size_t i = count; i < active.size(); ++i) {
+        activeNodes[kept] = activeNodes[i];
+        active[kept++] = active[i];
+    }
     active.resize(kept);
+    activeNodes.resize(kept);
     advancing = false;
     for (uint32_t index : pendingFree) Free(index);
     pendingFree.clear();
@@ -342,10 +357,30 @@ void TweenManager::RewindValues(TweenData& d) {
     if (Alive(d, d.loadEpoch)) Apply(d, 0.0f);
 }
 
+void TweenManager::Target(TweenData& d, Node* node, bool onNode) {
+    d.node = node;
+    d.hasNode = onNode;
+    // The last one made (in a pass: one made by a callback of it) is put
+    // right in place; any other may be listed under its old node.
+    const bool last = !active.empty() && &Slot(active.back()) == &d;
+    if (last && (!advancing || active.size() > passListed)) {
+        activeNodes.back() = onNode ? node : nullptr;
+        return;
+    }
+    nodesHold = false;
+    retargeted = true;
+}
+
+bool TweenManager::MayBeOn(size_t at, const Node* node) const {
+    // Inside a pass the list is being compacted: every slot is read.
+    return advancing || !nodesHold || activeNodes[at] == node;
+}
+
 int TweenManager::Kill(const Node* node) {
     int n = 0;
-    for (uint32_t index : active) {
-        TweenData& d = Slot(index);
+    for (size_t i = 0; i < active.size(); ++i) {
+        if (!MayBeOn(i, node)) continue;
+        TweenData& d = Slot(active[i]);
         if (!OnNode(d, node)) continue;
         d.killed = true;
         ++n;
@@ -356,6 +391,7 @@ int TweenManager::Kill(const Node* node) {
 int TweenManager::Rewind(const Node* node) {
     int n = 0;
     for (size_t i = active.size(); i-- > 0;) {
+        if (!MayBeOn(i, node)) continue;
         TweenData& d = Slot(active[i]);
         if (!OnNode(d, node)) continue;
         RewindValues(d);
@@ -371,8 +407,8 @@ void TweenManager::KillAll() {
 
 int TweenManager::CountOn(const Node* node) const {
     int n = 0;
-    for (uint32_t index : active)
-        if (OnNode(Slot(index), node)) ++n;
+    for (size_t i = 0; i < active.size(); ++i)
+        if (MayBeOn(i, node) && OnNode(Slot(active[i]), node)) ++n;
     return n;
 }
 

@@ -56,6 +56,9 @@ public:
     TweenId Create(TweenKind kind);
     // The tween behind an id, or nullptr once it is finished, killed or freed.
     TweenData* Find(TweenId id);
+    // Points the tween at a target node (`onNode` false: none). Every write
+    // of a tween's node goes through here, so the node listed beside it holds.
+    void Target(TweenData& d, Node* node, bool onNode);
     bool Append(TweenId sequence, TweenId child);
     void AppendItem(TweenId sequence, SequenceItem item);
 
@@ -68,6 +71,8 @@ private:
     TweenData* FindAny(TweenId id);
     bool Alive(const TweenData& d, int epoch) const;
     bool OnNode(const TweenData& d, const Node* node) const;
+    // Whether the tween listed at `at` may be on the node (its slot must say).
+    bool MayBeOn(size_t at, const Node* node) const;
     // Brings the tween to `time` seconds after its creation; true once it has completed.
     bool Step(TweenData& d, float time);
     void KeepClockSmall(TweenData& d);
@@ -87,6 +92,15 @@ private:
     uint32_t slotCount = 0;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> active;       // top-level tweens in creation order
+    // Beside each entry of `active`: the node its tween moves (nullptr: none).
+    // Kill, Rewind and CountOn read a tween's slot only where that is the node
+    // asked for, while the list holds: a target pointed elsewhere after the
+    // tween was made (the last one made is put right in place) lets every
+    // slot be read until the next pass lists the nodes anew.
+    std::vector<const Node*> activeNodes;
+    bool nodesHold = true;
+    bool retargeted = false;  // Target changed a listed node during the pass under way
+    size_t passListed = 0;    // entries the pass under way walks; those made in it come after
     std::vector<uint32_t> pendingFree;  // freed after the pass that stopped them
     bool advancing = false;
 };

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TweenFixture.h"
@@ -86,6 +87,55 @@ TEST_F(TweenTest, RewindOfATargetedSequenceRestoresEveryChild) {
     EXPECT_EQ(Tween::Rewind(n), 1);
     EXPECT_EQ(n->LocalPosition(), glm::vec3(0.0f));
     EXPECT_LT(AngleBetween(part->LocalRotation(), glm::quat(1, 0, 0, 0)), 0.01f);
+}
+
+// Kill, Rewind and CountOn find a tween by the node it was last seen moving
+// unless told its target changed: a target pointed elsewhere at any point of
+// the frame is found under the new node and no longer under the old one.
+TEST_F(TweenTest, LookupsByNodeFollowATargetPointedElsewhere) {
+    enum class When { BeforeItsFirstPass, AfterOthersWereMade, AfterAPass, InACallbackOfAPass };
+    struct Case {
+        const char* name;
+        When when;
+    };
+    const Case cases[] = {
+        {"made and pointed elsewhere before any pass", When::BeforeItsFirstPass},
+        {"pointed elsewhere after later tweens were made", When::AfterOthersWereMade},
+        {"pointed elsewhere between passes", When::AfterAPass},
+        {"pointed elsewhere by a completion callback of a pass", When::InACallbackOfAPass},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* first = MakeNode("first");
+        Node* second = MakeNode("second");
+        Node* bystander = MakeNode("bystander");
+        Tween::MoveLocal(bystander, {1, 0, 0}, 5.0f);
+        // Tweens on the first node and on the second, as the lookups count them.
+        auto counts = [&] { return std::pair(Tween::CountOn(first), Tween::CountOn(second)); };
+        auto moved = Tween::ScaleLocal(first, 2.0f, 5.0f);
+        if (c.when == When::BeforeItsFirstPass) moved.SetTarget(second);
+        Tween::MoveLocal(first, {0, 1, 0}, 5.0f);  // stays on the first node
+        if (c.when == When::AfterOthersWereMade) moved.SetTarget(second);
+        if (c.when == When::BeforeItsFirstPass || c.when == When::AfterOthersWereMade) {
+            EXPECT_EQ(counts(), std::pair(1, 1));
+        }
+        Run(0.1f);
+        if (c.when == When::AfterAPass) moved.SetTarget(second);
+        if (c.when == When::InACallbackOfAPass) {
+            Tween::MoveLocal(bystander, {0, 0, 1}, kStep).OnComplete([&] { moved.SetTarget(second); });
+            tweens.Advance(kStep);  // ends it: the callback runs after the moved tween was seen in this pass
+        }
+        EXPECT_EQ(counts(), std::pair(1, 1));
+        Run(0.1f);  // a pass lists the new node beside the tween
+        EXPECT_EQ(counts(), std::pair(1, 1));
+        EXPECT_EQ(Tween::Kill(second), 1);
+        EXPECT_FALSE(moved.IsActive());
+        EXPECT_EQ(Tween::Rewind(first), 1);
+        EXPECT_EQ(first->LocalPosition(), glm::vec3(0.0f));
+        EXPECT_EQ(Tween::Kill(bystander), 1);
+        Run(0.02f);
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+    }
 }
 
 }  // namespace
