@@ -161,20 +161,26 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     std::vector<Entry> entries;  // contiguous: the step walks them in order
     // Beside the entries, by the same index: what the contact pass reads.
-    struct PlacedVolume {
+    // A candidate's exact test reads one placed record per side, a line
+    // each; the sides are read only for the pairs that overlap.
+    struct alignas(64) PlacedVolume {
         PlacedShape shape;
         const Node* group = nullptr;
-        ContactSide side;
     };
+    static_assert(sizeof(PlacedVolume) == 64);
     std::vector<GridVolume> volumes;
     std::vector<PlacedVolume> placed;
+    std::vector<ContactSide> sides;
     VolumeGrid grid;
     std::vector<VolumePair> candidates;  // kept: no allocation per step
     // The overlapping pairs of the last step, by slot: a pair of two volumes
     // that have not moved since overlaps still.
     std::vector<VolumePair> overlapping;
-    std::vector<uint32_t> movedSlots;  // volumes marked moved since the last contact pass
-    std::vector<uint64_t> movedBits;   // the same as bits by slot, for the contact pass
+    // Volumes marked moved since the last contact pass, as a list and as
+    // bits by slot (a bit is set while its slot is listed; the bits stay
+    // in cache where the volumes would not).
+    std::vector<uint32_t> movedSlots;
+    std::vector<uint64_t> movedBits;
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
     std::vector<btCollisionObject*> moves;  // colliders moved by this step's sync (not simulated)
@@ -214,13 +220,22 @@ struct PhysicsWorld::Impl {
     GridVolume VolumeOf(const Entry& e, const PlacedShape& shape) const {
         return {BoundsOf(shape), LayerBit(e.layer), filter.masks[e.layer & 31], e.trigger};
     }
+    bool Moved(uint32_t slot) const { return (movedBits[slot >> 6] >> (slot & 63)) & 1; }
+    void MarkMoved(uint32_t slot) {
+        if (size_t(slot >> 6) >= movedBits.size()) movedBits.resize((slot >> 6) + 1, 0);
+        uint64_t& word = movedBits[slot >> 6];
+        const uint64_t bit = uint64_t(1) << (slot & 63);
+        if (word & bit) return;
+        word |= bit;
+        movedSlots.push_back(slot);
+    }
+    // Written whole, without a read of the old records.
     void PlaceVolume(const Entry& e) {
         size_t slot = size_t(e.collider->slot);
-        placed[slot].shape = Placed(e);
-        placed[slot].group = e.collider->group;
-        bool listed = volumes[slot].moved;
-        volumes[slot] = VolumeOf(e, placed[slot].shape);
-        if (!listed) movedSlots.push_back(uint32_t(slot));
+        const PlacedShape shape = Placed(e);
+        placed[slot] = {shape, e.collider->group};
+        volumes[slot] = VolumeOf(e, shape);  // marked moved
+        MarkMoved(uint32_t(slot));
     }
 
     btTransform ObjectTransform(const Entry& e) const {
@@ -332,7 +347,7 @@ struct PhysicsWorld::Impl {
         const Node* group = n->ContactGroupRoot();
         // What stayed the same is not written again: a line left clean needs
         // no write back to memory, and most entries change nothing.
-        uint32_t& hooks = placed[size_t(c->slot)].side.hooks;
+        uint32_t& hooks = sides[size_t(c->slot)].hooks;
         if (hooks != n->ComponentHooks()) hooks = n->ComponentHooks();
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
         if (moved) {
@@ -555,26 +570,16 @@ struct PhysicsWorld::Impl {
     void GatherContacts() {
         grid.FindPairs(volumes, candidates);
         size_t n = volumes.size(), kept = 0;
-        // The moved marks as bits, small enough to stay in cache for the
-        // carry-over's look at both sides of every pair.
-        movedBits.assign((n + 63) / 64, 0);
-        for (uint32_t slot : movedSlots)
-            if (slot < n) movedBits[slot >> 6] |= uint64_t(1) << (slot & 63);
-        auto moved = [&](uint32_t slot) { return (movedBits[slot >> 6] >> (slot & 63)) & 1; };
         for (const VolumePair& pair : overlapping)
-            if (pair.b < n && !moved(pair.a) && !moved(pair.b)) overlapping[kept++] = pair;
+            if (pair.b < n && !Moved(pair.a) && !Moved(pair.b)) overlapping[kept++] = pair;
         overlapping.resize(kept);
         // The placed records are met in no order: each pair asks for the
-        // lines of its shapes and groups some pairs ahead.
-        constexpr size_t kAhead = 8;
-        auto fetch = [&](uint32_t slot) {
-            __builtin_prefetch(&placed[slot]);
-            __builtin_prefetch(&placed[slot].group);
-        };
+        // lines of its two some pairs ahead.
+        constexpr size_t kAhead = 16;
         for (size_t k = 0; k < candidates.size(); ++k) {
             if (k + kAhead < candidates.size()) {
-                fetch(candidates[k + kAhead].a);
-                fetch(candidates[k + kAhead].b);
+                __builtin_prefetch(&placed[candidates[k + kAhead].a]);
+                __builtin_prefetch(&placed[candidates[k + kAhead].b]);
             }
             const VolumePair pair = candidates[k];
             const PlacedVolume& a = placed[pair.a];
@@ -586,13 +591,15 @@ struct PhysicsWorld::Impl {
         constexpr size_t kSidesAhead = 8;
         for (size_t k = 0, count = overlapping.size(); k < count; ++k) {
             if (k + kSidesAhead < count) {
-                __builtin_prefetch(&placed[overlapping[k + kSidesAhead].a].side);
-                __builtin_prefetch(&placed[overlapping[k + kSidesAhead].b].side);
+                __builtin_prefetch(&sides[overlapping[k + kSidesAhead].a]);
+                __builtin_prefetch(&sides[overlapping[k + kSidesAhead].b]);
             }
-            contacts.AddOverlap(placed[overlapping[k].a].side, placed[overlapping[k].b].side);
+            contacts.AddOverlap(sides[overlapping[k].a], sides[overlapping[k].b]);
         }
-        for (uint32_t slot : movedSlots)
+        for (uint32_t slot : movedSlots) {
             if (slot < n) volumes[slot].moved = false;
+            movedBits[slot >> 6] &= ~(uint64_t(1) << (slot & 63));
+        }
         movedSlots.clear();
     }
 };
@@ -627,6 +634,7 @@ PhysicsWorld::~PhysicsWorld() {
     impl->entries.clear();
     impl->volumes.clear();
     impl->placed.clear();
+    impl->sides.clear();
     impl->overlapping.clear();
     impl->contacts.Clear();
     if (current == this) current = nullptr;
@@ -755,9 +763,10 @@ void PhysicsWorld::Add(Collider& c) {
     c.group = e.node->ContactGroupRoot();
     c.slot = int(impl->entries.size());
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, e.node->ComponentHooks(), &c, e.node}});
+    impl->placed.push_back({impl->Placed(e), c.group});
+    impl->sides.push_back({c.Id(), &c, e.node->ComponentHooks(), &c, e.node});
     impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
-    impl->movedSlots.push_back(uint32_t(impl->volumes.size() - 1));
+    impl->MarkMoved(uint32_t(impl->volumes.size() - 1));
     e.held = impl->volumes.back().bounds;
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
@@ -771,15 +780,16 @@ void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     if (index + 1 != entries.size()) {
         entries[index] = std::move(entries.back());
         entries[index].collider->slot = int(index);
-        bool listed = impl->volumes[index].moved;
         impl->volumes[index] = impl->volumes.back();
         impl->volumes[index].moved = true;  // the last step's pairs name it by its old slot
-        if (!listed) impl->movedSlots.push_back(uint32_t(index));
+        impl->MarkMoved(uint32_t(index));
         impl->placed[index] = impl->placed.back();
+        impl->sides[index] = impl->sides.back();
     }
     entries.pop_back();
     impl->volumes.pop_back();
     impl->placed.pop_back();
+    impl->sides.pop_back();
     c.world = nullptr;
     c.group = nullptr;
     c.slot = -1;
