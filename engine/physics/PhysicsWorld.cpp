@@ -405,9 +405,12 @@ struct PhysicsWorld::Impl {
         if (moved || resized || rebuild) {
             glm::vec3 before = volumes[size_t(c->slot)].bounds.lo;
             PlaceVolume(e);
-            if (rebuild)
+            // The library takes the exact bounds of a rebuilt object, and of
+            // a moved one whose transform it was given (they are what a later
+            // step's loose bounds are measured against).
+            if (rebuild || !e.transformLags)
                 HoldExact(e);
-            else if (e.transformLags)
+            else
                 HoldLoose(e, volumes[size_t(c->slot)].bounds.lo - before);
         }
         if (e.simulated) ApplyPushes(e);

@@ -122,3 +122,37 @@ TEST_F(MovingSolids, ABodyLandsOnASolidWhereCodeMovedIt) {
     EXPECT_NEAR(onSlab->Position().y, 0.5f, 0.05f);  // the slab's top plus the radius
     EXPECT_LT(whereItWas->Position().y, -2.0f);
 }
+
+// A solid that code moves in the step after the last body leaves, and then
+// moves back where it was while bodies were about, is found by rays where it
+// is, for each of the shapes.
+TEST_F(MovingSolids, RaysFindASolidMovedBackAfterTheBodiesLeft) {
+    for (ColliderShape shape : {ColliderShape::Box, ColliderShape::Sphere, ColliderShape::Capsule}) {
+        SCOPED_TRACE(int(shape));
+        Node* solid = MakeNode("solid", {0, 0, 0});
+        if (shape == ColliderShape::Box)
+            solid->AddComponent<BoxCollider>();
+        else if (shape == ColliderShape::Sphere)
+            solid->AddComponent<SphereCollider>();
+        else
+            solid->AddComponent<CapsuleCollider>();
+        world.Step(0.02f);
+        solid->SetPosition({10, 0, 0});
+        world.Step(0.02f);  // without bodies
+        Node* body = MakeNode("body", {0, 50, 50});
+        body->AddComponent<SphereCollider>();
+        body->AddComponent<Rigidbody>();
+        world.Step(0.02f);  // with one
+        scene.DestroyImmediate(body);
+        solid->SetPosition({-10, 0, 0});
+        world.Step(0.02f);  // the first without again
+        solid->SetPosition({10, 0, 0});
+        world.Step(0.02f);
+        RaycastHit hit;
+        ASSERT_TRUE(world.RayCast({{10, 10, 0}, {0, -1, 0}}, hit));
+        EXPECT_EQ(hit.collider, solid->GetComponent<Collider>());
+        EXPECT_FALSE(world.RayCast({{-10, 10, 0}, {0, -1, 0}}, hit));
+        scene.DestroyImmediate(solid);
+        world.Step(0.02f);
+    }
+}
