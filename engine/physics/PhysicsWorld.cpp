@@ -30,12 +30,6 @@ namespace {
 
 constexpr float kMinSize = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
-// Loose bounds (see MoveBounds): a solid's box grown by this part of its size
-// and a little more on every side, and stretched ahead by this many steps of
-// its last move.
-constexpr float kLooseGrowth = 0.25f;
-constexpr float kLooseSlack = 0.05f;
-constexpr float kLooseLead = 6.0f;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -146,9 +140,14 @@ struct PhysicsWorld::Impl {
         uint64_t treeEpoch = 0;  // the node's tree epoch at the last full sync
         bool resting = false;    // the last sync found its tree unwritten
         // The box the library holds for the object: the shape's own bounds,
-        // or loose bounds around them while no simulated body is in the world.
+        // or, while no simulated body is in the world, the bounds of an
+        // earlier pose (see HoldLoose).
         ShapeBounds held;
         bool heldLoose = false;
+        // Out of the held box: rays look for it in `detached` of this layer,
+        // at this place.
+        int32_t detachedAt = -1;
+        uint8_t detachedLayer = 0;
         // The object's transform lags the synced pose (loose bounds only).
         bool transformLags = false;
     };
@@ -188,6 +187,9 @@ struct PhysicsWorld::Impl {
     // The last step had no simulated body: this step's moved solids keep
     // loose bounds in the library (see MoveBounds).
     bool looseBounds = false;
+    // By layer: the slots of solids whose shape left the box the library
+    // holds for them (see HoldLoose).
+    std::vector<uint32_t> detached[32];
 
     // Every cache line the sync reads of a collider: from its start through
     // the world's own fields at the end of the base and the shape's size
@@ -286,6 +288,11 @@ struct PhysicsWorld::Impl {
             rb->setAngularVelocity(ToBt(spin));
             e.object = std::move(rb);
         } else {
+            // Room for every solid of its layer to be detached (HoldLoose),
+            // made here, where a collider joins or is rebuilt, so that steps
+            // allocate nothing when it goes.
+            std::vector<uint32_t>& list = detached[e.layer & 31];
+            if (list.capacity() <= entries.size()) list.reserve(entries.size() + entries.size() / 2 + 16);
             e.object = std::make_unique<btCollisionObject>();
             e.object->setCollisionShape(e.shape.get());
             e.object->setWorldTransform(ObjectTransform(e));
@@ -403,7 +410,6 @@ struct PhysicsWorld::Impl {
             e.object->setActivationState(ISLAND_SLEEPING);
         }
         if (moved || resized || rebuild) {
-            glm::vec3 before = volumes[size_t(c->slot)].bounds.lo;
             PlaceVolume(e);
             // The library takes the exact bounds of a rebuilt object, and of
             // a moved one whose transform it was given (they are what a later
@@ -411,7 +417,7 @@ struct PhysicsWorld::Impl {
             if (rebuild || !e.transformLags)
                 HoldExact(e);
             else
-                HoldLoose(e, volumes[size_t(c->slot)].bounds.lo - before);
+                HoldLoose(e);
         }
         if (e.simulated) ApplyPushes(e);
     }
@@ -422,20 +428,33 @@ struct PhysicsWorld::Impl {
         e.held = volumes[size_t(e.collider->slot)].bounds;
         e.heldLoose = false;
         e.transformLags = false;
+        if (e.detachedAt >= 0) Attach(e);
     }
 
     // While no simulated body is in the world the library's tree serves only
     // rays, whose hits are tested on our own shapes: its box for a moved
-    // solid needs only to hold the shape. The box is renewed, grown around
-    // the shape and ahead along its motion, only when the shape leaves it.
-    void HoldLoose(Entry& e, const glm::vec3& motion) {
+    // solid is left as it was. A solid whose shape leaves that box is listed
+    // by its layer for rays to test by its own bounds (detached) until
+    // bodies come back; the library's tree is not touched again for it.
+    void HoldLoose(Entry& e) {
+        e.heldLoose = true;
+        if (e.detachedAt >= 0) return;
         const ShapeBounds& b = volumes[size_t(e.collider->slot)].bounds;
         if (glm::all(glm::greaterThanEqual(b.lo, e.held.lo)) && glm::all(glm::lessThanEqual(b.hi, e.held.hi))) return;
-        glm::vec3 grow = (b.hi - b.lo) * kLooseGrowth + glm::vec3(kLooseSlack);
-        glm::vec3 lead = motion * kLooseLead;
-        e.held = {b.lo - grow + glm::min(lead, glm::vec3(0.0f)), b.hi + grow + glm::max(lead, glm::vec3(0.0f))};
-        e.heldLoose = true;
-        broadphase.setAabb(e.object->getBroadphaseHandle(), ToBt(e.held.lo), ToBt(e.held.hi), &dispatcher);
+        e.detachedLayer = uint8_t(e.layer & 31);
+        std::vector<uint32_t>& list = detached[e.detachedLayer];
+        e.detachedAt = int32_t(list.size());
+        list.push_back(uint32_t(e.collider->slot));
+    }
+
+    // Off its layer's detached list (the last one takes its place).
+    void Attach(Entry& e) {
+        std::vector<uint32_t>& list = detached[e.detachedLayer];
+        const uint32_t last = list.back();
+        list[size_t(e.detachedAt)] = last;
+        entries[last].detachedAt = e.detachedAt;
+        list.pop_back();
+        e.detachedAt = -1;
     }
 
     // Before a step with simulated bodies: every solid's transform and
@@ -523,25 +542,43 @@ struct PhysicsWorld::Impl {
                 normal = n;
             }
         }
-        // The triggers outside the library's trees, by their bounds.
-        void WalkVolumes() {
+        // Whether the ray passes through the bounds before the best hit.
+        bool Crosses(const ShapeBounds& b, const glm::vec3& inverse) const {
+            float enter = 0.0f, leave = best;
+            for (int i = 0; i < 3 && enter <= leave; ++i) {
+                if (dir[i] == 0.0f) {
+                    if (origin[i] < b.lo[i] || origin[i] > b.hi[i]) leave = -1.0f;
+                    continue;
+                }
+                float t0 = (b.lo[i] - origin[i]) * inverse[i], t1 = (b.hi[i] - origin[i]) * inverse[i];
+                enter = std::max(enter, std::min(t0, t1));
+                leave = std::min(leave, std::max(t0, t1));
+            }
+            return enter <= leave;
+        }
+        glm::vec3 Inverse() const {
             glm::vec3 inverse;
             for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? kUnlimited : 1.0f / dir[i];
+            return inverse;
+        }
+        // The triggers outside the library's trees, by their bounds.
+        void WalkVolumes() {
+            const glm::vec3 inverse = Inverse();
             for (size_t k = 0; k < impl->volumes.size(); ++k) {
                 const GridVolume& v = impl->volumes[k];
                 if (!v.trigger || !(mask & v.layerBit)) continue;
-                const ShapeBounds& b = v.bounds;
-                float enter = 0.0f, leave = best;
-                for (int i = 0; i < 3 && enter <= leave; ++i) {
-                    if (dir[i] == 0.0f) {
-                        if (origin[i] < b.lo[i] || origin[i] > b.hi[i]) leave = -1.0f;
-                        continue;
-                    }
-                    float t0 = (b.lo[i] - origin[i]) * inverse[i], t1 = (b.hi[i] - origin[i]) * inverse[i];
-                    enter = std::max(enter, std::min(t0, t1));
-                    leave = std::min(leave, std::max(t0, t1));
+                if (Crosses(v.bounds, inverse) && !impl->entries[k].object) Test(impl->entries[k]);
+            }
+        }
+        // The solids that left the boxes the library holds, by their bounds.
+        void WalkDetached() {
+            const glm::vec3 inverse = Inverse();
+            for (uint32_t layer = 0; layer < 32; ++layer) {
+                if (!(mask & LayerBit(int(layer)))) continue;
+                for (uint32_t slot : impl->detached[layer]) {
+                    Entry& e = impl->entries[slot];
+                    if ((triggers || !e.trigger) && Crosses(impl->volumes[slot].bounds, inverse)) Test(e);
                 }
-                if (enter <= leave && !impl->entries[k].object) Test(impl->entries[k]);
             }
         }
     };
@@ -639,6 +676,7 @@ PhysicsWorld::~PhysicsWorld() {
     impl->placed.clear();
     impl->sides.clear();
     impl->overlapping.clear();
+    for (auto& list : impl->detached) list.clear();
     impl->contacts.Clear();
     if (current == this) current = nullptr;
 }
@@ -778,11 +816,14 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     auto& entries = impl->entries;
     size_t index = size_t(c.slot);
+    if (entries[index].detachedAt >= 0) impl->Attach(entries[index]);
     Impl::Entry gone = std::move(entries[index]);
     impl->RemoveObject(gone);
     if (index + 1 != entries.size()) {
         entries[index] = std::move(entries.back());
         entries[index].collider->slot = int(index);
+        if (const Impl::Entry& e = entries[index]; e.detachedAt >= 0)
+            impl->detached[e.detachedLayer][size_t(e.detachedAt)] = uint32_t(index);
         impl->volumes[index] = impl->volumes.back();
         impl->volumes[index].moved = true;  // the last step's pairs name it by its old slot
         impl->MarkMoved(uint32_t(index));
@@ -850,12 +891,15 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
         // Unlimited: as far as the ray stays within the bounds of all colliders.
         btVector3 lo, hi;
         impl->broadphase.getBroadphaseAabb(lo, hi);
+        auto cover = [&](const ShapeBounds& b) {
+            lo.setMin(ToBt(b.lo));
+            hi.setMax(ToBt(b.hi));
+        };
         if (query.hitTriggers)
             for (const GridVolume& v : impl->volumes)
-                if (v.trigger) {
-                    lo.setMin(ToBt(v.bounds.lo));
-                    hi.setMax(ToBt(v.bounds.hi));
-                }
+                if (v.trigger) cover(v.bounds);
+        for (const std::vector<uint32_t>& list : impl->detached)
+            for (uint32_t slot : list) cover(impl->volumes[slot].bounds);
         float far = 0.0f;
         for (int axis = 0; axis < 3; ++axis) {
             float d = dir[axis];
@@ -885,6 +929,7 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance), zero(0, 0, 0);
     for (btDbvt& tree : impl->broadphase.m_sets)
         tree.rayTestInternal(tree.m_root, from, to, inverse, signs, walk.best, zero, zero, impl->rayStack, walk);
+    walk.WalkDetached();
     if (query.hitTriggers) walk.WalkVolumes();
     if (!walk.hit) return false;
     hit.collider = walk.hit->collider;

@@ -51,12 +51,12 @@ protected:
 
     // The nearest hit over every solid where the scene puts it now (the
     // older collider on a tie), tested on the shapes one by one.
-    bool Nearest(const Ray& ray, RaycastHit& best) {
+    bool Nearest(const Ray& ray, RaycastHit& best, uint32_t mask = kAllLayers) {
         glm::vec3 dir = glm::normalize(ray.direction);
         bool found = false;
         for (Node* n : solids) {
             auto* c = n->GetComponent<Collider>();
-            if (!c) continue;
+            if (!c || !(mask & LayerBit(n->Layer()))) continue;
             glm::vec3 center = n->Position() + n->Rotation() * (c->center * n->LossyScale());
             float t;
             glm::vec3 normal;
@@ -100,6 +100,38 @@ TEST_F(MovingSolids, RaysHitWhatASearchOverEveryShapeFinds) {
             EXPECT_EQ(got.collider, want.collider) << "step " << step << " ray " << r;
             EXPECT_FLOAT_EQ(got.distance, want.distance) << "step " << step << " ray " << r;
         }
+    }
+}
+
+// Solids on two layers wander while some leave the world, one every few
+// steps: rays of either layer, or both, hit what a search over the shapes
+// of their layers finds.
+TEST_F(MovingSolids, RaysOfALayerHitItsSolidsWhileOthersLeave) {
+    BuildRow();
+    for (size_t i = 0; i < solids.size(); ++i) solids[i]->SetLayer(i % 2 ? 3 : 5);
+    std::vector<Ray> rays = Rays();
+    const uint32_t masks[] = {kAllLayers, LayerBit(3), LayerBit(5)};
+    for (int step = 0; step < 60; ++step) {
+        Wander();
+        if (step % 7 == 6 && solids.size() > 2) {  // from the front, the middle in turn
+            size_t leave = (step / 7) % 2 ? solids.size() / 2 : 0;
+            scene.DestroyImmediate(solids[leave]);
+            solids.erase(solids.begin() + std::ptrdiff_t(leave));
+        }
+        world.Step(0.02f);
+        for (uint32_t mask : masks)
+            for (size_t r = 0; r < rays.size(); ++r) {
+                RaycastHit want, got;
+                RayQuery query;
+                query.layerMask = mask;
+                bool expected = Nearest(rays[r], want, mask);
+                ASSERT_EQ(world.RayCast(rays[r], got, query), expected) << "step " << step << " ray " << r << " mask " << mask;
+                if (!expected) continue;
+                EXPECT_EQ(got.collider, want.collider) << "step " << step << " ray " << r << " mask " << mask;
+                // The world and the search scale the ray's direction apart.
+                EXPECT_NEAR(got.distance, want.distance, 1e-5f * want.distance)
+                    << "step " << step << " ray " << r << " mask " << mask;
+            }
     }
 }
 
