@@ -30,12 +30,6 @@ namespace {
 
 constexpr float kMinSize = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
-// Loose bounds (see MoveBounds): a solid's box grown by this part of its size
-// and a little more on every side, and stretched ahead by this many steps of
-// its last move.
-constexpr float kLooseGrowth = 0.25f;
-constexpr float kLooseSlack = 0.05f;
-constexpr float kLooseLead = 6.0f;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -146,9 +140,14 @@ struct PhysicsWorld::Impl {
         uint64_t treeEpoch = 0;  // the node's tree epoch at the last full sync
         bool resting = false;    // the last sync found its tree unwritten
         // The box the library holds for the object: the shape's own bounds,
-        // or loose bounds around them while no simulated body is in the world.
+        // or, while no simulated body is in the world, the bounds of an
+        // earlier pose (see HoldLoose).
         ShapeBounds held;
         bool heldLoose = false;
+        // Out of the held box: rays look for it in `detached` of this layer,
+        // at this place.
+        int32_t detachedAt = -1;
+        uint8_t detachedLayer = 0;
         // The object's transform lags the synced pose (loose bounds only).
         bool transformLags = false;
     };
@@ -161,20 +160,26 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     std::vector<Entry> entries;  // contiguous: the step walks them in order
     // Beside the entries, by the same index: what the contact pass reads.
-    struct PlacedVolume {
+    // A candidate's exact test reads one placed record per side, a line
+    // each; the sides are read only for the pairs that overlap.
+    struct alignas(64) PlacedVolume {
         PlacedShape shape;
         const Node* group = nullptr;
-        ContactSide side;
     };
+    static_assert(sizeof(PlacedVolume) == 64);
     std::vector<GridVolume> volumes;
     std::vector<PlacedVolume> placed;
+    std::vector<ContactSide> sides;
     VolumeGrid grid;
     std::vector<VolumePair> candidates;  // kept: no allocation per step
     // The overlapping pairs of the last step, by slot: a pair of two volumes
     // that have not moved since overlaps still.
     std::vector<VolumePair> overlapping;
-    std::vector<uint32_t> movedSlots;  // volumes marked moved since the last contact pass
-    std::vector<uint64_t> movedBits;   // the same as bits by slot, for the contact pass
+    // Volumes marked moved since the last contact pass, as a list and as
+    // bits by slot (a bit is set while its slot is listed; the bits stay
+    // in cache where the volumes would not).
+    std::vector<uint32_t> movedSlots;
+    std::vector<uint64_t> movedBits;
     ContactTracker contacts;
     std::vector<Ref<Collider>> joined;  // added since the last step
     std::vector<btCollisionObject*> moves;  // colliders moved by this step's sync (not simulated)
@@ -182,6 +187,9 @@ struct PhysicsWorld::Impl {
     // The last step had no simulated body: this step's moved solids keep
     // loose bounds in the library (see MoveBounds).
     bool looseBounds = false;
+    // By layer: the slots of solids whose shape left the box the library
+    // holds for them (see HoldLoose).
+    std::vector<uint32_t> detached[32];
 
     // Every cache line the sync reads of a collider: from its start through
     // the world's own fields at the end of the base and the shape's size
@@ -214,13 +222,22 @@ struct PhysicsWorld::Impl {
     GridVolume VolumeOf(const Entry& e, const PlacedShape& shape) const {
         return {BoundsOf(shape), LayerBit(e.layer), filter.masks[e.layer & 31], e.trigger};
     }
+    bool Moved(uint32_t slot) const { return (movedBits[slot >> 6] >> (slot & 63)) & 1; }
+    void MarkMoved(uint32_t slot) {
+        if (size_t(slot >> 6) >= movedBits.size()) movedBits.resize((slot >> 6) + 1, 0);
+        uint64_t& word = movedBits[slot >> 6];
+        const uint64_t bit = uint64_t(1) << (slot & 63);
+        if (word & bit) return;
+        word |= bit;
+        movedSlots.push_back(slot);
+    }
+    // Written whole, without a read of the old records.
     void PlaceVolume(const Entry& e) {
         size_t slot = size_t(e.collider->slot);
-        placed[slot].shape = Placed(e);
-        placed[slot].group = e.collider->group;
-        bool listed = volumes[slot].moved;
-        volumes[slot] = VolumeOf(e, placed[slot].shape);
-        if (!listed) movedSlots.push_back(uint32_t(slot));
+        const PlacedShape shape = Placed(e);
+        placed[slot] = {shape, e.collider->group};
+        volumes[slot] = VolumeOf(e, shape);  // marked moved
+        MarkMoved(uint32_t(slot));
     }
 
     btTransform ObjectTransform(const Entry& e) const {
@@ -271,6 +288,11 @@ struct PhysicsWorld::Impl {
             rb->setAngularVelocity(ToBt(spin));
             e.object = std::move(rb);
         } else {
+            // Room for every solid of its layer to be detached (HoldLoose),
+            // made here, where a collider joins or is rebuilt, so that steps
+            // allocate nothing when it goes.
+            std::vector<uint32_t>& list = detached[e.layer & 31];
+            if (list.capacity() <= entries.size()) list.reserve(entries.size() + entries.size() / 2 + 16);
             e.object = std::make_unique<btCollisionObject>();
             e.object->setCollisionShape(e.shape.get());
             e.object->setWorldTransform(ObjectTransform(e));
@@ -332,7 +354,7 @@ struct PhysicsWorld::Impl {
         const Node* group = n->ContactGroupRoot();
         // What stayed the same is not written again: a line left clean needs
         // no write back to memory, and most entries change nothing.
-        uint32_t& hooks = placed[size_t(c->slot)].side.hooks;
+        uint32_t& hooks = sides[size_t(c->slot)].hooks;
         if (hooks != n->ComponentHooks()) hooks = n->ComponentHooks();
         bool moved = e.fresh || p != e.position || q != e.rotation || s != e.scale || c->center != e.center;
         if (moved) {
@@ -388,12 +410,14 @@ struct PhysicsWorld::Impl {
             e.object->setActivationState(ISLAND_SLEEPING);
         }
         if (moved || resized || rebuild) {
-            glm::vec3 before = volumes[size_t(c->slot)].bounds.lo;
             PlaceVolume(e);
-            if (rebuild)
+            // The library takes the exact bounds of a rebuilt object, and of
+            // a moved one whose transform it was given (they are what a later
+            // step's loose bounds are measured against).
+            if (rebuild || !e.transformLags)
                 HoldExact(e);
-            else if (e.transformLags)
-                HoldLoose(e, volumes[size_t(c->slot)].bounds.lo - before);
+            else
+                HoldLoose(e);
         }
         if (e.simulated) ApplyPushes(e);
     }
@@ -404,20 +428,33 @@ struct PhysicsWorld::Impl {
         e.held = volumes[size_t(e.collider->slot)].bounds;
         e.heldLoose = false;
         e.transformLags = false;
+        if (e.detachedAt >= 0) Attach(e);
     }
 
     // While no simulated body is in the world the library's tree serves only
     // rays, whose hits are tested on our own shapes: its box for a moved
-    // solid needs only to hold the shape. The box is renewed, grown around
-    // the shape and ahead along its motion, only when the shape leaves it.
-    void HoldLoose(Entry& e, const glm::vec3& motion) {
+    // solid is left as it was. A solid whose shape leaves that box is listed
+    // by its layer for rays to test by its own bounds (detached) until
+    // bodies come back; the library's tree is not touched again for it.
+    void HoldLoose(Entry& e) {
+        e.heldLoose = true;
+        if (e.detachedAt >= 0) return;
         const ShapeBounds& b = volumes[size_t(e.collider->slot)].bounds;
         if (glm::all(glm::greaterThanEqual(b.lo, e.held.lo)) && glm::all(glm::lessThanEqual(b.hi, e.held.hi))) return;
-        glm::vec3 grow = (b.hi - b.lo) * kLooseGrowth + glm::vec3(kLooseSlack);
-        glm::vec3 lead = motion * kLooseLead;
-        e.held = {b.lo - grow + glm::min(lead, glm::vec3(0.0f)), b.hi + grow + glm::max(lead, glm::vec3(0.0f))};
-        e.heldLoose = true;
-        broadphase.setAabb(e.object->getBroadphaseHandle(), ToBt(e.held.lo), ToBt(e.held.hi), &dispatcher);
+        e.detachedLayer = uint8_t(e.layer & 31);
+        std::vector<uint32_t>& list = detached[e.detachedLayer];
+        e.detachedAt = int32_t(list.size());
+        list.push_back(uint32_t(e.collider->slot));
+    }
+
+    // Off its layer's detached list (the last one takes its place).
+    void Attach(Entry& e) {
+        std::vector<uint32_t>& list = detached[e.detachedLayer];
+        const uint32_t last = list.back();
+        list[size_t(e.detachedAt)] = last;
+        entries[last].detachedAt = e.detachedAt;
+        list.pop_back();
+        e.detachedAt = -1;
     }
 
     // Before a step with simulated bodies: every solid's transform and
@@ -505,25 +542,43 @@ struct PhysicsWorld::Impl {
                 normal = n;
             }
         }
-        // The triggers outside the library's trees, by their bounds.
-        void WalkVolumes() {
+        // Whether the ray passes through the bounds before the best hit.
+        bool Crosses(const ShapeBounds& b, const glm::vec3& inverse) const {
+            float enter = 0.0f, leave = best;
+            for (int i = 0; i < 3 && enter <= leave; ++i) {
+                if (dir[i] == 0.0f) {
+                    if (origin[i] < b.lo[i] || origin[i] > b.hi[i]) leave = -1.0f;
+                    continue;
+                }
+                float t0 = (b.lo[i] - origin[i]) * inverse[i], t1 = (b.hi[i] - origin[i]) * inverse[i];
+                enter = std::max(enter, std::min(t0, t1));
+                leave = std::min(leave, std::max(t0, t1));
+            }
+            return enter <= leave;
+        }
+        glm::vec3 Inverse() const {
             glm::vec3 inverse;
             for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? kUnlimited : 1.0f / dir[i];
+            return inverse;
+        }
+        // The triggers outside the library's trees, by their bounds.
+        void WalkVolumes() {
+            const glm::vec3 inverse = Inverse();
             for (size_t k = 0; k < impl->volumes.size(); ++k) {
                 const GridVolume& v = impl->volumes[k];
                 if (!v.trigger || !(mask & v.layerBit)) continue;
-                const ShapeBounds& b = v.bounds;
-                float enter = 0.0f, leave = best;
-                for (int i = 0; i < 3 && enter <= leave; ++i) {
-                    if (dir[i] == 0.0f) {
-                        if (origin[i] < b.lo[i] || origin[i] > b.hi[i]) leave = -1.0f;
-                        continue;
-                    }
-                    float t0 = (b.lo[i] - origin[i]) * inverse[i], t1 = (b.hi[i] - origin[i]) * inverse[i];
-                    enter = std::max(enter, std::min(t0, t1));
-                    leave = std::min(leave, std::max(t0, t1));
+                if (Crosses(v.bounds, inverse) && !impl->entries[k].object) Test(impl->entries[k]);
+            }
+        }
+        // The solids that left the boxes the library holds, by their bounds.
+        void WalkDetached() {
+            const glm::vec3 inverse = Inverse();
+            for (uint32_t layer = 0; layer < 32; ++layer) {
+                if (!(mask & LayerBit(int(layer)))) continue;
+                for (uint32_t slot : impl->detached[layer]) {
+                    Entry& e = impl->entries[slot];
+                    if ((triggers || !e.trigger) && Crosses(impl->volumes[slot].bounds, inverse)) Test(e);
                 }
-                if (enter <= leave && !impl->entries[k].object) Test(impl->entries[k]);
             }
         }
     };
@@ -555,26 +610,16 @@ struct PhysicsWorld::Impl {
     void GatherContacts() {
         grid.FindPairs(volumes, candidates);
         size_t n = volumes.size(), kept = 0;
-        // The moved marks as bits, small enough to stay in cache for the
-        // carry-over's look at both sides of every pair.
-        movedBits.assign((n + 63) / 64, 0);
-        for (uint32_t slot : movedSlots)
-            if (slot < n) movedBits[slot >> 6] |= uint64_t(1) << (slot & 63);
-        auto moved = [&](uint32_t slot) { return (movedBits[slot >> 6] >> (slot & 63)) & 1; };
         for (const VolumePair& pair : overlapping)
-            if (pair.b < n && !moved(pair.a) && !moved(pair.b)) overlapping[kept++] = pair;
+            if (pair.b < n && !Moved(pair.a) && !Moved(pair.b)) overlapping[kept++] = pair;
         overlapping.resize(kept);
         // The placed records are met in no order: each pair asks for the
-        // lines of its shapes and groups some pairs ahead.
-        constexpr size_t kAhead = 8;
-        auto fetch = [&](uint32_t slot) {
-            __builtin_prefetch(&placed[slot]);
-            __builtin_prefetch(&placed[slot].group);
-        };
+        // lines of its two some pairs ahead.
+        constexpr size_t kAhead = 16;
         for (size_t k = 0; k < candidates.size(); ++k) {
             if (k + kAhead < candidates.size()) {
-                fetch(candidates[k + kAhead].a);
-                fetch(candidates[k + kAhead].b);
+                __builtin_prefetch(&placed[candidates[k + kAhead].a]);
+                __builtin_prefetch(&placed[candidates[k + kAhead].b]);
             }
             const VolumePair pair = candidates[k];
             const PlacedVolume& a = placed[pair.a];
@@ -586,13 +631,15 @@ struct PhysicsWorld::Impl {
         constexpr size_t kSidesAhead = 8;
         for (size_t k = 0, count = overlapping.size(); k < count; ++k) {
             if (k + kSidesAhead < count) {
-                __builtin_prefetch(&placed[overlapping[k + kSidesAhead].a].side);
-                __builtin_prefetch(&placed[overlapping[k + kSidesAhead].b].side);
+                __builtin_prefetch(&sides[overlapping[k + kSidesAhead].a]);
+                __builtin_prefetch(&sides[overlapping[k + kSidesAhead].b]);
             }
-            contacts.AddOverlap(placed[overlapping[k].a].side, placed[overlapping[k].b].side);
+            contacts.AddOverlap(sides[overlapping[k].a], sides[overlapping[k].b]);
         }
-        for (uint32_t slot : movedSlots)
+        for (uint32_t slot : movedSlots) {
             if (slot < n) volumes[slot].moved = false;
+            movedBits[slot >> 6] &= ~(uint64_t(1) << (slot & 63));
+        }
         movedSlots.clear();
     }
 };
@@ -627,7 +674,9 @@ PhysicsWorld::~PhysicsWorld() {
     impl->entries.clear();
     impl->volumes.clear();
     impl->placed.clear();
+    impl->sides.clear();
     impl->overlapping.clear();
+    for (auto& list : impl->detached) list.clear();
     impl->contacts.Clear();
     if (current == this) current = nullptr;
 }
@@ -755,9 +804,10 @@ void PhysicsWorld::Add(Collider& c) {
     c.group = e.node->ContactGroupRoot();
     c.slot = int(impl->entries.size());
     impl->MakeObject(e, body ? body->velocity : glm::vec3(0.0f), body ? body->angularVelocity : glm::vec3(0.0f));
-    impl->placed.push_back({impl->Placed(e), c.group, {c.Id(), &c, e.node->ComponentHooks(), &c, e.node}});
+    impl->placed.push_back({impl->Placed(e), c.group});
+    impl->sides.push_back({c.Id(), &c, e.node->ComponentHooks(), &c, e.node});
     impl->volumes.push_back(impl->VolumeOf(e, impl->placed.back().shape));
-    impl->movedSlots.push_back(uint32_t(impl->volumes.size() - 1));
+    impl->MarkMoved(uint32_t(impl->volumes.size() - 1));
     e.held = impl->volumes.back().bounds;
     impl->entries.push_back(std::move(e));
     impl->joined.push_back(&c);
@@ -766,20 +816,24 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c, bool deliverExits) {
     auto& entries = impl->entries;
     size_t index = size_t(c.slot);
+    if (entries[index].detachedAt >= 0) impl->Attach(entries[index]);
     Impl::Entry gone = std::move(entries[index]);
     impl->RemoveObject(gone);
     if (index + 1 != entries.size()) {
         entries[index] = std::move(entries.back());
         entries[index].collider->slot = int(index);
-        bool listed = impl->volumes[index].moved;
+        if (const Impl::Entry& e = entries[index]; e.detachedAt >= 0)
+            impl->detached[e.detachedLayer][size_t(e.detachedAt)] = uint32_t(index);
         impl->volumes[index] = impl->volumes.back();
         impl->volumes[index].moved = true;  // the last step's pairs name it by its old slot
-        if (!listed) impl->movedSlots.push_back(uint32_t(index));
+        impl->MarkMoved(uint32_t(index));
         impl->placed[index] = impl->placed.back();
+        impl->sides[index] = impl->sides.back();
     }
     entries.pop_back();
     impl->volumes.pop_back();
     impl->placed.pop_back();
+    impl->sides.pop_back();
     c.world = nullptr;
     c.group = nullptr;
     c.slot = -1;
@@ -837,12 +891,15 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
         // Unlimited: as far as the ray stays within the bounds of all colliders.
         btVector3 lo, hi;
         impl->broadphase.getBroadphaseAabb(lo, hi);
+        auto cover = [&](const ShapeBounds& b) {
+            lo.setMin(ToBt(b.lo));
+            hi.setMax(ToBt(b.hi));
+        };
         if (query.hitTriggers)
             for (const GridVolume& v : impl->volumes)
-                if (v.trigger) {
-                    lo.setMin(ToBt(v.bounds.lo));
-                    hi.setMax(ToBt(v.bounds.hi));
-                }
+                if (v.trigger) cover(v.bounds);
+        for (const std::vector<uint32_t>& list : impl->detached)
+            for (uint32_t slot : list) cover(impl->volumes[slot].bounds);
         float far = 0.0f;
         for (int axis = 0; axis < 3; ++axis) {
             float d = dir[axis];
@@ -872,6 +929,7 @@ bool PhysicsWorld::RayCast(const Ray& ray, RaycastHit& hit, const RayQuery& quer
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance), zero(0, 0, 0);
     for (btDbvt& tree : impl->broadphase.m_sets)
         tree.rayTestInternal(tree.m_root, from, to, inverse, signs, walk.best, zero, zero, impl->rayStack, walk);
+    walk.WalkDetached();
     if (query.hitTriggers) walk.WalkVolumes();
     if (!walk.hit) return false;
     hit.collider = walk.hit->collider;

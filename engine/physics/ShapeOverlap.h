@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,9 +30,15 @@ ShapeBounds BoundsOf(const PlacedShape& s);
 // Squared distance from a point to a box's core (the box less its rounding).
 inline float PointBox2(const glm::vec3& p, const PlacedShape& box) {
     glm::vec3 local = glm::conjugate(box.rotation) * (p - box.center);
-    glm::vec3 h = glm::max(box.size.halfExtents - glm::vec3(box.rounding), glm::vec3(0.0f));
-    glm::vec3 out = glm::max(glm::abs(local) - h, glm::vec3(0.0f));
-    return glm::dot(out, out);
+    // Without a branch per axis: which side of the box the point lies on is
+    // a toss-up in a crowd.
+    float d2 = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        float h = std::max(box.size.halfExtents[i] - box.rounding, 0.0f);
+        float out = std::max(std::fabs(local[i]) - h, 0.0f);
+        d2 += out * out;
+    }
+    return d2;
 }
 
 inline bool IsBox(const PlacedShape& s) {

@@ -51,12 +51,12 @@ protected:
 
     // The nearest hit over every solid where the scene puts it now (the
     // older collider on a tie), tested on the shapes one by one.
-    bool Nearest(const Ray& ray, RaycastHit& best) {
+    bool Nearest(const Ray& ray, RaycastHit& best, uint32_t mask = kAllLayers) {
         glm::vec3 dir = glm::normalize(ray.direction);
         bool found = false;
         for (Node* n : solids) {
             auto* c = n->GetComponent<Collider>();
-            if (!c) continue;
+            if (!c || !(mask & LayerBit(n->Layer()))) continue;
             glm::vec3 center = n->Position() + n->Rotation() * (c->center * n->LossyScale());
             float t;
             glm::vec3 normal;
@@ -103,6 +103,38 @@ TEST_F(MovingSolids, RaysHitWhatASearchOverEveryShapeFinds) {
     }
 }
 
+// Solids on two layers wander while some leave the world, one every few
+// steps: rays of either layer, or both, hit what a search over the shapes
+// of their layers finds.
+TEST_F(MovingSolids, RaysOfALayerHitItsSolidsWhileOthersLeave) {
+    BuildRow();
+    for (size_t i = 0; i < solids.size(); ++i) solids[i]->SetLayer(i % 2 ? 3 : 5);
+    std::vector<Ray> rays = Rays();
+    const uint32_t masks[] = {kAllLayers, LayerBit(3), LayerBit(5)};
+    for (int step = 0; step < 60; ++step) {
+        Wander();
+        if (step % 7 == 6 && solids.size() > 2) {  // from the front, the middle in turn
+            size_t leave = (step / 7) % 2 ? solids.size() / 2 : 0;
+            scene.DestroyImmediate(solids[leave]);
+            solids.erase(solids.begin() + std::ptrdiff_t(leave));
+        }
+        world.Step(0.02f);
+        for (uint32_t mask : masks)
+            for (size_t r = 0; r < rays.size(); ++r) {
+                RaycastHit want, got;
+                RayQuery query;
+                query.layerMask = mask;
+                bool expected = Nearest(rays[r], want, mask);
+                ASSERT_EQ(world.RayCast(rays[r], got, query), expected) << "step " << step << " ray " << r << " mask " << mask;
+                if (!expected) continue;
+                EXPECT_EQ(got.collider, want.collider) << "step " << step << " ray " << r << " mask " << mask;
+                // The world and the search scale the ray's direction apart.
+                EXPECT_NEAR(got.distance, want.distance, 1e-5f * want.distance)
+                    << "step " << step << " ray " << r << " mask " << mask;
+            }
+    }
+}
+
 // A body dropped after the solids moved without bodies about lands on a
 // solid where it is now, and falls through where it was.
 TEST_F(MovingSolids, ABodyLandsOnASolidWhereCodeMovedIt) {
@@ -121,4 +153,38 @@ TEST_F(MovingSolids, ABodyLandsOnASolidWhereCodeMovedIt) {
     for (int step = 0; step < 100; ++step) world.Step(0.02f);
     EXPECT_NEAR(onSlab->Position().y, 0.5f, 0.05f);  // the slab's top plus the radius
     EXPECT_LT(whereItWas->Position().y, -2.0f);
+}
+
+// A solid that code moves in the step after the last body leaves, and then
+// moves back where it was while bodies were about, is found by rays where it
+// is, for each of the shapes.
+TEST_F(MovingSolids, RaysFindASolidMovedBackAfterTheBodiesLeft) {
+    for (ColliderShape shape : {ColliderShape::Box, ColliderShape::Sphere, ColliderShape::Capsule}) {
+        SCOPED_TRACE(int(shape));
+        Node* solid = MakeNode("solid", {0, 0, 0});
+        if (shape == ColliderShape::Box)
+            solid->AddComponent<BoxCollider>();
+        else if (shape == ColliderShape::Sphere)
+            solid->AddComponent<SphereCollider>();
+        else
+            solid->AddComponent<CapsuleCollider>();
+        world.Step(0.02f);
+        solid->SetPosition({10, 0, 0});
+        world.Step(0.02f);  // without bodies
+        Node* body = MakeNode("body", {0, 50, 50});
+        body->AddComponent<SphereCollider>();
+        body->AddComponent<Rigidbody>();
+        world.Step(0.02f);  // with one
+        scene.DestroyImmediate(body);
+        solid->SetPosition({-10, 0, 0});
+        world.Step(0.02f);  // the first without again
+        solid->SetPosition({10, 0, 0});
+        world.Step(0.02f);
+        RaycastHit hit;
+        ASSERT_TRUE(world.RayCast({{10, 10, 0}, {0, -1, 0}}, hit));
+        EXPECT_EQ(hit.collider, solid->GetComponent<Collider>());
+        EXPECT_FALSE(world.RayCast({{-10, 10, 0}, {0, -1, 0}}, hit));
+        scene.DestroyImmediate(solid);
+        world.Step(0.02f);
+    }
 }

@@ -93,3 +93,22 @@ TEST_F(PhysicsTest, SolidsMovingAgainAfterRestAllocateNothing) {
     ASSERT_TRUE(world.RayCast({solids[5]->Position() + glm::vec3(0, 5, 0), {0, -1, 0}}, hit));
     EXPECT_EQ(hit.collider->GetNode(), solids[5]);
 }
+
+// Standing solids that set off one after another, each leaving the box the
+// world first held for it, allocate nothing while no body is in the world.
+TEST_F(PhysicsTest, SolidsSettingOffOneByOneAllocateNothing) {
+    std::vector<engine::Node*> solids;
+    for (int i = 0; i < 200; ++i) {
+        engine::Node* n = MakeNode("s", {float(i % 20) * 3.0f, 0, float(i / 20) * 3.0f}, i % 2 ? 4 : 6);
+        n->AddComponent<SphereCollider>();
+        solids.push_back(n);
+    }
+    for (int step = 0; step < 10; ++step) world.Step(0.02f);
+    long before = AllAllocationCount();
+    for (int step = 0; step < 100; ++step) {
+        for (int i = 0; i <= step * 2 && i < int(solids.size()); ++i)
+            solids[size_t(i)]->SetPosition(solids[size_t(i)]->Position() + glm::vec3(0.3f, 0, 0));
+        world.Step(0.02f);
+    }
+    EXPECT_EQ(AllAllocationCount() - before, 0);
+}
