@@ -15,14 +15,13 @@ constexpr int kMaxLoopsPerAdvance = 256;
 
 // Enabled animators in one flat list: an animator leaves it when disabled
 // (destruction disables first) and, failing that, when freed. Beside each
-// animator the list keeps where its bounds root was last found, copied after
-// every advance: the walk asks for the root's table slot and node from here,
-// well ahead and without reading the animator first. Only ever prefetched,
+// animator the list keeps its bounds root as last found, copied after every
+// advance: the walk asks for the root's table slot and node from here, well
+// ahead and without reading the animator first. Only ever used to prefetch,
 // so a stale copy costs a wasted fetch, never a wrong read.
 struct Entry {
     Animator* animator = nullptr;
     Ref<Node> root;
-    const Node* rootAt = nullptr;
 };
 struct Registry {
     std::vector<Entry> items;
@@ -56,8 +55,7 @@ void Animator::AdvanceAll(float deltaTime) {
     r.walking = true;
     size_t count = r.items.size();  // animators enabled by handlers start next frame
     // Animators live apart in memory: ask early for the lines an advance
-    // reads and for the bounds root's table slot, then for the root's node
-    // (by the address last found, which a prefetch may take even once stale).
+    // reads and for the bounds root's table slot, then for the root's node.
     constexpr size_t kAhead = 8, kRootAhead = 4;
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
@@ -67,16 +65,15 @@ void Animator::AdvanceAll(float deltaTime) {
                 for (size_t line = 0; line < sizeof(Animator); line += 64) __builtin_prefetch(next + line);
             ahead.root.Prefetch();
         }
+        // Through the handle (its slot asked for above): a root destroyed
+        // since must not be touched, not even for its address.
         if (i + kRootAhead < count)
-            if (const Node* root = r.items[i + kRootAhead].rootAt) root->PrefetchPose();
+            if (const Node* root = r.items[i + kRootAhead].root.Get()) root->PrefetchPose();
         Animator* a = r.items[i].animator;
         if (!a || !a->IsActiveAndEnabled()) continue;
         a->Advance(deltaTime);
         // Read again: handlers may have switched it off or grown the list.
-        if (Entry& e = r.items[i]; e.animator == a) {
-            e.root = a->boundsRoot;
-            e.rootAt = a->boundsRootSeen;
-        }
+        if (Entry& e = r.items[i]; e.animator == a) e.root = a->boundsRoot;
     }
     r.walking = false;
     if (r.holes) {
@@ -110,7 +107,7 @@ size_t Animator::LiveCount() {
 Animator::~Animator() { Unregister(); }
 
 void Animator::OnEnable() {
-    if (!registered) Animators().items.push_back({this, boundsRoot, boundsRootSeen});
+    if (!registered) Animators().items.push_back({this, boundsRoot});
     registered = true;
     if (everEnabled) Restart();
     everEnabled = true;
@@ -435,11 +432,9 @@ const Node* Animator::BoundsRootAbove() {
         if (n->IsBoundsRoot()) {
             boundsRoot = n;
             boundsRootShape = n->ShapeVersion();
-            boundsRootSeen = n;
             return n;
         }
     boundsRoot = nullptr;
-    boundsRootSeen = nullptr;
     return nullptr;
 }
 

@@ -185,7 +185,6 @@ private:
     bool registered = false;  // in the list AdvanceAll walks
     Ref<Node> boundsRoot;     // the last bounds root found above, and its shape count then
     uint32_t boundsRootShape = 0;
-    const Node* boundsRootSeen = nullptr;  // its address then, only ever prefetched
     uint64_t controllerSerial = ++serials;  // new with every controller given
     static inline uint64_t serials = 0;
     bool bound = false;

@@ -106,14 +106,16 @@ void TweenManager::Advance(float dt) {
         if (i + kPrefetch < count) {
             // Slots and nodes are spread over memory; fetch ahead what the next
             // tweens touch: their slots, then the table slot of the target
-            // named there and the node last moved (an address only, never read).
+            // named there, then (through the handle: a node gone since must
+            // not be touched) the target's node.
             const TweenData& ahead = Slot(active[i + kPrefetch]);
             __builtin_prefetch(&ahead);
             __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
             if (i + 2 * kPrefetch < count) __builtin_prefetch(&Slot(active[i + 2 * kPrefetch]));
-            if (const Node* n = activeNodes[i + kPrefetch]) n->PrefetchPose();
         }
         if (i + kPrefetch / 2 < count) Slot(active[i + kPrefetch / 2]).node.Prefetch();
+        if (i + 1 < count)
+            if (const Node* n = Slot(active[i + 1]).node.Get()) n->PrefetchPose();
         uint32_t index = active[i];
         TweenData& d = Slot(index);
         if (!d.live || d.inSequence) continue;  // freed, or now driven by its sequence
