@@ -1,7 +1,9 @@
 #include "game/creatures/VisionComponent.h"
 
 #include "engine/core/Time.h"
+#include "engine/scene/Node.h"
 #include "game/creatures/AimingComponent.h"
+#include "game/creatures/BrainComponent.h"
 
 namespace Ostrel {
 
@@ -23,6 +25,15 @@ void VisionComponent::AddToTargets(engine::Node* targetTransform) {
 
 void VisionComponent::RemoveFromTargets(engine::Node* targetTransform) {
     if (AimingComponent* a = aiming.Get()) a->RemoveFromTargets(targetTransform);
+}
+
+BrainComponent* VisionComponent::SeerBrain() {
+    engine::Node* seer = Body.Get();
+    if (!seer) return nullptr;
+    if (BrainComponent* kept = seerBrain.Get(); kept && !kept->IsDestroying() && kept->GetNode() == seer) return kept;
+    BrainComponent* brain = seer->GetComponent<BrainComponent>();
+    seerBrain = brain;
+    return brain;
 }
 
 }  // namespace Ostrel

@@ -11,6 +11,7 @@ class Collider;
 namespace Ostrel {
 
 class AimingComponent;
+class BrainComponent;
 
 // A creature's sight: the trigger volume around it. Whatever enters or
 // leaves is announced; the vision system decides what the creature makes
@@ -36,6 +37,14 @@ public:
     bool IsOnCooldown() const;
     void AddToTargets(engine::Node* targetTransform);
     void RemoveFromTargets(engine::Node* targetTransform);
+
+    // The first live brain on Body, or nullptr. Found once and kept: a brain
+    // is only ever added after the others, so the one kept stays the first
+    // while it lives and Body stays its node; otherwise Body is searched again.
+    BrainComponent* SeerBrain();
+
+private:
+    engine::Ref<BrainComponent> seerBrain;
 };
 
 }  // namespace Ostrel

@@ -36,7 +36,7 @@ void VisionSystem::OnVisionTriggered(VisionComponent& vision, engine::Collider& 
     if (!food) return;
     if (food->IsTarget()) vision.AddToTargets(food->GetTargetPoint());
     engine::Node* seer = vision.Body.Get();
-    BrainComponent* brain = seer ? seer->GetComponent<BrainComponent>() : nullptr;
+    BrainComponent* brain = vision.SeerBrain();
     if (!brain || !brain->CanEatFood(*food)) return;  // no brain: a content slip, nothing sees
 
     if (engine::Node* victimRoot = seen->Parent())

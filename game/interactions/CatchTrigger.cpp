@@ -42,10 +42,14 @@ void CatchTrigger::TriggerFunction(engine::Collider& victimCollider) {
     if (nextEating > now) return;
     engine::Node* victimFood = victimCollider.GetNode();
     auto* food = victimFood->GetComponent<FoodComponent>();
+    // Nearly every overlap of the hands is with a creature that has health and
+    // is never caught: that test reads only the prey's component list, which
+    // the food lookup just read, so it comes before the catcher's brain.
+    if (!food || victimFood->GetComponent<HealthComponent>()) return;
     // Prey already in another eater's mouth or hand is not caught twice.
-    if (!food || IsConsumed(&victimCollider)) return;
+    if (IsConsumed(&victimCollider)) return;
     BrainComponent* brain = brainComponent.Get();
-    if (!brain || !brain->CanEatFood(*food) || victimFood->GetComponent<HealthComponent>()) return;
+    if (!brain || !brain->CanEatFood(*food)) return;
 
     if (ThrowingComponent* thrower = throwingComponent.Get()) thrower->AbortAttack();
     nextEating = now + kCatchRest;

@@ -126,6 +126,58 @@ TEST_F(SightTest, APausedSightIgnoresEntriesForSixteenSeconds) {
     EXPECT_EQ(seer.brain->GetTarget(), second.food);
 }
 
+// The sight keeps the brain it found; it must still answer to whatever brain
+// its body has when the body or the brain changes.
+TEST_F(SightTest, ASightingReachesTheBrainItsBodyHasNow) {
+    enum class Change { OtherBody, BrainReplaced, BrainGone };
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {{"handed to another body", Change::OtherBody},
+                          {"brain replaced on the same body", Change::BrainReplaced},
+                          {"brain being destroyed, none left", Change::BrainGone}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Creature seer = Make("seer", 2);
+        Creature other = Make("other", 2);
+        Creature first = Make("first", 1);
+        Creature second = Make("second", 1);
+        first.root->SetPosition({0, 0, 30});
+        second.root->SetPosition({0, 0, -30});
+        other.root->SetPosition({30, 0, 0});
+        VisionComponent* vision = AddVision(seer, 1.0f, /*noCooldown=*/true);
+        host.Step();
+        See(vision, first);
+        ASSERT_EQ(seer.brain->GetTarget(), first.food);
+
+        BrainComponent* expected = nullptr;
+        switch (c.change) {
+            case Change::OtherBody:
+                vision->Body = other.root;
+                expected = other.brain;
+                break;
+            case Change::BrainReplaced:
+            case Change::BrainGone:
+                scene.Destroy(seer.brain);
+                if (c.change == Change::BrainGone) break;
+                expected = seer.root->AddComponent<BrainComponent>();
+                expected->stage = 2;
+                expected->FoodTags = {"Experience"};
+                break;
+        }
+        See(vision, second);
+        EXPECT_EQ(seer.brain->GetTarget(), first.food) << "the earlier brain saw again";
+        if (expected) {
+            EXPECT_EQ(expected->GetTarget(), second.food);
+        }
+        EXPECT_EQ(second.brain->GetPredator() != nullptr, expected != nullptr);
+        for (const char* name : {"seer", "other", "first", "second"})
+            if (engine::Node* n = scene.FindNode(name)) scene.DestroyImmediate(n);
+        host.Step();
+    }
+}
+
 TEST_F(SightTest, LeavingTheSightChangesNothing) {
     Creature hunter = Make("hunter", 2);
     AddVision(hunter, 8.0f);
