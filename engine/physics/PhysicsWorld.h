@@ -79,10 +79,12 @@ struct RaycastHit {
 // collider finds its own pairs by its id (a search in the sorted pairs and in
 // one list of them by the higher id) without reading any other collider; a
 // side whose node does not override a hook is skipped without reading its
-// collider. While no simulated body is in the world the library does no pair
-// search and serves only rays: it holds loose bounds for the moved solids,
-// renewed only when a solid leaves them, and their transforms wait until a
-// body comes. Steady steps allocate nothing.
+// collider. A collider whose node's tree was not written since its last sync
+// is checked on its own fields only. While no simulated body is in the world
+// the library does no pair search and serves only rays: it keeps the bounds
+// it last had for a moved solid, a solid that leaves them is found by rays by
+// its own bounds, and the library is told of it again when a body comes.
+// Steady steps allocate nothing.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(const PhysicsWorldDef& def = {});
