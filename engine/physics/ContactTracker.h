@@ -12,8 +12,10 @@ class Node;
 // One side of a pair as the world files it: what the tracker needs without
 // reading the collider. `hooks` are its node's component hooks (HookBits) as
 // of the step's sync. `at` and `node` are where the collider and its node
-// were when filed: the tracker only prefetches them, ahead of the look through
-// `collider`, and never reads through them.
+// were when filed: the tracker uses them only to ask the memory ahead of the
+// look through `collider`, and only for pairs not ended, whose colliders (and
+// so their nodes) are still in the world; the node's component list is read
+// for that, nothing else.
 struct ContactSide {
     uint64_t id = 0;
     Ref<Collider> collider;
@@ -60,7 +62,7 @@ private:
     // sorted records, in the order the overlaps came.
     struct Sides {
         Ref<Collider> a, b;
-        // Prefetched, never read through.
+        // For prefetching only (see ContactSide).
         const Collider *atA = nullptr, *atB = nullptr;
         const Node *nodeA = nullptr, *nodeB = nullptr;
     };

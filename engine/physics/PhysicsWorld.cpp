@@ -337,8 +337,8 @@ struct PhysicsWorld::Impl {
         Collider* c = e.collider;
         // A resting node (its tree unwritten since the last sync) has the
         // pose, layer, group and hooks it had then: only the collider's own
-        // fields are looked at, which is all a scene of standing scenery and
-        // idle creatures needs each step.
+        // fields are looked at, which is all standing scenery needs each
+        // step.
         const uint64_t epoch = n->TreeEpoch();
         if (epoch == e.treeEpoch && !refreshAll && !e.fresh && !e.simulated && (!e.body || e.body->isKinematic) &&
             c->center == e.center && c->isTrigger == e.trigger && c->WorldSize(e.scale) == e.size) {

@@ -94,17 +94,14 @@ public:
         const engine::Node* lastParent = nullptr;
         engine::UiPlacement parentPlacement;
         // Each record names a creature root far from the others in memory:
-        // its pose is asked for some records ahead (by the address last read,
-        // which a prefetch may take even once stale), together with the
-        // object table's slot of its handle; its tree and parent a few
-        // later, once the slot says the root is live.
-        constexpr size_t kAhead = 12, kAboveAhead = 4;
+        // the object table's slot of its handle is asked for some records
+        // ahead, then (through the handle: a root gone since must not be
+        // touched) its pose, then its tree and parent.
+        constexpr size_t kSlotAhead = 12, kPoseAhead = 8, kAboveAhead = 4;
         for (size_t i = entries.size(); i-- > 0;) {
-            if (i >= kAhead) {
-                const Record& ahead = records[i - kAhead];
-                ahead.body.Prefetch();
-                if (ahead.bodySeen) ahead.bodySeen->PrefetchPose();
-            }
+            if (i >= kSlotAhead) records[i - kSlotAhead].body.Prefetch();
+            if (i >= kPoseAhead)
+                if (const engine::Node* ahead = records[i - kPoseAhead].body.Get()) ahead->PrefetchPose();
             if (i >= kAboveAhead)
                 if (const engine::Node* ahead = records[i - kAboveAhead].body.Get()) ahead->PrefetchAbove();
             Record& r = records[i];
@@ -138,7 +135,6 @@ public:
             const glm::vec3 anchor = anchorOf(*key);
             const engine::Node* body = bodyOf(*key);
             r.body = body;
-            r.bodySeen = body;
             const float grown = body ? MaxOf(body->LossyScale()) : 0.0f;
             r.reach = grown > 0.0f ? glm::length(anchor - body->Position()) / grown : -1.0f;
             glm::vec2 target(projection.ToScreen(anchor));
@@ -178,7 +174,6 @@ private:
         // The creature's root, and the anchor's distance from it over its
         // scale, as last read; negative until read.
         engine::Ref<const engine::Node> body;
-        const engine::Node* bodySeen = nullptr;  // body's address then, only ever prefetched
         float reach = -1.0f;
         glm::vec2 at{0.0f};  // the pivot's screen point
         // The root's position and largest scale when last found away.
