@@ -212,6 +212,9 @@ void BM_CrowdFrame(benchmark::State& st) {
     long alive = 0;
     for (auto* brain : run.scene.FindAll<Ostrel::BrainComponent>()) alive += brain->IsActiveAndEnabled();
     st.counters["alive"] = double(alive);
+    st.counters["colliders"] = double(run.physics.ColliderCount());
+    st.counters["contacts"] = double(run.physics.ContactCount());
+    st.counters["nodes"] = double(run.scene.NodeCount());
 }
 BENCHMARK(BM_CrowdFrame)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
