@@ -96,14 +96,18 @@ void CullGroups::BeginFrame(const Frustum& f) {
     // nearer; the walk over the renderers, in their own order, then mostly
     // reads `looks`.
     const bool ask = count > kAskAboveGroups;
+    const uint64_t writesBefore = poseWrites;
     for (size_t i = 1; i < count + 2 * kTestAhead; ++i) {
         if (ask && i < count && ahead[i]) PrefetchSpan(ahead[i], sizeof(Node));  // an address only: nothing is read
         if (ask && i >= kTestAhead && i - kTestAhead < count && ahead[i - kTestAhead]) PrefetchJoints(i - kTestAhead);
         if (i < 2 * kTestAhead) continue;
         const size_t at = i - 2 * kTestAhead;
         if (!ahead[at]) continue;
-        // Looked up again: a test may run the game's pose handlers.
-        if (Node* root = groups[at].root.Get(); root && looks[at].askedFrame == last) Test(groups[at], int(at), *root);
+        // Once a test has run the game's pose handlers (a creature seen
+        // again), what they may have destroyed is looked up again; until
+        // then the first walk's look-up stands.
+        Node* root = poseWrites == writesBefore ? ahead[at] : groups[at].root.Get();
+        if (root && looks[at].askedFrame == last) Test(groups[at], int(at), *root);
     }
 }
 
@@ -260,6 +264,7 @@ bool CullGroups::Test(Group& g, int index, Node& root) {
     if (!hidden && !root.Seen()) {
         // Seen again: poses skipped off screen are written before anything is drawn.
         root.SetSeen(true);
+        ++poseWrites;
         Animator::WriteOwedPoses(root);
         Update(g, index, root);
         hidden = Outside(g, root);

@@ -116,6 +116,7 @@ private:
     const Frustum* frustum = nullptr;
     uint64_t frame = 0;
     uint32_t nextStamp = 1;
+    uint64_t poseWrites = 0;  // tests that wrote a creature's owed poses (and ran its handlers)
     uint64_t id;  // tells this collector's hints from another's
     // Every group's joints, a run each; a group walked again appends a new
     // run and leaves its old one dead until the next compaction, which
