@@ -129,17 +129,19 @@ void Walk(Node& node, const Parts& parts, const UiPlacement& at, const Clip& cli
     if (parts.layouter) parts.layouter->LayoutChildren(at);
     Clip inner = parts.rect && parts.rect->clipChildren ? clip.Within(at) : clip;
     // A crowd's overlays are children of one node, each far from the others
-    // in memory, and most of them parked: the walk asks for a child's handle
-    // some places ahead, and for its entry in the parked table a few later,
-    // once the handle is at hand. Written out here: behind a helper the
-    // optimiser drops the requests.
-    constexpr size_t kNodeAhead = 16, kParkedAhead = 8;
+    // in memory, and most of them parked: the parked ones are known by their
+    // addresses alone (UiRect::Parked), so the walk reads only the nodes of
+    // the others. It asks for a child's entry in the parked set some places
+    // ahead, and for the node of one found not parked a few later. Written
+    // out here: behind a helper the optimiser drops the requests.
+    constexpr size_t kParkedAhead = 16, kNodeAhead = 8;
     const std::vector<Node*>& children = node.Children();
     for (size_t i = 0; i < children.size(); ++i) {
-        if (i + kNodeAhead < children.size()) __builtin_prefetch(children[i + kNodeAhead]);
-        if (i + kParkedAhead < children.size()) UiRect::PrefetchParked(children[i + kParkedAhead]->Handle());
+        if (i + kParkedAhead < children.size()) UiRect::PrefetchParked(children[i + kParkedAhead]);
+        if (i + kNodeAhead < children.size() && !UiRect::Parked(children[i + kNodeAhead]))
+            __builtin_prefetch(children[i + kNodeAhead]);
         Node* child = children[i];
-        if (UiRect::Parked(child->Handle()) || !child->ActiveInHierarchy() || child->IsDestroying()) continue;
+        if (UiRect::Parked(child) || !child->ActiveInHierarchy() || child->IsDestroying()) continue;
         Parts childParts = PartsOf(*child);
         if (childParts.canvas || (childParts.rect && childParts.rect->OffScreen())) continue;
         if (childParts.anchor && childParts.rect && !childParts.anchor->Place(*childParts.rect, at)) continue;

@@ -39,19 +39,20 @@ void UiRect::SetOffScreen(bool on) {
 }
 
 void UiRect::OnEnable() {
+    parkedNodes.Reserve(++liveRects);
     if (offScreen) NoteParked(true);
 }
 
-void UiRect::OnDisable() { NoteParked(false); }
+void UiRect::OnDisable() {
+    --liveRects;
+    NoteParked(false);
+}
 
 void UiRect::NoteParked(bool on) const {
-    const ObjectHandle h = GetNode()->Handle();
-    std::vector<uint32_t>& slots = parkedSlots;
-    if (h.index >= slots.size()) {
-        if (!on) return;
-        slots.resize(size_t(h.index) + 1, 0u);
-    }
-    slots[h.index] = on ? h.generation : 0u;
+    if (on)
+        parkedNodes.Insert(GetNode());
+    else
+        parkedNodes.Erase(GetNode());
 }
 
 void UiRect::Fields(FieldVisitor& v) {

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/ui/NodeSet.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiPlacement.h"
 
@@ -38,19 +39,17 @@ public:
     // (an overlay whose creature is away): the UI walk leaves it and
     // everything under it out of the draw list and the hit tests, as it would
     // an inactive node, without the cost of switching the node off and on.
-    // While the rect is enabled on an active node, the mark is also kept in
-    // a table by node slot, so that the walk passes over a crowd of parked
-    // overlays without reading their components (see Parked).
+    // While the rect is enabled on an active node, its node is also kept in a
+    // set of parked nodes, so that the walk passes over a crowd of parked
+    // overlays by their addresses alone, without reading the nodes (see Parked).
     bool OffScreen() const { return offScreen; }
     void SetOffScreen(bool on);
-    // Whether the node of handle `node` carries a live rect marked off screen.
-    static bool Parked(ObjectHandle node) {
-        return node.index < parkedSlots.size() && parkedSlots[node.index] == node.generation;
-    }
-    // Asks the memory for the table entry Parked reads, a while before.
-    static void PrefetchParked(ObjectHandle node) {
-        if (node.index < parkedSlots.size()) __builtin_prefetch(&parkedSlots[node.index]);
-    }
+    // Whether `node` carries a live rect marked off screen. A node leaves the
+    // set when its rect goes (a node destroyed disables its components
+    // first), so a new node at the address of a parked one is not taken for it.
+    static bool Parked(const Node* node) { return parkedNodes.Contains(node); }
+    // Asks the memory for the part of the set Parked reads, a while before.
+    static void PrefetchParked(const Node* node) { parkedNodes.Prefetch(node); }
 
     // Keep the table in step (final: a hook never calls its base version).
     void OnEnable() final;
@@ -86,12 +85,13 @@ public:
     static UiPlacement PlacementOf(const Node* node);
 
 private:
-    // Writes this rect's mark into the table by node slot.
+    // Puts this rect's node into the set of parked nodes, or takes it out.
     void NoteParked(bool on) const;
 
-    // Per node slot, the generation of the node whose live rect is marked
-    // off screen (0: none). A generation never matches another node in the slot.
-    static inline std::vector<uint32_t> parkedSlots;
+    // The nodes of live rects marked off screen; room is set aside for every
+    // live rect whenever one goes live, so parking one never allocates.
+    static inline NodeSet parkedNodes;
+    static inline size_t liveRects = 0;
 
     bool offScreen = false;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -119,6 +122,51 @@ TEST_F(PointerOverControl, AnOffScreenMarkHoldsOnlyWhileItsRectIsLive) {
     next->GetNode()->AddComponent<Image>();
     h.Step();
     EXPECT_TRUE(UiModule::IsPointOverControl({300, 300})) << "the new node in the slot is drawn";
+}
+
+// A crowd of overlays under one node, most parked: the others are drawn in
+// sibling order however the marks come and go, and a parked one moved under
+// another node or destroyed takes its mark along.
+TEST_F(PointerOverControl, ACrowdWithParkedOverlaysDrawsTheRestInSiblingOrder) {
+    constexpr int kCount = 300;
+    Node* crowd = AddBox(canvasNode, "Crowd", {540, 960}, {1080, 1920})->GetNode();
+    Node* other = AddBox(canvasNode, "Other", {540, 960}, {1080, 1920})->GetNode();
+    std::vector<UiRect*> bars;
+    for (int i = 0; i < kCount; ++i) {
+        bars.push_back(AddBox(crowd, "Bar", {float(i), 100}, {10, 10}));
+        bars.back()->GetNode()->AddComponent<Image>();
+    }
+    // The drawn bars, by the x where each sits.
+    auto drawn = [&] {
+        h.Step();
+        std::vector<int> xs;
+        for (const UiDrawItem& item : UiDrawList::Current().items) xs.push_back(int(std::lround(item.min.x)) + 5);
+        return xs;
+    };
+    auto park = [&](auto parked) {
+        std::vector<int> expected;
+        for (int i = 0; i < kCount; ++i) {
+            bars[size_t(i)]->SetOffScreen(parked(i));
+            if (!parked(i)) expected.push_back(i);
+        }
+        return expected;
+    };
+    std::vector<int> expected = park([](int i) { return i % 7 != 3; });
+    EXPECT_EQ(drawn(), expected);
+    expected = park([](int i) { return i % 5 != 0 && i % 7 != 3; });
+    EXPECT_EQ(drawn(), expected) << "marks taken off and put on";
+
+    bars[11]->GetNode()->SetParent(other, false);  // parked, now under a node drawn after the crowd
+    h.Scene().Destroy(bars[22]->GetNode());        // parked
+    bars[30]->GetNode()->SetSiblingIndex(0);       // drawn, now first
+    bars[18]->SetOffScreen(false);
+    expected = {30};
+    for (int i = 0; i < kCount; ++i)
+        if (i != 30 && (i % 5 == 0 || i % 7 == 3 || i == 18)) expected.push_back(i);
+    EXPECT_EQ(drawn(), expected);
+    bars[11]->SetOffScreen(false);
+    expected.push_back(11);
+    EXPECT_EQ(drawn(), expected) << "a moved overlay unmarked where it went";
 }
 
 TEST_F(PointerOverControl, ContentOutsideAScrollViewportIsNeitherHitNorDrawn) {

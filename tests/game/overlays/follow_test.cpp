@@ -165,6 +165,42 @@ TEST_F(OverlayTest, ACreatureStandingAwayComesBackWhenTheViewReachesIt) {
     EXPECT_EQ(bars->PlacedLastFrame(), 1u);
 }
 
+// A parked overlay's creature may be carried by what holds it (a herd's
+// node moved or shrunk) with its own local pose unchanged: its bar and label
+// come back on their anchors the frame the holder brings it near the screen.
+TEST_F(OverlayTest, ACreatureBroughtBackByItsHolderComesBackOnItsAnchors) {
+    struct Case {
+        const char* name;
+        glm::vec3 local, holderFrom, holderTo, scaleTo;
+    };
+    const Case cases[] = {
+        {"holder moved", {0.5f, 0.0f, 1.0f}, {400.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f)},
+        {"holder shrunk", {400.0f, 0.0f, 250.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, glm::vec3(0.004f)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::Node* holder = scene.CreateNode("Herd");
+        holder->SetLocalPosition(k.holderFrom);
+        Creature c = Make("held", k.local);
+        c.root->SetParent(holder, false);
+        Announce();
+        c.health->TakeDamage(1, nullptr, false);
+        host.Step(10);
+        ASSERT_EQ(bars->PlacedLastFrame(), 0u);
+        ASSERT_EQ(labels->PlacedLastFrame(), 0u);
+
+        holder->SetLocalPosition(k.holderTo);
+        holder->SetLocalScale(k.scaleTo);
+        host.Step();
+        EXPECT_EQ(bars->PlacedLastFrame(), 1u);
+        EXPECT_EQ(labels->PlacedLastFrame(), 1u);
+        ExpectNear(PivotOf(bars->GetHealthbar(c.health)), Projected(c.barAnchor));
+        ExpectNear(PivotOf(labels->GetLevelLabel(c.level)), Projected(c.levelAnchor));
+        scene.Destroy(holder);
+        host.Step(2);
+    }
+}
+
 // The screen test that sorts a crowd out never leaves out a ball any point
 // of which shows; and it does leave out balls plainly away.
 TEST_F(OverlayTest, ABallIsLeftOutOnlyWhenNoPointOfItCanShow) {
