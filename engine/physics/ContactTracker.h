@@ -15,8 +15,9 @@ class Node;
 // were when filed: the tracker uses them only to ask the memory ahead of the
 // look through `collider`, and only for pairs not ended, whose colliders (and
 // so their nodes) are still in the world; the node's component list is read
-// for that, nothing else.
-struct ContactSide {
+// for that, nothing else. One line each: the world's list of them is read
+// by slot, out of order, and a side across two lines would wait for both.
+struct alignas(64) ContactSide {
     uint64_t id = 0;
     Ref<Collider> collider;
     uint32_t hooks = 0;
