@@ -28,12 +28,20 @@ void ContactTracker::AddOverlap(const ContactSide& a, const ContactSide& b) {
     const ContactSide* lo = &a;
     const ContactSide* hi = &b;
     if (hi->id < lo->id) std::swap(lo, hi);
-    auto index = uint32_t(overlaps.size());
-    overlaps.push_back({lo->id, hi->id, index, uint8_t(lo->hooks & kContactHooks), uint8_t(hi->hooks & kContactHooks)});
+    auto index = uint32_t(overlapSides.size());
+    auto hooksA = uint8_t(lo->hooks & kContactHooks), hooksB = uint8_t(hi->hooks & kContactHooks);
     overlapSides.push_back({lo->collider, hi->collider, lo->at, hi->at, lo->node, hi->node});
-    wideIds |= (hi->id >> 32) != 0;
+    if (!wideIds && (hi->id >> 32) != 0) WidenIds();
+    if (wideIds) overlaps.push_back({lo->id, hi->id, index, hooksA, hooksB});
     maxId = std::max(maxId, hi->id);
-    keys.push_back({(lo->id << 32) | (hi->id & 0xffffffffu), index});
+    keys.push_back({(lo->id << 32) | (hi->id & 0xffffffffu), index, hooksA, hooksB});
+}
+
+void ContactTracker::WidenIds() {
+    wideIds = true;
+    overlaps.clear();
+    for (const SortKey& k : keys)
+        overlaps.push_back({k.ids >> 32, k.ids & 0xffffffffu, k.index, k.hooksA, k.hooksB, false, k.ended});
 }
 
 void ContactTracker::RadixSort(std::vector<SortKey>& keys, std::vector<SortKey>& spare, int bits) {
@@ -62,28 +70,32 @@ void ContactTracker::RadixSort(std::vector<SortKey>& keys, std::vector<SortKey>&
 }
 
 void ContactTracker::SortOverlaps() {
-    // Small keys move in the sort rather than whole pairs.
-    if (wideIds)
+    sorted.clear();
+    // Each pair once: the first filed of those with the same ids.
+    auto keep = [this](const Pair& p) {
+        if (sorted.empty() || sorted.back().idA != p.idA || sorted.back().idB != p.idB) sorted.push_back(p);
+    };
+    if (wideIds) {
+        // Small keys move in the sort rather than whole pairs.
         std::sort(keys.begin(), keys.end(),
                   [this](const SortKey& x, const SortKey& y) { return overlaps[x.index] < overlaps[y.index]; });
-    else {
+        // The gather reads the overlaps out of order: ask for them a few ahead.
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i + kAhead < keys.size()) {
+                const Pair* ahead = &overlaps[keys[i + kAhead].index];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
+            }
+            keep(overlaps[keys[i].index]);
+        }
+    } else {
         // Both ids side by side in as few bits as the largest needs.
-        int width = std::bit_width(maxId);
+        const int width = std::bit_width(maxId);
+        const uint64_t low = (uint64_t(1) << width) - 1;
         for (SortKey& k : keys) k.ids = ((k.ids >> 32) << width) | (k.ids & 0xffffffffu);
         RadixSort(keys, spare, 2 * width);
-    }
-    sorted.clear();
-    // The gather reads the overlaps out of order: ask for them a few ahead.
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (i + kAhead < keys.size()) {
-            const Pair* ahead = &overlaps[keys[i + kAhead].index];
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
-        }
-        const Pair& p = overlaps[keys[i].index];
-        if (!sorted.empty() && sorted.back().idA == p.idA && sorted.back().idB == p.idB) continue;
-        sorted.push_back(p);
+        for (const SortKey& k : keys) keep({k.ids >> width, k.ids & low, k.index, k.hooksA, k.hooksB, false, k.ended});
     }
     overlaps.swap(sorted);
     keys.clear();
@@ -303,8 +315,13 @@ void ContactTracker::EndContacts(Collider& c, bool notify) {
     for (; lower != pairs.end() && lower->idA == id; ++lower) end(*lower);
     // Between a step's search and its delivery, the overlaps found may name it
     // too (at any other time there are none).
-    for (Pair& p : overlaps)
+    if (wideIds) {
+        for (Pair& p : overlaps)
             if (p.idA == id || p.idB == id) p.ended = true;
+    } else {
+        for (SortKey& k : keys)
+            if ((k.ids >> 32) == id || (k.ids & 0xffffffffu) == id) k.ended = true;
+    }
     if (delivering)
         for (size_t k = 0; k < firstExit; ++k) {
             Pair& p = exits[k].pair;

@@ -15,8 +15,9 @@ class Node;
 // were when filed: the tracker uses them only to ask the memory ahead of the
 // look through `collider`, and only for pairs not ended, whose colliders (and
 // so their nodes) are still in the world; the node's component list is read
-// for that, nothing else.
-struct ContactSide {
+// for that, nothing else. One line each: the world's list of them is read
+// by slot, out of order, and a side across two lines would wait for both.
+struct alignas(64) ContactSide {
     uint64_t id = 0;
     Ref<Collider> collider;
     uint32_t hooks = 0;
@@ -83,10 +84,15 @@ private:
     };
     // An overlap's place in the sort: both ids packed in one word while they
     // fit in 32 bits each, sorted by radix (otherwise the pairs' ids are
-    // compared).
+    // compared). While they fit, the key is all the tracker keeps of an
+    // overlap's record, so the sorted records are written from the sorted
+    // keys in one pass, without a look back at the overlaps in the order
+    // they came.
     struct SortKey {
         uint64_t ids;
-        uint32_t index;  // into overlaps
+        uint32_t index;  // into overlapSides (and overlaps, once ids are wide)
+        uint8_t hooksA = 0, hooksB = 0;
+        bool ended = false;  // a side left before the delivery
     };
     // A call to make: `at` is where it falls among the current pairs (an
     // exit goes before the pair at its place).
@@ -114,8 +120,11 @@ private:
     void PrefetchSides(Pending e, int stage) const;
     static constexpr int kFetchStages = 4;
     static constexpr size_t kFetchAhead[kFetchStages] = {24, 16, 8, 4};
-    // Orders the overlaps by ids, each pair once.
+    // Orders the overlaps by ids, each pair once, into `overlaps`.
     void SortOverlaps();
+    // An id does not fit the packed key: the overlaps so far get their
+    // records from their keys, and the ones to come are filed with records.
+    void WidenIds();
     // Sorts `keys` by their lowest `bits` bits (stable), using `spare`.
     static void RadixSort(std::vector<SortKey>& keys, std::vector<SortKey>& spare, int bits);
     // Lists the pairs not ended by their higher id (in pair order within one id).
@@ -124,9 +133,11 @@ private:
 
     std::vector<Pair> pairs;        // current, sorted
     std::vector<Sides> pairSides;   // of the current pairs
-    std::vector<Pair> overlaps;     // found by the last step
+    // Found by the last step: their records while ids are wide (else only
+    // their keys), then, sorted, the records of the delivery.
+    std::vector<Pair> overlaps;
     std::vector<Sides> overlapSides;  // of the overlaps, as they came
-    std::vector<SortKey> keys;      // of the overlaps
+    std::vector<SortKey> keys;      // of the overlaps, as they came
     std::vector<SortKey> spare;     // the other half of the radix sort
     std::vector<Pair> sorted;       // the overlaps in order, once each
     bool wideIds = false;           // an overlap's id does not fit the packed key
