@@ -21,29 +21,34 @@ class EvolutionComponent;
 // strength, current prey and predator, wander point and idle cooldown, and
 // the diet rule that says what it may eat. The root is a contact group, so
 // the creature's own volumes never touch its own body.
-class BrainComponent : public BodyComponent {
+//
+// Laid out for the decision walk that visits every brain each frame: on a
+// line boundary, the base (the node) in the first line and all else a
+// decision reads (prey, predator, movement, cooldown, wander point and time)
+// together in the second.
+class alignas(64) BrainComponent : public BodyComponent {
 public:
     // Every enabled brain, in the order they were enabled.
     static inline ComponentList<BrainComponent> List;
 
     float MaxScale = 1.0f;
     EEvolutionType Type = EEvolutionType::Omnivore;
-    float pointsModifier = 1.0f;
     engine::Ref<engine::Node> targetTransform;
+    engine::Ref<engine::Node> predatorTransform;
+    engine::Ref<MoveComponent> moveComponent;
+    double brainCooldown = 0.0;
+    double nextPositionTime = 0.0;
+    glm::vec3 targetPosition{0.0f};
+    float pointsModifier = 1.0f;
     int stage = 0;
     int power = 0;
     int strength = 0;
     engine::Ref<FoodComponent> foodPart;
     std::vector<std::string> FoodTags;
     bool canFear = true;
-    engine::Ref<engine::Node> predatorTransform;
     std::vector<engine::Ref<BodyComponent>> bodyComponents;
-    double brainCooldown = 0.0;
-    double nextPositionTime = 0.0;
-    glm::vec3 targetPosition{0.0f};
     engine::Ref<engine::Node> modelTransform;
     engine::Ref<UnitComponent> unitComponent;
-    engine::Ref<MoveComponent> moveComponent;
     engine::Ref<LevelComponent> levelComponent;
     engine::Ref<PlayerComponent> playerComponent;
     engine::Ref<EvolutionComponent> brainEvolution;

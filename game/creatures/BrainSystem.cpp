@@ -30,10 +30,9 @@ void BrainSystem::OnUpdate() {
         const size_t n = list.Slots();
         if (i + kBrainAhead < n)
             if (const BrainComponent* ahead = list.At(i + kBrainAhead)) {
+                // Its two lines: the node, then what a decision reads (see BrainComponent.h).
+                __builtin_prefetch(ahead);
                 __builtin_prefetch(&ahead->targetTransform);
-                __builtin_prefetch(&ahead->predatorTransform);
-                __builtin_prefetch(&ahead->brainCooldown);
-                __builtin_prefetch(&ahead->moveComponent);
             }
         if (i + kSlotAhead < n)
             if (const BrainComponent* ahead = list.At(i + kSlotAhead)) {

@@ -9,7 +9,13 @@ namespace Ostrel {
 
 // A creature's pending movement request and how it moves. Deciders write a
 // direction; the movement system applies it once and clears it.
-class MoveComponent : public BodyComponent {
+//
+// Laid out for the walks that visit every creature each frame (the movement
+// step and the playback speed): on a line boundary, with all they read in the
+// component's first two lines: the base (the node), the speeds, then the
+// animator's handle, the request, the "Run" id and the playback speed
+// together in the second. The set-up values come last.
+class alignas(64) MoveComponent : public BodyComponent {
 public:
     // Every enabled move component, in the order they were enabled.
     static inline ComponentList<MoveComponent> List;
@@ -19,11 +25,11 @@ public:
     engine::Ref<engine::Animator> AnimatorComponent;
     float VerticalMovement = 0.0f;    // along world z
     float HorizontalMovement = 0.0f;  // along world x
-    bool noDebuff = false;
     float animatorSpeed = 1.0f;
     bool isMoving = false;
-    float speedDebuff = 0.35f;
     engine::KeptParameter run{"Run"};  // the animator's "Run", set every movement step
+    bool noDebuff = false;
+    float speedDebuff = 0.35f;
 
     void Fields(engine::FieldVisitor& v);
 

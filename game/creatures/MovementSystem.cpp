@@ -11,7 +11,8 @@ namespace Ostrel {
 namespace {
 
 // How many entries ahead the sweep asks for each level of what a step reads:
-// the component, then the object table's slot of its animator (named in the
+// the component (its two lines: the node and the speeds, then the handle,
+// the request and the "Run" id, see MoveComponent.h), then the object table's slot of its animator (named in the
 // component), then its node and animator (found through that slot), then the
 // animator's values (found through the animator).
 constexpr size_t kComponentAhead = 12;
@@ -32,7 +33,10 @@ void MovementSystem::OnUpdate() {
     for (size_t i = 0; i < list.Slots(); ++i) {
         const size_t n = list.Slots();
         if (i + kComponentAhead < n)
-            if (const MoveComponent* ahead = list.At(i + kComponentAhead)) __builtin_prefetch(ahead);
+            if (const MoveComponent* ahead = list.At(i + kComponentAhead)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->AnimatorComponent, 1);
+            }
         if (i + kSlotAhead < n)
             if (const MoveComponent* ahead = list.At(i + kSlotAhead)) ahead->AnimatorComponent.Prefetch();
         if (i + kAnimatorAhead < n)
