@@ -18,6 +18,13 @@ bool Meet(uint32_t layerA, uint32_t meetsA, uint32_t layerB, uint32_t meetsB) {
     return (meetsA & layerB) && (meetsB & layerA);
 }
 
+// The pair with the lower index first, without a branch: which side is
+// lower is a toss-up.
+VolumePair Ordered(uint32_t a, uint32_t b) {
+    const uint32_t swap = (a ^ b) & (0u - uint32_t(b < a));
+    return {a ^ swap, b ^ swap};
+}
+
 bool BoundsOverlap(const ShapeBounds& a, const ShapeBounds& b) {
     return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
            b.lo.z <= a.hi.z;
@@ -39,9 +46,8 @@ void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<Volu
     out.clear();
     Place(volumes);
     Bin(volumes);
-    size_t used = 0;
-    PairBinned(used);
-    PairLargeWithBinned(volumes, used);
+    size_t used = PairBinned(0);
+    used = PairLargeWithBinned(volumes, used);
     out.assign(found.begin(), found.begin() + ptrdiff_t(used));
     PairLargeWithLarge(volumes, out);
     PairWide(volumes, out);
@@ -146,7 +152,7 @@ void VolumeGrid::Reserve(size_t used, size_t more) {
     if (found.size() < used + more) found.resize(std::max(found.size() * 2, used + more));
 }
 
-void VolumeGrid::PairBinned(size_t& used) {
+size_t VolumeGrid::PairBinned(size_t used) {
     // A slot's items of one layer: solids unmoved [at[0], at[1]), solids
     // moved [at[1], at[2]), triggers unmoved [at[2], at[3]), triggers moved
     // [at[3], at[4]).
@@ -195,9 +201,10 @@ void VolumeGrid::PairBinned(size_t& used) {
                     auto test = [&](uint32_t from, uint32_t to) {
                         if (from >= to) return;
                         Reserve(used, to - from);
-                        VolumePair* into = found.data();
+                        VolumePair* const into = found.data();
+                        const Item* const at = items.data();
                         for (uint32_t q = from; q < to; ++q) {
-                            const Item& b = items[q];
+                            const Item& b = at[q];
                             // (NaN bounds meet nothing.)
                             bool keep = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
                                         (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
@@ -206,7 +213,7 @@ void VolumeGrid::PairBinned(size_t& used) {
                             int ox = int(CellOf(std::max(lx, b.bounds.lo.x)));
                             int oz = int(CellOf(std::max(lz, b.bounds.lo.z)));
                             keep &= Slot(ox, oz) == s;
-                            into[used] = {std::min(ai, b.index), std::max(ai, b.index)};
+                            into[used] = Ordered(ai, b.index);
                             used += keep;
                         }
                     };
@@ -216,11 +223,40 @@ void VolumeGrid::PairBinned(size_t& used) {
             }
         }
     }
+    return used;
 }
 
-void VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size_t& used) {
+void VolumeGrid::PrefetchRowStarts(const Large& l) const {
+    for (int z = l.cells.z0; z <= l.cells.z1; ++z) {
+        __builtin_prefetch(&start[Slot(l.cells.x0, z)]);
+        __builtin_prefetch(&start[Slot(l.cells.x1, z) + 1]);
+    }
+}
+
+void VolumeGrid::PrefetchRowItems(const Large& l) const {
+    // A row's cells lie in consecutive slots, so their items lie side by
+    // side too (unless the row wraps around the table's end).
+    constexpr uint32_t kMaxLines = 8;
+    for (int z = l.cells.z0; z <= l.cells.z1; ++z) {
+        const uint32_t s0 = Slot(l.cells.x0, z), s1 = Slot(l.cells.x1, z);
+        const uint32_t first = start[s0], last = s1 >= s0 ? start[s1 + 1] : start[s0 + 1];
+        const char* at = reinterpret_cast<const char*>(items.data() + first);
+        const char* end = reinterpret_cast<const char*>(items.data() + last);
+        for (uint32_t line = 0; line < kMaxLines && at < end; ++line, at += 64) __builtin_prefetch(at);
+        if (first < last) __builtin_prefetch(&kinds[first]);
+    }
+}
+
+size_t VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size_t used) {
     const double inv = double(inverse);
-    for (const Large& l : large) {
+    // The large volumes come in no spatial order: each asks for its rows'
+    // slot bounds some volumes ahead, then for their items a few later.
+    constexpr size_t kStartsAhead = 16, kItemsAhead = 8;
+    const size_t count = large.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + kStartsAhead < count) PrefetchRowStarts(large[k + kStartsAhead]);
+        if (k + kItemsAhead < count) PrefetchRowItems(large[k + kItemsAhead]);
+        const Large& l = large[k];
         const GridVolume& v = volumes[l.index];
         // The layers it meets among the binned ones (wide enough for the
         // kinds of no layer, 32, to shift it to nothing).
@@ -240,12 +276,14 @@ void VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size_t
                 const uint32_t s = Slot(x, z);
                 const uint32_t first = start[s], last = start[s + 1];
                 Reserve(used, last - first);
-                VolumePair* into = found.data();
+                VolumePair* const into = found.data();
+                const Item* const at = items.data();
+                const uint8_t* const kindAt = kinds.data();
                 const double cx = double(x), cz = double(z);
                 for (uint32_t q = first; q < last; ++q) {
-                    const uint32_t kind = kinds[q], layer = kind >> 2;
+                    const uint32_t kind = kindAt[q], layer = kind >> 2;
                     if (!(want >> layer)) break;  // the layers come in order
-                    const Item& b = items[q];
+                    const Item& b = at[q];
                     bool keep = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
                                 (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
                     keep &= ((want >> layer) & (allowed >> (kind & 3)) & 1) != 0;
@@ -255,11 +293,12 @@ void VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size_t
                     const double ox = double(std::max(lx, b.bounds.lo.x)) * inv;
                     const double oz = double(std::max(lz, b.bounds.lo.z)) * inv;
                     keep &= (ox >= cx) & (ox < cx + 1.0) & (oz >= cz) & (oz < cz + 1.0);
-                    into[used] = {std::min(li, b.index), std::max(li, b.index)};
+                    into[used] = Ordered(li, b.index);
                     used += keep;
                 }
             }
     }
+    return used;
 }
 
 void VolumeGrid::PairLargeWithLarge(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) {

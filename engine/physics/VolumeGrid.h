@@ -82,11 +82,15 @@ private:
     void Place(std::span<const GridVolume> volumes);
     void Bin(std::span<const GridVolume> volumes);
     // The pairs with a binned volume are written without a branch into
-    // `found`, which only grows, from `used` on: whether two bounds in a
-    // cell overlap is a toss-up.
+    // `found`, which only grows, from `used` on (returned past the last
+    // one): whether two bounds in a cell overlap is a toss-up.
     void Reserve(size_t used, size_t more);
-    void PairBinned(size_t& used);
-    void PairLargeWithBinned(std::span<const GridVolume> volumes, size_t& used);
+    size_t PairBinned(size_t used);
+    // A large volume asks ahead for the slot bounds of the rows of cells it
+    // covers, then for their items.
+    void PrefetchRowStarts(const Large& l) const;
+    void PrefetchRowItems(const Large& l) const;
+    size_t PairLargeWithBinned(std::span<const GridVolume> volumes, size_t used);
     void PairLargeWithLarge(std::span<const GridVolume> volumes, std::vector<VolumePair>& out);
     void PairWide(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) const;
 
