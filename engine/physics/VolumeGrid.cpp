@@ -45,7 +45,7 @@ uint32_t VolumeGrid::Slot(int x, int z) const {
 void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) {
     out.clear();
     Place(volumes);
-    Bin(volumes);
+    Bin();
     BinCorners(volumes);
     size_t used = PairBinned(0);
     used = PairLargeWithBinned(volumes, used);
@@ -100,14 +100,22 @@ void VolumeGrid::Place(std::span<const GridVolume> volumes) {
         ++binned;
     }
     // The binned volumes in kind order, so each slot's items come grouped by
-    // kind.
+    // kind, with their records and cells: the passes that bin them read
+    // these in order rather than the volumes out of order.
     for (uint32_t k = 0; k < kKinds; ++k) kindStart[k + 1] += kindStart[k];
     byKind.resize(binned);
-    for (uint32_t i = 0; i < n; ++i)
-        if (volumeKinds[i] < kKinds) byKind[kindStart[volumeKinds[i]]++] = i;
+    binnedItems.resize(binned);
+    binnedCells.resize(binned);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (volumeKinds[i] >= kKinds) continue;
+        const uint32_t at = kindStart[volumeKinds[i]]++;
+        byKind[at] = i;
+        binnedItems[at] = Item{volumes[i].bounds, i, volumes[i].meets};
+        binnedCells[at] = cells[i];
+    }
 }
 
-void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
+void VolumeGrid::Bin() {
     size_t slots = 64;
     while (slots < inserts) slots *= 2;
     mask = uint32_t(slots - 1);
@@ -121,12 +129,12 @@ void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
     uint32_t count = binned;
     firstSlots.resize(count);
     for (uint32_t k = 0; k < count; ++k) {
-        const Cells& c = cells[byKind[k]];
+        const Cells& c = binnedCells[k];
         firstSlots[k] = Slot(c.x0, c.z0);
     }
     for (uint32_t k = 0; k < count; ++k) {
         if (k + kAhead < count) __builtin_prefetch(&start[firstSlots[k + kAhead] + 1], 1);
-        const Cells& c = cells[byKind[k]];
+        const Cells& c = binnedCells[k];
         for (int z = c.z0; z <= c.z1; ++z)
             for (int x = c.x0; x <= c.x1; ++x) ++start[Slot(x, z) + 1];
     }
@@ -138,11 +146,9 @@ void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
             uint32_t at = cursor[firstSlots[k + kAhead]];
             if (at < inserts) __builtin_prefetch(&items[at], 1);
         }
-        uint32_t i = byKind[k];
-        const Cells& c = cells[i];
-        const GridVolume& v = volumes[i];
-        Item item{v.bounds, i, v.meets};
-        uint8_t kind = volumeKinds[i];
+        const Cells& c = binnedCells[k];
+        const Item& item = binnedItems[k];
+        const uint8_t kind = volumeKinds[item.index];
         for (int z = c.z0; z <= c.z1; ++z)
             for (int x = c.x0; x <= c.x1; ++x) {
                 uint32_t at = cursor[Slot(x, z)]++;
@@ -258,20 +264,20 @@ void VolumeGrid::BinCorners(std::span<const GridVolume> volumes) {
     if (!corners) return;
     // byKind holds the layers in order: each layer's volumes lie side by
     // side, and keep their order within a slot.
-    for (uint32_t i : byKind) {
+    for (uint32_t k = 0; k < binned; ++k) {
+        const uint32_t i = byKind[k];
         if (!InCorners(volumeKinds[i])) continue;
-        const uint32_t at = planeOf[volumeKinds[i] >> 2] * uint32_t(slots) + CornerSlot(cells[i].x0, cells[i].z0);
+        const uint32_t at = planeOf[volumeKinds[i] >> 2] * uint32_t(slots) + CornerSlot(binnedCells[k].x0, binnedCells[k].z0);
         cornerSlots.push_back(at);
         ++cornerStart[at + 1];
     }
     for (size_t s = 0; s + 1 < cornerStart.size(); ++s) cornerStart[s + 1] += cornerStart[s];
     cornerCursor.assign(cornerStart.begin(), cornerStart.end() - 1);
-    uint32_t k = 0;
-    for (uint32_t i : byKind) {
+    for (uint32_t k = 0, corner = 0; k < binned; ++k) {
+        const uint32_t i = byKind[k];
         if (!InCorners(volumeKinds[i])) continue;
-        const uint32_t at = cornerCursor[cornerSlots[k++]]++;
-        const GridVolume& v = volumes[i];
-        cornerItems[at] = Item{v.bounds, i, v.meets};
+        const uint32_t at = cornerCursor[cornerSlots[corner++]]++;
+        cornerItems[at] = binnedItems[k];
         cornerSubs[at] = volumeKinds[i] & 3;
     }
 }

@@ -85,7 +85,7 @@ private:
     uint32_t Slot(int x, int z) const;
     // Sorts the volumes into skipped, wide, large and binned ones.
     void Place(std::span<const GridVolume> volumes);
-    void Bin(std::span<const GridVolume> volumes);
+    void Bin();
     // The pairs with a binned volume are written without a branch into
     // `found`, which only grows, from `used` on (returned past the last
     // one): whether two bounds in a cell overlap is a toss-up.
@@ -116,6 +116,8 @@ private:
     std::vector<uint32_t> start;    // per slot: first item, then one past the last
     std::vector<uint32_t> cursor;   // per slot: next item to fill
     std::vector<uint32_t> byKind;   // binned volume indices in kind order
+    std::vector<Item> binnedItems;  // beside them: their records
+    std::vector<Cells> binnedCells; // and the cells they cover
     std::vector<uint8_t> volumeKinds;  // per volume: its kind (or unbinned, wide)
     std::vector<uint32_t> firstSlots;  // per binned volume in kind order: the slot of its first cell
     std::vector<Item> items;        // volumes by slot, in kind order
