@@ -18,6 +18,13 @@ bool Meet(uint32_t layerA, uint32_t meetsA, uint32_t layerB, uint32_t meetsB) {
     return (meetsA & layerB) && (meetsB & layerA);
 }
 
+// The pair with the lower index first, without a branch: which side is
+// lower is a toss-up.
+VolumePair Ordered(uint32_t a, uint32_t b) {
+    const uint32_t swap = (a ^ b) & (0u - uint32_t(b < a));
+    return {a ^ swap, b ^ swap};
+}
+
 bool BoundsOverlap(const ShapeBounds& a, const ShapeBounds& b) {
     return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
            b.lo.z <= a.hi.z;
@@ -38,10 +45,10 @@ uint32_t VolumeGrid::Slot(int x, int z) const {
 void VolumeGrid::FindPairs(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) {
     out.clear();
     Place(volumes);
-    Bin(volumes);
-    size_t used = 0;
-    PairBinned(used);
-    PairLargeWithBinned(volumes, used);
+    Bin();
+    BinCorners(volumes);
+    size_t used = PairBinned(0);
+    used = PairLargeWithBinned(volumes, used);
     out.assign(found.begin(), found.begin() + ptrdiff_t(used));
     PairLargeWithLarge(volumes, out);
     PairWide(volumes, out);
@@ -56,6 +63,7 @@ void VolumeGrid::Place(std::span<const GridVolume> volumes) {
     binnedLayers = largeLayers = largeMeets = 0;
     binned = 0;
     inserts = 0;
+    reachX = reachZ = 0;
     uint32_t kindStart[kKinds + 1] = {};
     for (uint32_t i = 0; i < n; ++i) {
         const GridVolume& v = volumes[i];
@@ -76,12 +84,14 @@ void VolumeGrid::Place(std::span<const GridVolume> volumes) {
         // Wider than a cell on either side: it looks into the cells it covers
         // instead of being binned into them.
         if (b.hi.x - b.lo.x > cellSize || b.hi.z - b.lo.z > cellSize) {
-            large.push_back({i, c});
+            large.push_back({i, c, 0});
             largeLayers |= v.layerBit;
             largeMeets |= v.meets;
             continue;
         }
         cells[i] = c;
+        reachX = std::max(reachX, c.x1 - c.x0);
+        reachZ = std::max(reachZ, c.z1 - c.z0);
         binnedLayers |= v.layerBit;
         inserts += size_t(count);
         uint8_t kind = uint8_t(uint32_t(LayerIndex(v.layerBit)) * 4 + (v.trigger ? 2 : 0) + (v.moved ? 1 : 0));
@@ -90,14 +100,22 @@ void VolumeGrid::Place(std::span<const GridVolume> volumes) {
         ++binned;
     }
     // The binned volumes in kind order, so each slot's items come grouped by
-    // kind.
+    // kind, with their records and cells: the passes that bin them read
+    // these in order rather than the volumes out of order.
     for (uint32_t k = 0; k < kKinds; ++k) kindStart[k + 1] += kindStart[k];
     byKind.resize(binned);
-    for (uint32_t i = 0; i < n; ++i)
-        if (volumeKinds[i] < kKinds) byKind[kindStart[volumeKinds[i]]++] = i;
+    binnedItems.resize(binned);
+    binnedCells.resize(binned);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (volumeKinds[i] >= kKinds) continue;
+        const uint32_t at = kindStart[volumeKinds[i]]++;
+        byKind[at] = i;
+        binnedItems[at] = Item{volumes[i].bounds, i, volumes[i].meets};
+        binnedCells[at] = cells[i];
+    }
 }
 
-void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
+void VolumeGrid::Bin() {
     size_t slots = 64;
     while (slots < inserts) slots *= 2;
     mask = uint32_t(slots - 1);
@@ -111,12 +129,12 @@ void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
     uint32_t count = binned;
     firstSlots.resize(count);
     for (uint32_t k = 0; k < count; ++k) {
-        const Cells& c = cells[byKind[k]];
+        const Cells& c = binnedCells[k];
         firstSlots[k] = Slot(c.x0, c.z0);
     }
     for (uint32_t k = 0; k < count; ++k) {
         if (k + kAhead < count) __builtin_prefetch(&start[firstSlots[k + kAhead] + 1], 1);
-        const Cells& c = cells[byKind[k]];
+        const Cells& c = binnedCells[k];
         for (int z = c.z0; z <= c.z1; ++z)
             for (int x = c.x0; x <= c.x1; ++x) ++start[Slot(x, z) + 1];
     }
@@ -128,11 +146,9 @@ void VolumeGrid::Bin(std::span<const GridVolume> volumes) {
             uint32_t at = cursor[firstSlots[k + kAhead]];
             if (at < inserts) __builtin_prefetch(&items[at], 1);
         }
-        uint32_t i = byKind[k];
-        const Cells& c = cells[i];
-        const GridVolume& v = volumes[i];
-        Item item{v.bounds, i, v.meets};
-        uint8_t kind = volumeKinds[i];
+        const Cells& c = binnedCells[k];
+        const Item& item = binnedItems[k];
+        const uint8_t kind = volumeKinds[item.index];
         for (int z = c.z0; z <= c.z1; ++z)
             for (int x = c.x0; x <= c.x1; ++x) {
                 uint32_t at = cursor[Slot(x, z)]++;
@@ -146,7 +162,7 @@ void VolumeGrid::Reserve(size_t used, size_t more) {
     if (found.size() < used + more) found.resize(std::max(found.size() * 2, used + more));
 }
 
-void VolumeGrid::PairBinned(size_t& used) {
+size_t VolumeGrid::PairBinned(size_t used) {
     // A slot's items of one layer: solids unmoved [at[0], at[1]), solids
     // moved [at[1], at[2]), triggers unmoved [at[2], at[3]), triggers moved
     // [at[3], at[4]).
@@ -195,9 +211,10 @@ void VolumeGrid::PairBinned(size_t& used) {
                     auto test = [&](uint32_t from, uint32_t to) {
                         if (from >= to) return;
                         Reserve(used, to - from);
-                        VolumePair* into = found.data();
+                        VolumePair* const into = found.data();
+                        const Item* const at = items.data();
                         for (uint32_t q = from; q < to; ++q) {
-                            const Item& b = items[q];
+                            const Item& b = at[q];
                             // (NaN bounds meet nothing.)
                             bool keep = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
                                         (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
@@ -206,7 +223,7 @@ void VolumeGrid::PairBinned(size_t& used) {
                             int ox = int(CellOf(std::max(lx, b.bounds.lo.x)));
                             int oz = int(CellOf(std::max(lz, b.bounds.lo.z)));
                             keep &= Slot(ox, oz) == s;
-                            into[used] = {std::min(ai, b.index), std::max(ai, b.index)};
+                            into[used] = Ordered(ai, b.index);
                             used += keep;
                         }
                     };
@@ -216,50 +233,115 @@ void VolumeGrid::PairBinned(size_t& used) {
             }
         }
     }
+    return used;
 }
 
-void VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size_t& used) {
-    const double inv = double(inverse);
+bool VolumeGrid::InCorners(uint8_t kind) const {
+    const uint32_t layer = kind >> 2;
+    return layer < 32 && ((cornerLayers >> layer) & 1);
+}
+
+uint32_t VolumeGrid::CornerSlot(int x, int z) const {
+    return ((uint32_t(z) << cornerShift) + uint32_t(x)) & cornerMask;
+}
+
+void VolumeGrid::BinCorners(std::span<const GridVolume> volumes) {
+    // Only the layers some large volume looks for, each in a table of its
+    // own.
+    cornerLayers = binnedLayers & largeMeets;
+    uint32_t planes = 0, corners = 0;
+    for (uint32_t layer = 0; layer < 32; ++layer) planeOf[layer] = (cornerLayers >> layer) & 1 ? planes++ : 0;
+    for (Large& l : large) l.want = volumes[l.index].meets & cornerLayers;
+    for (uint32_t i : byKind) corners += InCorners(volumeKinds[i]);
+    size_t slots = 64;
+    while (slots < corners) slots *= 2;
+    cornerMask = uint32_t(slots - 1);
+    cornerShift = uint32_t(std::countr_zero(slots) + 1) / 2;
+    cornerStart.assign(planes * slots + 1, 0);
+    cornerItems.resize(corners);
+    cornerSubs.resize(corners);
+    cornerSlots.clear();
+    if (!corners) return;
+    // byKind holds the layers in order: each layer's volumes lie side by
+    // side, and keep their order within a slot.
+    for (uint32_t k = 0; k < binned; ++k) {
+        const uint32_t i = byKind[k];
+        if (!InCorners(volumeKinds[i])) continue;
+        const uint32_t at = planeOf[volumeKinds[i] >> 2] * uint32_t(slots) + CornerSlot(binnedCells[k].x0, binnedCells[k].z0);
+        cornerSlots.push_back(at);
+        ++cornerStart[at + 1];
+    }
+    for (size_t s = 0; s + 1 < cornerStart.size(); ++s) cornerStart[s + 1] += cornerStart[s];
+    cornerCursor.assign(cornerStart.begin(), cornerStart.end() - 1);
+    for (uint32_t k = 0, corner = 0; k < binned; ++k) {
+        const uint32_t i = byKind[k];
+        if (!InCorners(volumeKinds[i])) continue;
+        const uint32_t at = cornerCursor[cornerSlots[corner++]]++;
+        cornerItems[at] = binnedItems[k];
+        cornerSubs[at] = volumeKinds[i] & 3;
+    }
+}
+
+size_t VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size_t used) {
+    if (cornerItems.empty()) return used;
+    const uint32_t slots = cornerMask + 1, rowCells = 1u << cornerShift, rows = slots >> cornerShift;
     for (const Large& l : large) {
+        if (!l.want) continue;
         const GridVolume& v = volumes[l.index];
-        // The layers it meets among the binned ones (wide enough for the
-        // kinds of no layer, 32, to shift it to nothing).
-        const uint64_t want = v.meets & binnedLayers;
-        if (!want) continue;
-        // The kinds it may pair with, by the kind's low two bits (trigger,
-        // moved): a solid only when it is a trigger, an unmoved one only
-        // when it moved.
+        // The kinds it may pair with, by their trigger and moved bits: a
+        // solid only when it is a trigger, an unmoved one only when it moved.
         const uint32_t subs = (v.trigger ? 0b0011u : 0u) | 0b1100u;
         const uint32_t allowed = v.moved ? subs : subs & 0b1010u;
         const uint32_t li = l.index, layerBit = v.layerBit;
         const float lx = v.bounds.lo.x, ly = v.bounds.lo.y, lz = v.bounds.lo.z;
         const float hx = v.bounds.hi.x, hy = v.bounds.hi.y, hz = v.bounds.hi.z;
         const Cells& c = l.cells;
-        for (int z = c.z0; z <= c.z1; ++z)
-            for (int x = c.x0; x <= c.x1; ++x) {
-                const uint32_t s = Slot(x, z);
-                const uint32_t first = start[s], last = start[s + 1];
-                Reserve(used, last - first);
-                VolumePair* into = found.data();
-                const double cx = double(x), cz = double(z);
-                for (uint32_t q = first; q < last; ++q) {
-                    const uint32_t kind = kinds[q], layer = kind >> 2;
-                    if (!(want >> layer)) break;  // the layers come in order
-                    const Item& b = items[q];
-                    bool keep = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
-                                (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
-                    keep &= ((want >> layer) & (allowed >> (kind & 3)) & 1) != 0;
-                    keep &= (b.meets & layerBit) != 0;
-                    // Once, from the cell of the overlap's low corner (the
-                    // slot may hold other cells too).
-                    const double ox = double(std::max(lx, b.bounds.lo.x)) * inv;
-                    const double oz = double(std::max(lz, b.bounds.lo.z)) * inv;
-                    keep &= (ox >= cx) & (ox < cx + 1.0) & (oz >= cz) & (oz < cz + 1.0);
-                    into[used] = {std::min(li, b.index), std::max(li, b.index)};
-                    used += keep;
+        // A binned volume it overlaps has its low corner at most `reach`
+        // cells before the large one's.
+        const int x0 = c.x0 - reachX, z0 = c.z0 - reachZ;
+        // Unless the cells it looks into share slots, each binned volume is
+        // met once in them and no cell needs checking.
+        const bool distinct = uint32_t(c.x1 - x0 + 1) <= rowCells && uint32_t(c.z1 - z0 + 1) <= rows;
+        auto test = [&](uint32_t first, uint32_t last, int x, int z, bool check) {
+            if (first >= last) return;
+            Reserve(used, last - first);
+            VolumePair* const into = found.data();
+            const Item* const at = cornerItems.data();
+            const uint8_t* const subAt = cornerSubs.data();
+            for (uint32_t q = first; q < last; ++q) {
+                const Item& b = at[q];
+                bool keep = (lx <= b.bounds.hi.x) & (b.bounds.lo.x <= hx) & (lz <= b.bounds.hi.z) &
+                            (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
+                keep &= ((allowed >> subAt[q]) & 1) != 0;
+                keep &= (b.meets & layerBit) != 0;
+                if (check) keep &= (int(CellOf(b.bounds.lo.x)) == x) & (int(CellOf(b.bounds.lo.z)) == z);
+                into[used] = Ordered(li, b.index);
+                used += keep;
+            }
+        };
+        for (uint32_t want = l.want; want; want &= want - 1) {
+            const uint32_t* plane = cornerStart.data() + planeOf[std::countr_zero(want)] * slots;
+            for (int z = z0; z <= c.z1; ++z) {
+                if (!distinct) {
+                    for (int x = x0; x <= c.x1; ++x) {
+                        const uint32_t s = CornerSlot(x, z);
+                        test(plane[s], plane[s + 1], x, z, true);
+                    }
+                    continue;
+                }
+                // The row's cells lie in consecutive slots (maybe wrapping
+                // around the table's end), their volumes side by side.
+                const uint32_t s0 = CornerSlot(x0, z), s1 = CornerSlot(c.x1, z);
+                if (s0 <= s1) {
+                    test(plane[s0], plane[s1 + 1], 0, 0, false);
+                } else {
+                    test(plane[s0], plane[slots], 0, 0, false);
+                    test(plane[0], plane[s1 + 1], 0, 0, false);
                 }
             }
+        }
     }
+    return used;
 }
 
 void VolumeGrid::PairLargeWithLarge(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) {

@@ -31,12 +31,16 @@ struct VolumePair {
 // layer and within a layer into solids and triggers, each unmoved then
 // moved, so a trigger looks only at the layers it meets and an unmoved
 // trigger only at the moved volumes. Only volumes no wider than a cell are
-// binned; a larger one (sight, callers) looks into the cells it covers for
-// the binned volumes of the layers it meets, and the few large ones that
-// meet each other are swept along x. Each pair whose layers meet, whose
-// bounds overlap, of which at least one is a trigger and at least one moved
-// is reported once, from the cell that holds the low corner of the two
-// bounds' overlap. Volumes that meet no layer are skipped. Volumes wider
+// binned. A larger one (sight, callers) looks for the binned volumes of the
+// layers it meets in corner tables: one per layer that large volumes look
+// for, holding each binned volume once, by the cell of its low corner, so
+// the cells of a row it looks into (those it covers and the one or two
+// before) are one run of records. The few large ones that meet each other
+// are swept along x. Each pair whose layers meet, whose bounds overlap, of
+// which at least one is a trigger and at least one moved is reported once:
+// two binned volumes from the cell that holds the low corner of their
+// bounds' overlap, a large and a binned one from the binned one's corner
+// cell. Volumes that meet no layer are skipped. Volumes wider
 // than many cells are tested against every other volume instead. The arrays
 // are kept between steps, so a steady step allocates nothing.
 class VolumeGrid {
@@ -68,6 +72,7 @@ private:
     struct Large {
         uint32_t index;
         Cells cells;
+        uint32_t want;  // the binned layers it meets
     };
     struct SweepEntry {
         float lo;
@@ -80,13 +85,19 @@ private:
     uint32_t Slot(int x, int z) const;
     // Sorts the volumes into skipped, wide, large and binned ones.
     void Place(std::span<const GridVolume> volumes);
-    void Bin(std::span<const GridVolume> volumes);
+    void Bin();
     // The pairs with a binned volume are written without a branch into
-    // `found`, which only grows, from `used` on: whether two bounds in a
-    // cell overlap is a toss-up.
+    // `found`, which only grows, from `used` on (returned past the last
+    // one): whether two bounds in a cell overlap is a toss-up.
     void Reserve(size_t used, size_t more);
-    void PairBinned(size_t& used);
-    void PairLargeWithBinned(std::span<const GridVolume> volumes, size_t& used);
+    size_t PairBinned(size_t used);
+    // The binned volumes of the layers large ones look for, once each, by
+    // the cell of their low corner: a large volume walks a row of cells as
+    // one run.
+    uint32_t CornerSlot(int x, int z) const;
+    bool InCorners(uint8_t kind) const;  // of a binned volume
+    void BinCorners(std::span<const GridVolume> volumes);
+    size_t PairLargeWithBinned(std::span<const GridVolume> volumes, size_t used);
     void PairLargeWithLarge(std::span<const GridVolume> volumes, std::vector<VolumePair>& out);
     void PairWide(std::span<const GridVolume> volumes, std::vector<VolumePair>& out) const;
 
@@ -105,10 +116,21 @@ private:
     std::vector<uint32_t> start;    // per slot: first item, then one past the last
     std::vector<uint32_t> cursor;   // per slot: next item to fill
     std::vector<uint32_t> byKind;   // binned volume indices in kind order
+    std::vector<Item> binnedItems;  // beside them: their records
+    std::vector<Cells> binnedCells; // and the cells they cover
     std::vector<uint8_t> volumeKinds;  // per volume: its kind (or unbinned, wide)
     std::vector<uint32_t> firstSlots;  // per binned volume in kind order: the slot of its first cell
     std::vector<Item> items;        // volumes by slot, in kind order
     std::vector<uint8_t> kinds;     // beside the items
+    // The corner tables: one per layer large volumes look for, each by slot.
+    int reachX = 0, reachZ = 0;     // the most cells a binned volume spans past its first
+    uint32_t cornerLayers = 0, cornerMask = 0, cornerShift = 0;
+    uint32_t planeOf[32] = {};      // per layer: its table
+    std::vector<uint32_t> cornerStart;   // per table and slot: first item, then one past the last
+    std::vector<uint32_t> cornerCursor;  // per table and slot: next item to fill
+    std::vector<uint32_t> cornerSlots;   // per corner volume in kind order: its table and slot
+    std::vector<Item> cornerItems;
+    std::vector<uint8_t> cornerSubs;     // beside them: trigger and moved bits
 };
 
 }  // namespace engine

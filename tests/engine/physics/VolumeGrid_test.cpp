@@ -240,3 +240,56 @@ TEST(VolumeGrid, LargeVolumesMeetSmallAndLargeOnesOnceAcrossCellEdges) {
         }
     }
 }
+
+TEST(VolumeGrid, LargeVolumesWiderThanTheTablesRowsMeetEachSmallOneOnce) {
+    // Few small volumes make a small table, whose rows hold fewer cells than
+    // the large triggers cover: their cells share slots, and a small volume
+    // is met in each of them. Long ones lie along x and along z, the small
+    // ones of two layers on and beside the cell edges, some moved.
+    struct Case {
+        const char* what;
+        int smallCount;
+        float longHalf, shortHalf;
+    };
+    const Case cases[] = {
+        {"a handful of small volumes, long triggers", 12, 40.0f, 3.0f},
+        {"a table's worth, triggers a row and a bit long", 60, 20.0f, 6.0f},
+        {"more small volumes, square triggers", 200, 15.0f, 15.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float cell = 2.0f;
+        std::mt19937 rng(17);
+        std::uniform_int_distribution<int> edge(-12, 12);
+        std::uniform_real_distribution<float> nudge(-0.6f, 0.6f), place(-20.0f, 20.0f);
+        std::vector<GridVolume> v;
+        for (int i = 0; i < c.smallCount; ++i) {
+            glm::vec3 at(edge(rng) * cell + (i % 3 ? nudge(rng) : 0.5f), nudge(rng), edge(rng) * cell - 0.5f);
+            GridVolume g = Cube(at, 0.5f + 0.4f * float(i % 2), i % 5 == 0);
+            g.layerBit = i % 2 ? 0b01 : 0b10;
+            g.meets = 0b100;
+            g.moved = i % 3 != 0;
+            v.push_back(g);
+        }
+        for (int i = 0; i < 12; ++i) {
+            glm::vec3 half = i % 2 ? glm::vec3(c.longHalf, 1.0f, c.shortHalf) : glm::vec3(c.shortHalf, 1.0f, c.longHalf);
+            glm::vec3 at(place(rng), 0, place(rng));
+            GridVolume g{.bounds = {at - half, at + half}, .layerBit = 0b100, .meets = i % 3 ? 0b011u : 0b010u, .trigger = true};
+            g.moved = i % 4 != 0;
+            v.push_back(g);
+        }
+        VolumeGrid grid(cell);
+        std::vector<VolumePair> found;
+        grid.FindPairs(v, found);
+        std::map<std::pair<uint32_t, uint32_t>, int> times;
+        for (const VolumePair& p : found) ++times[{p.a, p.b}];
+        PairSet got;
+        for (const auto& [pair, count] : times) {
+            got.insert(pair);
+            EXPECT_EQ(count, 1) << pair.first << " " << pair.second;
+        }
+        PairSet expected = AllPairs(v);
+        EXPECT_EQ(got, expected);
+        EXPECT_GT(expected.size(), size_t(c.smallCount) / 4);
+    }
+}
