@@ -178,17 +178,18 @@ void Node::CheckWorld() const {
     // product with it gives this node's pose.
     bool stale = worldStale;
     if (parent) {
-        const WorldCache& up = parent->World();
+        const glm::mat4& upMatrix = parent->WorldMatrix();
+        const WorldPose& up = parent->world;
         if (parent->worldVersion != parentVersionSeen) stale = true;
         if (stale) {
-            world.matrix = up.matrix * CachedLocal();
+            worldMatrix = upMatrix * CachedLocal();
             world.rotation = up.rotation * localRotation;
             world.scale = up.scale * localScale;
-            world.position = glm::vec3(up.matrix * glm::vec4(localPosition, 1.0f));
+            world.position = glm::vec3(upMatrix * glm::vec4(localPosition, 1.0f));
             parentVersionSeen = parent->worldVersion;
         }
     } else if (stale) {
-        world.matrix = CachedLocal();
+        worldMatrix = CachedLocal();
         world.rotation = localRotation;
         world.scale = localScale;
         world.position = localPosition;
@@ -206,7 +207,7 @@ void Node::SetTop(Node* newTop) {
 }
 
 void Node::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(parent ? glm::vec3(glm::inverse(parent->World().matrix) * glm::vec4(p, 1.0f)) : p);
+    SetLocalPosition(parent ? glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(p, 1.0f)) : p);
 }
 
 void Node::SetRotation(const glm::quat& q) {

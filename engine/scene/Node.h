@@ -16,7 +16,7 @@ class Scene;
 
 // A scene object and its transform in one. Space: y up, +x right, +z forward;
 // Euler angles are degrees applied z, then x, then y.
-class Node : public Object {
+class alignas(64) Node : public Object {
 public:
     ~Node() override;
 
@@ -154,18 +154,16 @@ public:
     // Asks the memory for what a read of the world pose, layer, hooks and
     // contact group touches, a while before a walk over many nodes reads it.
     void PrefetchPose() const {
-        __builtin_prefetch(&layer);
-        __builtin_prefetch(&componentHooks);
-        __builtin_prefetch(&top);
-        __builtin_prefetch(&world.rotation);
+        __builtin_prefetch(Line(0));
+        __builtin_prefetch(Line(1));
+        __builtin_prefetch(Line(2));
     }
     // Also what recomputing the cached pose reads and writes: the local
     // matrix and the world matrix, for a walk over nodes that mostly moved.
     void PrefetchPoseWork() const {
         PrefetchPose();
-        __builtin_prefetch(&localMatrix);
-        __builtin_prefetch(reinterpret_cast<const char*>(&localMatrix + 1) - 1);
-        __builtin_prefetch(&world.matrix, 1);
+        __builtin_prefetch(Line(3), 1);
+        __builtin_prefetch(Line(4));
     }
     // The second half, once the node itself is at hand: its tree's epoch and
     // its parent.
@@ -173,11 +171,17 @@ public:
         __builtin_prefetch(&top->treeEpoch);
         if (parent) parent->PrefetchPose();
     }
+    // What a bounds test of a root reads: its counts and seen mark, the pose
+    // check, the world scale and the world matrix. Only the address is used.
+    void PrefetchBoundsTest() const {
+        PrefetchPose();
+        __builtin_prefetch(Line(3));
+    }
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::mat4 LocalMatrix() const { return CachedLocal(); }
-    glm::mat4 LocalToWorld() const { return World().matrix; }
+    glm::mat4 LocalToWorld() const { return WorldMatrix(); }
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
@@ -255,8 +259,7 @@ private:
     friend class Scene;
     explicit Node(Scene* owner, std::string nodeName) : scene(owner), name(std::move(nodeName)) {}
 
-    struct WorldCache {
-        glm::mat4 matrix{1.0f};
+    struct WorldPose {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 position{0.0f};
         glm::vec3 scale{1.0f};
@@ -269,10 +272,19 @@ private:
     // parent's pose was recomputed since. Epochs and pose versions come from
     // counters that never hand out a value twice, so a node moved to another
     // tree, or under another parent, never matches a stale value.
-    const WorldCache& World() const {
-        if (checkedEpoch != top->treeEpoch) CheckWorld();
+    const WorldPose& World() const {
+        Check();
         return world;
     }
+    const glm::mat4& WorldMatrix() const {
+        Check();
+        return worldMatrix;
+    }
+    void Check() const {
+        if (checkedEpoch != top->treeEpoch) CheckWorld();
+    }
+    // The node's `index`th cache line (see the fields below).
+    const char* Line(int index) const { return reinterpret_cast<const char*>(this) + 64 * index; }
     void CheckWorld() const;
     // Bit for bit, so that a write of -0 over 0 still counts as a change.
     template <class V>
@@ -293,39 +305,53 @@ private:
     static inline uint64_t epochs = 0;
     static inline uint64_t poseVersions = 0;
 
-    Scene* scene;
-    std::string name;
-    std::string tag = "Untagged";
-    int layer = 0;
+    // The fields sit by the walks that read them, each group on its own
+    // cache lines (the node is aligned to a line): a walk over many nodes
+    // waits on how many distinct lines it asks for, not on how many bytes.
+    //
+    // Line 0, after the object's own fields: what every read of a world pose
+    // checks first (the tree's epoch, read on the top-level node), the parent
+    // chain with the contact group mark, the bounds marks, layer and hooks.
+    Node* top = this;               // the top-level node of this node's tree
+    mutable uint64_t checkedEpoch = 0;
+    Node* parent = nullptr;
+    uint64_t treeEpoch = ++epochs;  // on a top-level node: its tree's last write
+    uint32_t extentVersion = 0;
+    uint32_t shapeVersion = 0;
+    uint32_t componentHooks = 0;
+    uint8_t layer = 0;
+    bool contactGroup = false;
+    bool boundsRoot = false;
+    bool seen = true;
+    // Line 1: the local transform and what a check against the parent reads
+    // and writes; a pose written by the animator stays on this line and line 0.
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    mutable bool localStale = true;
+    mutable bool worldStale = true;           // this node's own local transform or parent changed
+    mutable uint64_t worldVersion = 0;        // of the cached pose
+    mutable uint64_t parentVersionSeen = 0;  // the parent's pose version it was computed from
+    // Line 2: the cached world pose as position, rotation and scale, then the
+    // activation flags and the scene's bookkeeping.
+    mutable WorldPose world;
     bool activeSelf = true;
     bool activeInHierarchy = false;  // set when the node joins the live scene
     bool destroying = false;
     bool everActive = false;
     bool dormant = false;  // created inside a build scope, not yet alive
     bool kept = false;     // root kept across scene loads
-    bool contactGroup = false;
-    bool boundsRoot = false;
-    bool seen = true;
-    uint32_t extentVersion = 0;
-    uint32_t shapeVersion = 0;
+    Scene* scene;
     size_t sceneIndex = 0;
-    Node* parent = nullptr;
+    // Lines 3 and 4: the cached world and local matrices.
+    mutable glm::mat4 worldMatrix{1.0f};
+    mutable glm::mat4 localMatrix{1.0f};
+    // Read by look-ups and edits, never by the per-frame walks.
+    std::string name;
+    std::string tag = "Untagged";
     std::vector<Node*> children;
     std::vector<std::unique_ptr<Component>> components;
-    uint32_t componentHooks = 0;
     static inline uint64_t attachCount = 0;
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
-    mutable bool localStale = true;
-    mutable bool worldStale = true;  // this node's own local transform or parent changed
-    Node* top = this;              // the top-level node of this node's tree
-    uint64_t treeEpoch = ++epochs;  // on a top-level node: its tree's last write
-    mutable uint64_t checkedEpoch = 0;
-    mutable uint64_t worldVersion = 0;        // of the cached pose
-    mutable uint64_t parentVersionSeen = 0;  // the parent's pose version it was computed from
-    mutable glm::mat4 localMatrix{1.0f};
-    mutable WorldCache world;
 };
 
 template <class T>
