@@ -333,24 +333,25 @@ private:
     mutable uint64_t worldVersion = 0;        // of the cached pose
     mutable uint64_t parentVersionSeen = 0;  // the parent's pose version it was computed from
     // Line 2: the cached world pose as position, rotation and scale, then the
-    // activation flags and the scene's bookkeeping.
+    // scene's bookkeeping.
     mutable WorldPose world;
+    Scene* scene;
+    size_t sceneIndex = 0;
+    // Lines 3 and 4: the cached world and local matrices.
+    alignas(64) mutable glm::mat4 worldMatrix{1.0f};
+    mutable glm::mat4 localMatrix{1.0f};
+    // Line 5: what a walk down the hierarchy and its components reads.
+    alignas(64) std::vector<Node*> children;
+    std::vector<std::unique_ptr<Component>> components;
     bool activeSelf = true;
     bool activeInHierarchy = false;  // set when the node joins the live scene
     bool destroying = false;
     bool everActive = false;
     bool dormant = false;  // created inside a build scope, not yet alive
     bool kept = false;     // root kept across scene loads
-    Scene* scene;
-    size_t sceneIndex = 0;
-    // Lines 3 and 4: the cached world and local matrices.
-    mutable glm::mat4 worldMatrix{1.0f};
-    mutable glm::mat4 localMatrix{1.0f};
     // Read by look-ups and edits, never by the per-frame walks.
     std::string name;
     std::string tag = "Untagged";
-    std::vector<Node*> children;
-    std::vector<std::unique_ptr<Component>> components;
     static inline uint64_t attachCount = 0;
 };
 
