@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +19,29 @@ float Wrap360(float degrees) {
     if (d >= 359.9999f) d = 0.0f;
     return d;
 }
+
+// Every tag name handed out so far, by number. The names sit in a deque so
+// that a reference from Tag() stays good while names are added, and the
+// index's keys view them in place.
+struct TagNames {
+    std::deque<std::string> names{"Untagged"};
+    std::unordered_map<std::string_view, Node::TagId> ids{{names.front(), 0}};
+};
+TagNames& Tags() {
+    static TagNames tags;
+    return tags;
+}
 }  // namespace
+
+Node::TagId Node::TagIdOf(std::string_view name) {
+    TagNames& tags = Tags();
+    if (auto found = tags.ids.find(name); found != tags.ids.end()) return found->second;
+    const TagId id = TagId(tags.names.size());
+    tags.ids.emplace(tags.names.emplace_back(name), id);
+    return id;
+}
+
+const std::string& Node::Tag() const { return Tags().names[tagId]; }
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
     glm::quat qx = glm::angleAxis(degrees.x * kDeg, glm::vec3(1, 0, 0));

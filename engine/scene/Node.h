@@ -24,9 +24,16 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
-    const std::string& Tag() const { return tag; }
-    void SetTag(std::string value) { tag = std::move(value); }
-    bool CompareTag(std::string_view value) const { return tag == value; }
+    // Tags are kept by number: every distinct tag name gets one for the run
+    // (from TagIdOf, "Untagged" is 0), so a walk that asks one tag of many
+    // nodes looks the number up once and compares integers on a line it
+    // reads anyway, never the name.
+    using TagId = uint32_t;
+    static TagId TagIdOf(std::string_view name);
+    const std::string& Tag() const;
+    void SetTag(std::string_view value) { tagId = TagIdOf(value); }
+    bool CompareTag(std::string_view value) const { return Tag() == value; }
+    bool HasTag(TagId id) const { return tagId == id; }
     int Layer() const { return layer; }
     // One of the physics layers 0..31; a value outside is clamped, with an error line.
     void SetLayer(int value);
@@ -324,12 +331,14 @@ private:
     bool boundsRoot = false;
     bool seen = true;
     // Line 1: the local transform and what a check against the parent reads
-    // and writes; a pose written by the animator stays on this line and line 0.
+    // and writes, and the tag; a pose written by the animator stays on this
+    // line and line 0.
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     mutable bool localStale = true;
     mutable bool worldStale = true;           // this node's own local transform or parent changed
+    TagId tagId = 0;                          // read by a walk beside the pose it writes
     mutable uint64_t worldVersion = 0;        // of the cached pose
     mutable uint64_t parentVersionSeen = 0;  // the parent's pose version it was computed from
     // Line 2: the cached world pose as position, rotation and scale, then the
@@ -351,7 +360,6 @@ private:
     bool kept = false;     // root kept across scene loads
     // Read by look-ups and edits, never by the per-frame walks.
     std::string name;
-    std::string tag = "Untagged";
     static inline uint64_t attachCount = 0;
 };
 
