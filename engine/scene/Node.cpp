@@ -33,6 +33,9 @@ TagNames& Tags() {
 }
 }  // namespace
 
+// The walks count lines by number (Line(), the prefetches): six of them.
+static_assert(sizeof(Node) <= 6 * 64, "a node outgrew the lines its walks ask for");
+
 Node::TagId Node::TagIdOf(std::string_view name) {
     TagNames& tags = Tags();
     if (auto found = tags.ids.find(name); found != tags.ids.end()) return found->second;
@@ -187,14 +190,10 @@ void Node::SetParent(Node* newParent, bool keepWorldPose) {
 glm::vec3 Node::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-const glm::mat4& Node::CachedLocal() const {
-    if (localStale) {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-        m *= glm::mat4_cast(localRotation);
-        localMatrix = glm::scale(m, localScale);
-        localStale = false;
-    }
-    return localMatrix;
+glm::mat4 Node::ComposeLocal() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
 }
 
 void Node::CheckWorld() const {
@@ -206,14 +205,14 @@ void Node::CheckWorld() const {
         const WorldPose& up = parent->world;
         if (parent->worldVersion != parentVersionSeen) stale = true;
         if (stale) {
-            worldMatrix = upMatrix * CachedLocal();
+            worldMatrix = upMatrix * ComposeLocal();
             world.rotation = up.rotation * localRotation;
             world.scale = up.scale * localScale;
             world.position = glm::vec3(upMatrix * glm::vec4(localPosition, 1.0f));
             parentVersionSeen = parent->worldVersion;
         }
     } else if (stale) {
-        worldMatrix = CachedLocal();
+        worldMatrix = ComposeLocal();
         world.rotation = localRotation;
         world.scale = localScale;
         world.position = localPosition;

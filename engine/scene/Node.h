@@ -120,7 +120,7 @@ public:
     void SetLocalPosition(const glm::vec3& p) {
         if (Same(p, localPosition)) return;  // the cached world pose stays right
         localPosition = p;
-        LocalChanged();
+        WorldChanged();
         if (parent) parent->NoteMoved();
     }
     const glm::quat& LocalRotation() const { return localRotation; }
@@ -128,7 +128,7 @@ public:
         const glm::quat unit = glm::normalize(q);
         if (Same(unit, localRotation)) return;
         localRotation = unit;
-        LocalChanged();
+        WorldChanged();
     }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -136,7 +136,7 @@ public:
     void SetLocalScale(const glm::vec3& s) {
         if (Same(s, localScale)) return;
         localScale = s;
-        LocalChanged();
+        WorldChanged();
         if (parent) parent->NoteMoved();  // a bound refits from the scales it keeps
     }
 
@@ -165,12 +165,11 @@ public:
         __builtin_prefetch(Line(1));
         __builtin_prefetch(Line(2));
     }
-    // Also what recomputing the cached pose reads and writes: the local
-    // matrix and the world matrix, for a walk over nodes that mostly moved.
+    // Also what recomputing the cached pose writes: the world matrix, for a
+    // walk over nodes that mostly moved.
     void PrefetchPoseWork() const {
         PrefetchPose();
         __builtin_prefetch(Line(3), 1);
-        __builtin_prefetch(Line(4));
     }
     // The second half, once the node itself is at hand: its tree's epoch and
     // its parent.
@@ -187,7 +186,7 @@ public:
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-    glm::mat4 LocalMatrix() const { return CachedLocal(); }
+    glm::mat4 LocalMatrix() const { return ComposeLocal(); }
     glm::mat4 LocalToWorld() const { return WorldMatrix(); }
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
@@ -298,11 +297,10 @@ private:
     static bool Same(const V& a, const V& b) {
         return std::memcmp(&a, &b, sizeof(V)) == 0;
     }
-    const glm::mat4& CachedLocal() const;
-    void LocalChanged() {
-        localStale = true;
-        WorldChanged();
-    }
+    // The local transform as a matrix, made afresh: a matrix kept for it
+    // would cost a line per node to every pose recomputed, where making it
+    // costs a few products on lines already at hand.
+    glm::mat4 ComposeLocal() const;
     void WorldChanged() {
         worldStale = true;
         top->treeEpoch = ++epochs;
@@ -336,7 +334,6 @@ private:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
-    mutable bool localStale = true;
     mutable bool worldStale = true;           // this node's own local transform or parent changed
     TagId tagId = 0;                          // read by a walk beside the pose it writes
     mutable uint64_t worldVersion = 0;        // of the cached pose
@@ -346,10 +343,9 @@ private:
     mutable WorldPose world;
     Scene* scene;
     size_t sceneIndex = 0;
-    // Lines 3 and 4: the cached world and local matrices.
+    // Line 3: the cached world matrix.
     alignas(64) mutable glm::mat4 worldMatrix{1.0f};
-    mutable glm::mat4 localMatrix{1.0f};
-    // Line 5: what a walk down the hierarchy and its components reads.
+    // Line 4: what a walk down the hierarchy and its components reads.
     alignas(64) std::vector<Node*> children;
     std::vector<std::unique_ptr<Component>> components;
     bool activeSelf = true;
