@@ -39,14 +39,6 @@ float StretchBound(const glm::mat4& m) {
     return std::sqrt(most);
 }
 
-// Asks for every line of the `size` bytes at `at`. Only the address is
-// used, never what lies there.
-void PrefetchSpan(const void* at, size_t size) {
-    const uintptr_t first = reinterpret_cast<uintptr_t>(at) & ~uintptr_t(63);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(at) + size;
-    for (uintptr_t line = first; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-
 // How far ahead of the group being tested its successors' memory is asked
 // for: the roots' nodes at twice this, their joints' nodes at once this.
 constexpr size_t kTestAhead = 32;
@@ -98,7 +90,7 @@ void CullGroups::BeginFrame(const Frustum& f) {
     const bool ask = count > kAskAboveGroups;
     const uint64_t writesBefore = poseWrites;
     for (size_t i = 1; i < count + 2 * kTestAhead; ++i) {
-        if (ask && i < count && ahead[i]) PrefetchSpan(ahead[i], sizeof(Node));  // an address only: nothing is read
+        if (ask && i < count && ahead[i]) ahead[i]->PrefetchBoundsTest();
         if (ask && i >= kTestAhead && i - kTestAhead < count && ahead[i - kTestAhead]) PrefetchJoints(i - kTestAhead);
         if (i < 2 * kTestAhead) continue;
         const size_t at = i - 2 * kTestAhead;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +19,32 @@ float Wrap360(float degrees) {
     if (d >= 359.9999f) d = 0.0f;
     return d;
 }
+
+// Every tag name handed out so far, by number. The names sit in a deque so
+// that a reference from Tag() stays good while names are added, and the
+// index's keys view them in place.
+struct TagNames {
+    std::deque<std::string> names{"Untagged"};
+    std::unordered_map<std::string_view, Node::TagId> ids{{names.front(), 0}};
+};
+TagNames& Tags() {
+    static TagNames tags;
+    return tags;
+}
 }  // namespace
+
+// The walks count lines by number (Line(), the prefetches): six of them.
+static_assert(sizeof(Node) <= 6 * 64, "a node outgrew the lines its walks ask for");
+
+Node::TagId Node::TagIdOf(std::string_view name) {
+    TagNames& tags = Tags();
+    if (auto found = tags.ids.find(name); found != tags.ids.end()) return found->second;
+    const TagId id = TagId(tags.names.size());
+    tags.ids.emplace(tags.names.emplace_back(name), id);
+    return id;
+}
+
+const std::string& Node::Tag() const { return Tags().names[tagId]; }
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
     glm::quat qx = glm::angleAxis(degrees.x * kDeg, glm::vec3(1, 0, 0));
@@ -163,14 +190,10 @@ void Node::SetParent(Node* newParent, bool keepWorldPose) {
 glm::vec3 Node::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-const glm::mat4& Node::CachedLocal() const {
-    if (localStale) {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-        m *= glm::mat4_cast(localRotation);
-        localMatrix = glm::scale(m, localScale);
-        localStale = false;
-    }
-    return localMatrix;
+glm::mat4 Node::ComposeLocal() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
 }
 
 void Node::CheckWorld() const {
@@ -178,17 +201,18 @@ void Node::CheckWorld() const {
     // product with it gives this node's pose.
     bool stale = worldStale;
     if (parent) {
-        const WorldCache& up = parent->World();
+        const glm::mat4& upMatrix = parent->WorldMatrix();
+        const WorldPose& up = parent->world;
         if (parent->worldVersion != parentVersionSeen) stale = true;
         if (stale) {
-            world.matrix = up.matrix * CachedLocal();
+            worldMatrix = upMatrix * ComposeLocal();
             world.rotation = up.rotation * localRotation;
             world.scale = up.scale * localScale;
-            world.position = glm::vec3(up.matrix * glm::vec4(localPosition, 1.0f));
+            world.position = glm::vec3(upMatrix * glm::vec4(localPosition, 1.0f));
             parentVersionSeen = parent->worldVersion;
         }
     } else if (stale) {
-        world.matrix = CachedLocal();
+        worldMatrix = ComposeLocal();
         world.rotation = localRotation;
         world.scale = localScale;
         world.position = localPosition;
@@ -206,7 +230,7 @@ void Node::SetTop(Node* newTop) {
 }
 
 void Node::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(parent ? glm::vec3(glm::inverse(parent->World().matrix) * glm::vec4(p, 1.0f)) : p);
+    SetLocalPosition(parent ? glm::vec3(glm::inverse(parent->WorldMatrix()) * glm::vec4(p, 1.0f)) : p);
 }
 
 void Node::SetRotation(const glm::quat& q) {

@@ -16,7 +16,7 @@ class Scene;
 
 // A scene object and its transform in one. Space: y up, +x right, +z forward;
 // Euler angles are degrees applied z, then x, then y.
-class Node : public Object {
+class alignas(64) Node : public Object {
 public:
     ~Node() override;
 
@@ -24,9 +24,16 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
-    const std::string& Tag() const { return tag; }
-    void SetTag(std::string value) { tag = std::move(value); }
-    bool CompareTag(std::string_view value) const { return tag == value; }
+    // Tags are kept by number: every distinct tag name gets one for the run
+    // (from TagIdOf, "Untagged" is 0), so a walk that asks one tag of many
+    // nodes looks the number up once and compares integers on a line it
+    // reads anyway, never the name.
+    using TagId = uint32_t;
+    static TagId TagIdOf(std::string_view name);
+    const std::string& Tag() const;
+    void SetTag(std::string_view value) { tagId = TagIdOf(value); }
+    bool CompareTag(std::string_view value) const { return Tag() == value; }
+    bool HasTag(TagId id) const { return tagId == id; }
     int Layer() const { return layer; }
     // One of the physics layers 0..31; a value outside is clamped, with an error line.
     void SetLayer(int value);
@@ -113,7 +120,7 @@ public:
     void SetLocalPosition(const glm::vec3& p) {
         if (Same(p, localPosition)) return;  // the cached world pose stays right
         localPosition = p;
-        LocalChanged();
+        WorldChanged();
         if (parent) parent->NoteMoved();
     }
     const glm::quat& LocalRotation() const { return localRotation; }
@@ -121,7 +128,7 @@ public:
         const glm::quat unit = glm::normalize(q);
         if (Same(unit, localRotation)) return;
         localRotation = unit;
-        LocalChanged();
+        WorldChanged();
     }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -129,7 +136,7 @@ public:
     void SetLocalScale(const glm::vec3& s) {
         if (Same(s, localScale)) return;
         localScale = s;
-        LocalChanged();
+        WorldChanged();
         if (parent) parent->NoteMoved();  // a bound refits from the scales it keeps
     }
 
@@ -154,18 +161,15 @@ public:
     // Asks the memory for what a read of the world pose, layer, hooks and
     // contact group touches, a while before a walk over many nodes reads it.
     void PrefetchPose() const {
-        __builtin_prefetch(&layer);
-        __builtin_prefetch(&componentHooks);
-        __builtin_prefetch(&top);
-        __builtin_prefetch(&world.rotation);
+        __builtin_prefetch(Line(0));
+        __builtin_prefetch(Line(1));
+        __builtin_prefetch(Line(2));
     }
-    // Also what recomputing the cached pose reads and writes: the local
-    // matrix and the world matrix, for a walk over nodes that mostly moved.
+    // Also what recomputing the cached pose writes: the world matrix, for a
+    // walk over nodes that mostly moved.
     void PrefetchPoseWork() const {
         PrefetchPose();
-        __builtin_prefetch(&localMatrix);
-        __builtin_prefetch(reinterpret_cast<const char*>(&localMatrix + 1) - 1);
-        __builtin_prefetch(&world.matrix, 1);
+        __builtin_prefetch(Line(3), 1);
     }
     // The second half, once the node itself is at hand: its tree's epoch and
     // its parent.
@@ -173,11 +177,17 @@ public:
         __builtin_prefetch(&top->treeEpoch);
         if (parent) parent->PrefetchPose();
     }
+    // What a bounds test of a root reads: its counts and seen mark, the pose
+    // check, the world scale and the world matrix. Only the address is used.
+    void PrefetchBoundsTest() const {
+        PrefetchPose();
+        __builtin_prefetch(Line(3));
+    }
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-    glm::mat4 LocalMatrix() const { return CachedLocal(); }
-    glm::mat4 LocalToWorld() const { return World().matrix; }
+    glm::mat4 LocalMatrix() const { return ComposeLocal(); }
+    glm::mat4 LocalToWorld() const { return WorldMatrix(); }
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
@@ -255,8 +265,7 @@ private:
     friend class Scene;
     explicit Node(Scene* owner, std::string nodeName) : scene(owner), name(std::move(nodeName)) {}
 
-    struct WorldCache {
-        glm::mat4 matrix{1.0f};
+    struct WorldPose {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 position{0.0f};
         glm::vec3 scale{1.0f};
@@ -269,21 +278,29 @@ private:
     // parent's pose was recomputed since. Epochs and pose versions come from
     // counters that never hand out a value twice, so a node moved to another
     // tree, or under another parent, never matches a stale value.
-    const WorldCache& World() const {
-        if (checkedEpoch != top->treeEpoch) CheckWorld();
+    const WorldPose& World() const {
+        Check();
         return world;
     }
+    const glm::mat4& WorldMatrix() const {
+        Check();
+        return worldMatrix;
+    }
+    void Check() const {
+        if (checkedEpoch != top->treeEpoch) CheckWorld();
+    }
+    // The node's `index`th cache line (see the fields below).
+    const char* Line(int index) const { return reinterpret_cast<const char*>(this) + 64 * index; }
     void CheckWorld() const;
     // Bit for bit, so that a write of -0 over 0 still counts as a change.
     template <class V>
     static bool Same(const V& a, const V& b) {
         return std::memcmp(&a, &b, sizeof(V)) == 0;
     }
-    const glm::mat4& CachedLocal() const;
-    void LocalChanged() {
-        localStale = true;
-        WorldChanged();
-    }
+    // The local transform as a matrix, made afresh: a matrix kept for it
+    // would cost a line per node to every pose recomputed, where making it
+    // costs a few products on lines already at hand.
+    glm::mat4 ComposeLocal() const;
     void WorldChanged() {
         worldStale = true;
         top->treeEpoch = ++epochs;
@@ -293,39 +310,53 @@ private:
     static inline uint64_t epochs = 0;
     static inline uint64_t poseVersions = 0;
 
+    // The fields sit by the walks that read them, each group on its own
+    // cache lines (the node is aligned to a line): a walk over many nodes
+    // waits on how many distinct lines it asks for, not on how many bytes.
+    //
+    // Line 0, after the object's own fields: what every read of a world pose
+    // checks first (the tree's epoch, read on the top-level node), the parent
+    // chain with the contact group mark, the bounds marks, layer and hooks.
+    Node* top = this;               // the top-level node of this node's tree
+    mutable uint64_t checkedEpoch = 0;
+    Node* parent = nullptr;
+    uint64_t treeEpoch = ++epochs;  // on a top-level node: its tree's last write
+    uint32_t extentVersion = 0;
+    uint32_t shapeVersion = 0;
+    uint32_t componentHooks = 0;
+    uint8_t layer = 0;
+    bool contactGroup = false;
+    bool boundsRoot = false;
+    bool seen = true;
+    // Line 1: the local transform and what a check against the parent reads
+    // and writes, and the tag; a pose written by the animator stays on this
+    // line and line 0.
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+    mutable bool worldStale = true;           // this node's own local transform or parent changed
+    TagId tagId = 0;                          // read by a walk beside the pose it writes
+    mutable uint64_t worldVersion = 0;        // of the cached pose
+    mutable uint64_t parentVersionSeen = 0;  // the parent's pose version it was computed from
+    // Line 2: the cached world pose as position, rotation and scale, then the
+    // scene's bookkeeping.
+    mutable WorldPose world;
     Scene* scene;
-    std::string name;
-    std::string tag = "Untagged";
-    int layer = 0;
+    size_t sceneIndex = 0;
+    // Line 3: the cached world matrix.
+    alignas(64) mutable glm::mat4 worldMatrix{1.0f};
+    // Line 4: what a walk down the hierarchy and its components reads.
+    alignas(64) std::vector<Node*> children;
+    std::vector<std::unique_ptr<Component>> components;
     bool activeSelf = true;
     bool activeInHierarchy = false;  // set when the node joins the live scene
     bool destroying = false;
     bool everActive = false;
     bool dormant = false;  // created inside a build scope, not yet alive
     bool kept = false;     // root kept across scene loads
-    bool contactGroup = false;
-    bool boundsRoot = false;
-    bool seen = true;
-    uint32_t extentVersion = 0;
-    uint32_t shapeVersion = 0;
-    size_t sceneIndex = 0;
-    Node* parent = nullptr;
-    std::vector<Node*> children;
-    std::vector<std::unique_ptr<Component>> components;
-    uint32_t componentHooks = 0;
+    // Read by look-ups and edits, never by the per-frame walks.
+    std::string name;
     static inline uint64_t attachCount = 0;
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
-    mutable bool localStale = true;
-    mutable bool worldStale = true;  // this node's own local transform or parent changed
-    Node* top = this;              // the top-level node of this node's tree
-    uint64_t treeEpoch = ++epochs;  // on a top-level node: its tree's last write
-    mutable uint64_t checkedEpoch = 0;
-    mutable uint64_t worldVersion = 0;        // of the cached pose
-    mutable uint64_t parentVersionSeen = 0;  // the parent's pose version it was computed from
-    mutable glm::mat4 localMatrix{1.0f};
-    mutable WorldCache world;
 };
 
 template <class T>

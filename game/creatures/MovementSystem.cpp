@@ -70,7 +70,8 @@ void MovementSystem::Move(MoveComponent& move, float deltaTime, float playerSpee
     glm::vec3 facing = RotateTowards(root->Forward(), d, move.RotationSpeed * deltaTime);
     root->SetRotation(YawRotation(facing));
     float speed = move.MoveSpeed * deltaTime;
-    if (root->CompareTag("Player")) speed *= playerSpeed;
+    static const engine::Node::TagId kPlayer = engine::Node::TagIdOf("Player");
+    if (root->HasTag(kPlayer)) speed *= playerSpeed;
     root->SetPosition(from + d * speed);
     move.SetMoving(true);
     if (animator) animator->SetBool(move.run.In(*animator), true);

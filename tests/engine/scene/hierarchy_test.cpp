@@ -201,3 +201,33 @@ TEST_F(Hierarchy, RefusedOrAdjustedRequestsSayWhatHappenedAndTheFix) {
         EXPECT_TRUE(c.holds(top, leaf)) << c.name;
     }
 }
+
+// Tags are kept by number: a name gets the same number on every node and for
+// the whole run, a retag moves the node's number with it, and the name read
+// back is the one last set, also for a name first seen on a later node.
+TEST_F(Hierarchy, TagsByNumberFollowEveryRetag) {
+    Node* a = scene.CreateNode("A");
+    Node* b = scene.CreateNode("B");
+    EXPECT_EQ(a->Tag(), "Untagged");
+    EXPECT_TRUE(a->HasTag(Node::TagIdOf("Untagged")));
+    const Node::TagId chunk = Node::TagIdOf("HierarchyTestChunk");
+    EXPECT_EQ(Node::TagIdOf("HierarchyTestChunk"), chunk);
+    EXPECT_NE(chunk, Node::TagIdOf("Untagged"));
+    a->SetTag("HierarchyTestChunk");
+    b->SetTag(std::string("HierarchyTestChunk"));
+    EXPECT_TRUE(a->HasTag(chunk));
+    EXPECT_TRUE(b->HasTag(chunk));
+    EXPECT_TRUE(a->CompareTag("HierarchyTestChunk"));
+
+    const std::string& before = a->Tag();
+    b->SetTag("HierarchyTestFreshName");  // a new name must not move the old ones
+    EXPECT_EQ(before, "HierarchyTestChunk");
+    EXPECT_FALSE(b->HasTag(chunk));
+    EXPECT_TRUE(b->HasTag(Node::TagIdOf("HierarchyTestFreshName")));
+    EXPECT_EQ(b->Tag(), "HierarchyTestFreshName");
+    EXPECT_FALSE(b->CompareTag("HierarchyTestChunk"));
+
+    a->SetTag("Untagged");
+    EXPECT_EQ(a->Tag(), "Untagged");
+    EXPECT_FALSE(a->HasTag(chunk));
+}

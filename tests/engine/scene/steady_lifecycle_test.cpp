@@ -3,6 +3,9 @@
 // seen them, they allocate nothing beyond the nodes and components themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "support/AllocationCounter.h"
 #include "support/HeadlessApp.h"
 
@@ -85,4 +88,22 @@ TEST_F(SteadyLifecycle, DestroyingACopyAllocatesNothingOfItsOwn) {
     destroy();
     EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(scene.FindNode("Doomed"), nullptr);
+}
+
+// The counts above say nothing unless the node's own block is counted: a node
+// is over-aligned, so its allocation takes the aligned form of operator new.
+namespace {
+unsigned long largestSeen = 0;
+void NoteSize(unsigned long size) { largestSeen = std::max(largestSeen, size); }
+}  // namespace
+
+TEST_F(SteadyLifecycle, MakingANodeCountsTheNodesOwnBlock) {
+    largestSeen = 0;
+    const long before = AllocationCount();
+    SetAllocationHook(NoteSize);
+    Node* made = scene.CreateNode("Counted");
+    SetAllocationHook(nullptr);
+    EXPECT_GT(AllocationCount() - before, 0);
+    EXPECT_GE(largestSeen, sizeof(Node));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(made) % alignof(Node), 0u);
 }

@@ -53,6 +53,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, MovementSpeed,
                                            SpeedCase{"OnlyTheDirectionCounts", 4.0f, false, true, {0.1f, 0}, 4.0f},
                                            SpeedCase{"Diagonal", 4.0f, false, true, {-1, 1}, 4.0f}));
 
+// The player's speed follows the tag as it is when the step runs: a root
+// that loses the tag walks at its own speed from the next step, and a new
+// root that takes it (a new form) walks at the player's.
+TEST_F(CreatureTest, PlayerSpeedFollowsTheTagAtEachStep) {
+    Creature old = Make("old form");
+    Creature next = Make("new form");
+    for (const Creature* k : {&old, &next}) k->move->noDebuff = true;
+    old.root->SetTag("Player");
+    host.Step();
+    auto stepLength = [](const Creature& k) {
+        const glm::vec3 from = k.root->Position();
+        k.move->HorizontalMovement = 1.0f;
+        MovementSystem::Move(*k.move, kDt, 3.0f);
+        return glm::distance(k.root->Position(), from);
+    };
+    const float own = stepLength(next);
+    EXPECT_NEAR(stepLength(old), 3.0f * own, 1e-5f);
+    old.root->SetTag("Untagged");
+    next.root->SetTag("Player");
+    EXPECT_NEAR(stepLength(old), own, 1e-5f);
+    EXPECT_NEAR(stepLength(next), 3.0f * own, 1e-5f);
+}
+
 TEST_F(CreatureTest, ARequestLastsOneStepAndRunFollowsIt) {
     Creature k = Make("walker");
     k.move->noDebuff = true;
