@@ -49,12 +49,16 @@ class AnimatorControllerAsset;
 // A disabled animator does not advance; when enabled again it restarts in the
 // default state with default parameter values and the driven nodes back in the
 // pose they had when it first bound them.
-class Animator : public Component {
+// Laid out for the crowd's walks: the component and the authored asset fill
+// the first cache line; the playback speed, the controller serial and the
+// parameter values, which movement reads and writes every frame, share the
+// second with the controller.
+class alignas(64) Animator : public Component {
 public:
-    float speed = 1.0f;  // playback speed; 0 pauses, negative counts as 0
     // Authored: the controller asset to play. Taken on creation, and again
     // whenever the field is pointed elsewhere.
     AnimatorControllerAsset* controllerAsset = nullptr;
+    float speed = 1.0f;  // playback speed; 0 pauses, negative counts as 0
 
     void Fields(FieldVisitor& v);
 
@@ -88,13 +92,10 @@ public:
     void SetFloat(int id, float value) { SetValue(id, value); }
     float GetFloat(int id) const { return id >= 0 && size_t(id) < values.size() ? values[size_t(id)] : 0.0f; }
     // Asks the memory, a while before a walk over many animators sets their
-    // parameters by id: first the animator's own record (serial, speed, the
-    // values' storage pointer), then, once that is at hand, the values.
-    void PrefetchParameters() const {
-        __builtin_prefetch(&controllerSerial);
-        __builtin_prefetch(&values);
-        __builtin_prefetch(&speed);
-    }
+    // parameters by id: first the animator's own line that holds the speed,
+    // the serial and the values' storage pointer, then, once that is at hand,
+    // the values.
+    void PrefetchParameters() const { __builtin_prefetch(&controllerSerial); }
     void PrefetchValues() const { __builtin_prefetch(values.data()); }
 
     // Length in seconds of the controller's clip of that name; 0 if there is none.
@@ -165,9 +166,11 @@ private:
     bool OnlyPicture(const Node& n) const;
     void WarnOnce(std::string_view key, const std::string& text) const;
 
+    uint64_t controllerSerial = ++serials;  // new with every controller given
+    static inline uint64_t serials = 0;
+    std::vector<float> values;
     std::shared_ptr<const AnimatorController> controller;
     const AnimatorControllerAsset* appliedAsset = nullptr;
-    std::vector<float> values;
     std::vector<Binding> bindings;
     mutable std::vector<std::string> warned;
     int state = -1;
@@ -185,8 +188,6 @@ private:
     bool registered = false;  // in the list AdvanceAll walks
     Ref<Node> boundsRoot;     // the last bounds root found above, and its shape count then
     uint32_t boundsRootShape = 0;
-    uint64_t controllerSerial = ++serials;  // new with every controller given
-    static inline uint64_t serials = 0;
     bool bound = false;
     bool everEnabled = false;
     const Node* pictureRoot = nullptr;  // the bounds root pictureOnly was checked under
