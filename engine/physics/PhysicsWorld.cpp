@@ -44,6 +44,28 @@ void ReadPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
     s = n->LossyScale();
 }
 
+// The same pose for a node without children, made from its parent's cached
+// pose and its own local pose by the very product the scene's cache makes
+// (Node::CheckWorld), so it is the same to the bit. The leaf's own cache (its
+// check marks, versions and matrices, lines of its own that the walk would
+// read and write back) is left as it is, for a reader that wants it; the
+// parent's cache is read, as the leaf's siblings read it too. A creature's
+// vision, push and mouth volumes are such leaves.
+void ReadLeafPose(const Node* n, const Node* parent, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+    const glm::mat4 up = parent->LocalToWorld();
+    p = glm::vec3(up * glm::vec4(n->LocalPosition(), 1.0f));
+    q = parent->Rotation() * n->LocalRotation();
+    s = parent->LossyScale() * n->LocalScale();
+}
+
+// Reads a leaf's pose through its parent, any other node's from its cache.
+void ReadColliderPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+    if (const Node* parent = n->Parent(); parent && n->ChildCount() == 0)
+        ReadLeafPose(n, parent, p, q, s);
+    else
+        ReadPose(n, p, q, s);
+}
+
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 
 // Collision object user fields: index = layer, index2 = trigger flag.
@@ -139,6 +161,7 @@ struct PhysicsWorld::Impl {
         bool fresh = true;  // joined since the last step
         uint64_t treeEpoch = 0;  // the node's tree epoch at the last full sync
         bool resting = false;    // the last sync found its tree unwritten
+        bool leaf = false;       // its node had a parent and no children at the last full sync
         // The box the library holds for the object: the shape's own bounds,
         // or, while no simulated body is in the world, the bounds of an
         // earlier pose (see HoldLoose).
@@ -348,9 +371,10 @@ struct PhysicsWorld::Impl {
         }
         e.treeEpoch = epoch;
         e.resting = false;
+        e.leaf = n->Parent() && n->ChildCount() == 0;
         glm::vec3 p, s;
         glm::quat q;
-        ReadPose(n, p, q, s);
+        ReadColliderPose(n, p, q, s);
         const Node* group = n->ContactGroupRoot();
         // What stayed the same is not written again: a line left clean needs
         // no write back to memory, and most entries change nothing.
@@ -748,11 +772,17 @@ void PhysicsWorld::Step(float delta) {
         if (i + kAhead < count) {
             const Impl::Entry& ahead = entries[i + kAhead];
             // One that moved last step likely moves again: its pose is
-            // recomputed, which reads and writes its matrices too.
-            if (ahead.resting)
+            // recomputed, which reads and writes its matrices too. A leaf's
+            // is made from its local pose instead (ReadLeafPose).
+            if (ahead.resting) {
                 ahead.node->PrefetchPose();
-            else
+            } else if (ahead.leaf) {
+                ahead.node->PrefetchPose();
+                __builtin_prefetch(&ahead.node->LocalPosition());
+                __builtin_prefetch(&ahead.node->LocalScale());
+            } else {
                 ahead.node->PrefetchPoseWork();
+            }
             Impl::PrefetchCollider(ahead.collider);
             if (ahead.body) __builtin_prefetch(&ahead.body->isKinematic);
         }
