@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -64,6 +65,22 @@ void ReadColliderPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
         ReadLeafPose(n, parent, p, q, s);
     else
         ReadPose(n, p, q, s);
+}
+
+// The collider's size under a scale by its shape's own rule, called
+// directly: the shape classes are final, so this is the call WorldSize makes,
+// without a read of the collider's first line for its table of virtual calls.
+// The sync reads only the collider's own fields and its shape's after them.
+ColliderSize SizeOf(const Collider& c, const glm::vec3& scale) {
+    static_assert(std::is_final_v<SphereCollider> && std::is_final_v<BoxCollider> &&
+                  std::is_final_v<CapsuleCollider> && std::is_final_v<FlatBoxCollider>);
+    switch (c.Shape()) {
+        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).SphereCollider::WorldSize(scale);
+        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).BoxCollider::WorldSize(scale);
+        case ColliderShape::Capsule: return static_cast<const CapsuleCollider&>(c).CapsuleCollider::WorldSize(scale);
+        case ColliderShape::FlatBox: return static_cast<const FlatBoxCollider&>(c).FlatBoxCollider::WorldSize(scale);
+    }
+    return c.WorldSize(scale);
 }
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
@@ -214,13 +231,14 @@ struct PhysicsWorld::Impl {
     // holds for them (see HoldLoose).
     std::vector<uint32_t> detached[32];
 
-    // Every cache line the sync reads of a collider: from its start through
-    // the world's own fields at the end of the base and the shape's size
-    // fields just after them (a few floats). A collider spans two or three
-    // lines, wherever the heap placed it.
+    // Every cache line the sync reads of a collider: from its content fields
+    // through the world's own fields at the end of the base and the shape's
+    // size fields just after them (a few floats; see SizeOf). The component
+    // base before them is not read: one or two lines, wherever the heap
+    // placed the collider.
     static void PrefetchCollider(const Collider* c) {
         constexpr uintptr_t kLine = 64, kShapeFields = 16;
-        uintptr_t from = reinterpret_cast<uintptr_t>(c) & ~(kLine - 1);
+        uintptr_t from = reinterpret_cast<uintptr_t>(&c->isTrigger) & ~(kLine - 1);
         uintptr_t to = reinterpret_cast<uintptr_t>(&c->group + 1) + kShapeFields;
         for (uintptr_t line = from; line < to; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
     }
@@ -364,7 +382,7 @@ struct PhysicsWorld::Impl {
         // step.
         const uint64_t epoch = n->TreeEpoch();
         if (epoch == e.treeEpoch && !refreshAll && !e.fresh && !e.simulated && (!e.body || e.body->isKinematic) &&
-            c->center == e.center && c->isTrigger == e.trigger && c->WorldSize(e.scale) == e.size) {
+            c->center == e.center && c->isTrigger == e.trigger && SizeOf(*c, e.scale) == e.size) {
             if (e.object && !looseBounds) e.object->setActivationState(ISLAND_SLEEPING);
             e.resting = true;
             return;
@@ -389,7 +407,7 @@ struct PhysicsWorld::Impl {
             e.center = c->center;
         }
 
-        ColliderSize size = c->WorldSize(s);
+        ColliderSize size = SizeOf(*c, s);
         bool resized = !(size == e.size);
         bool reshape = size.axis != e.size.axis;  // a capsule turned to another axis
         if (resized) {
