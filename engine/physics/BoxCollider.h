@@ -6,7 +6,7 @@
 namespace engine {
 
 // A box of `size` (full edge lengths in the node's local axes).
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     glm::vec3 size{1.0f};
 

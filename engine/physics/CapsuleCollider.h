@@ -15,7 +15,7 @@ inline std::span<const EnumEntry> EnumEntries(CapsuleAxis) {
 // A capsule along a local axis. `height` is the full length, caps included; a
 // height below twice the radius makes a sphere. The radius scales with the
 // larger of the two other axes, the height with the long axis.
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;

@@ -42,6 +42,9 @@ struct ColliderSize {
 // the next step.
 class Collider : public Component {
 public:
+    // The world's step reads a collider from here on, up to its shape's size
+    // fields: what it reads stays after `isTrigger` (see the shape classes'
+    // WorldSize, called directly on them, which are final).
     bool isTrigger = false;
     glm::vec3 center{0.0f};
 

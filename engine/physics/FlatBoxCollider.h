@@ -7,7 +7,7 @@ namespace engine {
 
 // A flat rectangle in the node's local x/y plane, the tap target of a 2-D icon
 // placed in the world. It has a thin fixed depth so rays and volumes meet it.
-class FlatBoxCollider : public Collider {
+class FlatBoxCollider final : public Collider {
 public:
     static constexpr float kDepth = 0.02f;  // world units, whatever the scale
     glm::vec2 size{1.0f};

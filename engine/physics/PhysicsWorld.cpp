@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -42,6 +43,44 @@ void ReadPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
     p = n->Position();
     q = n->Rotation();
     s = n->LossyScale();
+}
+
+// The same pose for a node without children, made from its parent's cached
+// pose and its own local pose by the very product the scene's cache makes
+// (Node::CheckWorld), so it is the same to the bit. The leaf's own cache (its
+// check marks, versions and matrices, lines of its own that the walk would
+// read and write back) is left as it is, for a reader that wants it; the
+// parent's cache is read, as the leaf's siblings read it too. A creature's
+// vision, push and mouth volumes are such leaves.
+void ReadLeafPose(const Node* n, const Node* parent, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+    const glm::mat4 up = parent->LocalToWorld();
+    p = glm::vec3(up * glm::vec4(n->LocalPosition(), 1.0f));
+    q = parent->Rotation() * n->LocalRotation();
+    s = parent->LossyScale() * n->LocalScale();
+}
+
+// Reads a leaf's pose through its parent, any other node's from its cache.
+void ReadColliderPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
+    if (const Node* parent = n->Parent(); parent && n->ChildCount() == 0)
+        ReadLeafPose(n, parent, p, q, s);
+    else
+        ReadPose(n, p, q, s);
+}
+
+// The collider's size under a scale by its shape's own rule, called
+// directly: the shape classes are final, so this is the call WorldSize makes,
+// without a read of the collider's first line for its table of virtual calls.
+// The sync reads only the collider's own fields and its shape's after them.
+ColliderSize SizeOf(const Collider& c, const glm::vec3& scale) {
+    static_assert(std::is_final_v<SphereCollider> && std::is_final_v<BoxCollider> &&
+                  std::is_final_v<CapsuleCollider> && std::is_final_v<FlatBoxCollider>);
+    switch (c.Shape()) {
+        case ColliderShape::Sphere: return static_cast<const SphereCollider&>(c).SphereCollider::WorldSize(scale);
+        case ColliderShape::Box: return static_cast<const BoxCollider&>(c).BoxCollider::WorldSize(scale);
+        case ColliderShape::Capsule: return static_cast<const CapsuleCollider&>(c).CapsuleCollider::WorldSize(scale);
+        case ColliderShape::FlatBox: return static_cast<const FlatBoxCollider&>(c).FlatBoxCollider::WorldSize(scale);
+    }
+    return c.WorldSize(scale);
 }
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
@@ -139,6 +178,7 @@ struct PhysicsWorld::Impl {
         bool fresh = true;  // joined since the last step
         uint64_t treeEpoch = 0;  // the node's tree epoch at the last full sync
         bool resting = false;    // the last sync found its tree unwritten
+        bool leaf = false;       // its node had a parent and no children at the last full sync
         // The box the library holds for the object: the shape's own bounds,
         // or, while no simulated body is in the world, the bounds of an
         // earlier pose (see HoldLoose).
@@ -191,13 +231,14 @@ struct PhysicsWorld::Impl {
     // holds for them (see HoldLoose).
     std::vector<uint32_t> detached[32];
 
-    // Every cache line the sync reads of a collider: from its start through
-    // the world's own fields at the end of the base and the shape's size
-    // fields just after them (a few floats). A collider spans two or three
-    // lines, wherever the heap placed it.
+    // Every cache line the sync reads of a collider: from its content fields
+    // through the world's own fields at the end of the base and the shape's
+    // size fields just after them (a few floats; see SizeOf). The component
+    // base before them is not read: one or two lines, wherever the heap
+    // placed the collider.
     static void PrefetchCollider(const Collider* c) {
         constexpr uintptr_t kLine = 64, kShapeFields = 16;
-        uintptr_t from = reinterpret_cast<uintptr_t>(c) & ~(kLine - 1);
+        uintptr_t from = reinterpret_cast<uintptr_t>(&c->isTrigger) & ~(kLine - 1);
         uintptr_t to = reinterpret_cast<uintptr_t>(&c->group + 1) + kShapeFields;
         for (uintptr_t line = from; line < to; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
     }
@@ -341,16 +382,17 @@ struct PhysicsWorld::Impl {
         // step.
         const uint64_t epoch = n->TreeEpoch();
         if (epoch == e.treeEpoch && !refreshAll && !e.fresh && !e.simulated && (!e.body || e.body->isKinematic) &&
-            c->center == e.center && c->isTrigger == e.trigger && c->WorldSize(e.scale) == e.size) {
+            c->center == e.center && c->isTrigger == e.trigger && SizeOf(*c, e.scale) == e.size) {
             if (e.object && !looseBounds) e.object->setActivationState(ISLAND_SLEEPING);
             e.resting = true;
             return;
         }
         e.treeEpoch = epoch;
         e.resting = false;
+        e.leaf = n->Parent() && n->ChildCount() == 0;
         glm::vec3 p, s;
         glm::quat q;
-        ReadPose(n, p, q, s);
+        ReadColliderPose(n, p, q, s);
         const Node* group = n->ContactGroupRoot();
         // What stayed the same is not written again: a line left clean needs
         // no write back to memory, and most entries change nothing.
@@ -365,7 +407,7 @@ struct PhysicsWorld::Impl {
             e.center = c->center;
         }
 
-        ColliderSize size = c->WorldSize(s);
+        ColliderSize size = SizeOf(*c, s);
         bool resized = !(size == e.size);
         bool reshape = size.axis != e.size.axis;  // a capsule turned to another axis
         if (resized) {
@@ -748,11 +790,17 @@ void PhysicsWorld::Step(float delta) {
         if (i + kAhead < count) {
             const Impl::Entry& ahead = entries[i + kAhead];
             // One that moved last step likely moves again: its pose is
-            // recomputed, which reads and writes its matrices too.
-            if (ahead.resting)
+            // recomputed, which reads and writes its matrices too. A leaf's
+            // is made from its local pose instead (ReadLeafPose).
+            if (ahead.resting) {
                 ahead.node->PrefetchPose();
-            else
+            } else if (ahead.leaf) {
+                ahead.node->PrefetchPose();
+                __builtin_prefetch(&ahead.node->LocalPosition());
+                __builtin_prefetch(&ahead.node->LocalScale());
+            } else {
                 ahead.node->PrefetchPoseWork();
+            }
             Impl::PrefetchCollider(ahead.collider);
             if (ahead.body) __builtin_prefetch(&ahead.body->isKinematic);
         }

@@ -6,7 +6,7 @@
 namespace engine {
 
 // A sphere; under a non-uniform scale the radius takes the largest axis.
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
 

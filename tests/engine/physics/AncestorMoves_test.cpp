@@ -1,5 +1,5 @@
 // A collider two levels down a creature's nodes follows every change of its
-// ancestors made between steps: the step after the change finds the shape
+// ancestors and of its own node made between steps: the step after the change finds the shape
 // where the new world pose puts it, and a change undone before the step
 // leaves it where it was.
 #include "PhysicsFixture.h"
@@ -67,7 +67,50 @@ INSTANTIATE_TEST_SUITE_P(
                          (void)m.Position();
                          r.SetPosition({0, 0, 0});
                      },
-                     9.0f}),
+                     9.0f},
+        // The collider's own node, a leaf whose pose the step makes from
+        // its parent's: its own changes count as much as its ancestors'.
+        AncestorCase{"LeafMovesUnderAMovingRoot",
+                     [](Node& r, Node&, Node& l) {
+                         r.SetPosition({3, 0, 0});
+                         l.SetLocalPosition({-1, 0, 0});
+                     },
+                     7.0f},
+        AncestorCase{"LeafStretches", [](Node&, Node&, Node& l) { l.SetLocalScale({2, 1, 1}); }, 8.0f},
+        AncestorCase{"LeafTurnsUnderATurnedMiddle",
+                     [](Node&, Node& m, Node& l) {
+                         m.SetLocalEulerAngles({0, 45, 0});
+                         l.SetLocalEulerAngles({0, 45, 0});
+                     },
+                     9.5f},
+        AncestorCase{"LeafMovesUnderANewParent",
+                     [](Node& r, Node&, Node& l) {
+                         Node* carrier = r.GetScene().CreateNode("carrier");
+                         carrier->SetPosition({4, 0, 0});
+                         l.SetParent(carrier, false);
+                     },
+                     5.0f},
+        AncestorCase{"LeafGainsAChildAndMoves",
+                     [](Node& r, Node&, Node& l) {
+                         r.GetScene().CreateNode("child", &l);
+                         l.SetLocalPosition({2, 0, 0});
+                     },
+                     7.0f},
+        AncestorCase{"ChildOfTheLeafGoesAndTheRootMoves",
+                     [](Node& r, Node&, Node& l) {
+                         Node* child = r.GetScene().CreateNode("child", &l);
+                         child->SetParent(nullptr, false);
+                         r.SetPosition({3, 0, 0});
+                     },
+                     6.0f},
+        AncestorCase{"ColliderOffWhileTheRootMoves",
+                     [](Node& r, Node&, Node& l) {
+                         auto* box = l.GetComponent<BoxCollider>();
+                         box->SetEnabled(false);
+                         r.SetPosition({3, 0, 0});
+                         box->SetEnabled(true);
+                     },
+                     6.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
