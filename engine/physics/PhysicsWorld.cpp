@@ -45,26 +45,17 @@ void ReadPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
     s = n->LossyScale();
 }
 
-// The same pose for a node without children, made from its parent's cached
-// pose and its own local pose by the very product the scene's cache makes
-// (Node::CheckWorld), so it is the same to the bit. The leaf's own cache (its
-// check marks, versions and matrices, lines of its own that the walk would
-// read and write back) is left as it is, for a reader that wants it; the
-// parent's cache is read, as the leaf's siblings read it too. A creature's
-// vision, push and mouth volumes are such leaves.
-void ReadLeafPose(const Node* n, const Node* parent, glm::vec3& p, glm::quat& q, glm::vec3& s) {
-    const glm::mat4 up = parent->LocalToWorld();
-    p = glm::vec3(up * glm::vec4(n->LocalPosition(), 1.0f));
-    q = parent->Rotation() * n->LocalRotation();
-    s = parent->LossyScale() * n->LocalScale();
-}
-
-// Reads a leaf's pose through its parent, any other node's from its cache.
+// A collider's pose. A node without children (a creature's vision, push and
+// mouth volumes) has it made from its parent's cached pose and its own local
+// pose (Node::PositionFromParent and its siblings, the same to the bit): its
+// own cache (check marks, versions and matrices, lines the walk would read and
+// write back) is left as it is, for a reader that wants it. Any other node's
+// comes from its cache.
 void ReadColliderPose(const Node* n, glm::vec3& p, glm::quat& q, glm::vec3& s) {
-    if (const Node* parent = n->Parent(); parent && n->ChildCount() == 0)
-        ReadLeafPose(n, parent, p, q, s);
-    else
-        ReadPose(n, p, q, s);
+    if (!n->Parent() || n->ChildCount() != 0) return ReadPose(n, p, q, s);
+    p = n->PositionFromParent();
+    q = n->RotationFromParent();
+    s = n->ScaleFromParent();
 }
 
 // The collider's size under a scale by its shape's own rule, called
@@ -791,7 +782,7 @@ void PhysicsWorld::Step(float delta) {
             const Impl::Entry& ahead = entries[i + kAhead];
             // One that moved last step likely moves again: its pose is
             // recomputed, which reads and writes its matrices too. A leaf's
-            // is made from its local pose instead (ReadLeafPose).
+            // is made from its local pose instead (ReadColliderPose).
             if (ahead.resting) {
                 ahead.node->PrefetchPose();
             } else if (ahead.leaf) {

@@ -198,7 +198,8 @@ glm::mat4 Node::ComposeLocal() const {
 
 void Node::CheckWorld() const {
     // Ancestors first, so the parent's cache is right for this epoch; then one
-    // product with it gives this node's pose.
+    // product with it gives this node's pose (the products PositionFromParent
+    // and its siblings make: keep them the same).
     bool stale = worldStale;
     if (parent) {
         const glm::mat4& upMatrix = parent->WorldMatrix();

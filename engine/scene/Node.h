@@ -151,6 +151,13 @@ public:
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 LossyScale() const { return World().scale; }
+    // The same world pose made afresh from the parent's cached pose and this
+    // node's local pose, by the very products that make this node's cache
+    // (CheckWorld), so the same to the bit, without checking, reading or
+    // writing that cache: for walks that read many leaves once a step.
+    glm::vec3 PositionFromParent() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+    glm::quat RotationFromParent() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+    glm::vec3 ScaleFromParent() const { return parent ? parent->LossyScale() * localScale : localScale; }
     // Changes whenever anything in this node's tree (the hierarchy under its
     // top-level node) is written that a read of a world pose, a layer, a
     // contact group root or the component hooks depends on: a local

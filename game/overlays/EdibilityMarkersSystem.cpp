@@ -18,7 +18,6 @@
 #include "game/interactions/HiringSystem.h"
 #include "game/overlays/MarkerSprites.h"
 #include "game/overlays/OverlayPhase.h"
-#include "game/overlays/WorldPoseOf.h"
 #include "game/overlays/ScreenProjection.h"
 
 namespace Ostrel {
@@ -165,7 +164,7 @@ void EdibilityMarkersSystem::PlaceMarkers() {
             if (used == markers.size()) break;
             const engine::Node* root = t.root.Get();
             if (!root) continue;
-            glm::vec3 apart = WorldPositionOf(*root) - here;
+            glm::vec3 apart = root->PositionFromParent() - here;
             if (glm::dot(apart, apart) > reach) continue;
             const LevelComponent* level = t.level.Get();
             const BrainComponent* other = t.brain.Get();

@@ -12,7 +12,6 @@
 #include "engine/ui/UiPlacement.h"
 #include "engine/ui/UiRect.h"
 #include "game/overlays/ScreenProjection.h"
-#include "game/overlays/WorldPoseOf.h"
 
 namespace Ostrel {
 
@@ -110,8 +109,8 @@ public:
             // the screen then costs one look at each creature's root.
             if (projection.Valid() && r.reach >= 0.0f && !projection.InsideGrown(r.at, kMarginPixels))
                 if (const engine::Node* body = r.body.Get()) {
-                    const glm::vec3 position = WorldPositionOf(*body);
-                    const float grown = MaxOf(WorldScaleOf(*body));
+                    const glm::vec3 position = body->PositionFromParent();
+                    const float grown = MaxOf(body->ScaleFromParent());
                     const bool stillAway = sameView && !r.placed && position == r.position && grown == r.grown;
                     if (stillAway || (grown > 0.0f && !projection.BallMayShow(position, Bound(r.reach * grown),
                                                                               kMarginPixels))) {
