@@ -12,9 +12,10 @@ namespace {
 
 // How many entries ahead the sweep asks for each level of what a step reads:
 // the component (its two lines: the node and the speeds, then the handle,
-// the request and the "Run" id, see MoveComponent.h), then the object table's slot of its animator (named in the
-// component), then its node and animator (found through that slot), then the
-// animator's values (found through the animator).
+// the request and the "Run" id, see MoveComponent.h), then the object
+// table's slot of its animator (named in the component), then its node and
+// animator (found through that slot), then the animator's values (found
+// through the animator).
 constexpr size_t kComponentAhead = 12;
 constexpr size_t kSlotAhead = 9;
 constexpr size_t kAnimatorAhead = 6;
