@@ -314,7 +314,10 @@ size_t VolumeGrid::PairLargeWithBinned(std::span<const GridVolume> volumes, size
                             (b.bounds.lo.z <= hz) & (ly <= b.bounds.hi.y) & (b.bounds.lo.y <= hy);
                 keep &= ((allowed >> subAt[q]) & 1) != 0;
                 keep &= (b.meets & layerBit) != 0;
-                if (check) keep &= (int(CellOf(b.bounds.lo.x)) == x) & (int(CellOf(b.bounds.lo.z)) == z);
+                if (check) {
+                    const int cx = int(CellOf(b.bounds.lo.x)), cz = int(CellOf(b.bounds.lo.z));
+                    keep &= (cx == x) & (cz == z);
+                }
                 into[used] = Ordered(li, b.index);
                 used += keep;
             }
