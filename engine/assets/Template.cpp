@@ -308,6 +308,9 @@ Node* Template::Build(Scene& scene, Node* parent, const glm::vec3* position, con
         n->Reserve(p.components.size(), p.childCount);
         built[i] = n;
         if (roots && !under) roots->push_back(n);
+        // A copy's root keeps its own write epoch (a creature, a food, a
+        // chunk), so writes inside one copy leave its neighbours resting.
+        if (i == 0) n->SetEpochRoot(true);
         if (p.tag != n->Tag()) n->SetTag(p.tag);
         n->SetLayer(p.layer);
         if (!p.active) n->SetActive(false);

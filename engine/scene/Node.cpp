@@ -81,7 +81,7 @@ void Node::SetLayer(int value) {
     }
     if (layer == value) return;
     layer = value;
-    top->treeEpoch = ++epochs;
+    Bump();
 }
 
 bool Node::KeptAcrossLoads() const {
@@ -222,12 +222,23 @@ void Node::CheckWorld() const {
         worldVersion = ++poseVersions;
         worldStale = false;
     }
-    checkedEpoch = top->treeEpoch;
+    checkedEpoch = TreeEpoch();
 }
 
-void Node::SetTop(Node* newTop) {
-    top = newTop;
-    for (Node* child : children) child->SetTop(newTop);
+void Node::LinkEpochs(Node* above) {
+    // A node already linked as it should be has its subtree linked too: the
+    // walk stops there (a creature moved whole only relinks its own root).
+    if (IsEpochRoot()) {
+        outer = above;
+        if (epochRoot == this) return;
+        epochRoot = this;
+        above = this;
+    } else {
+        outer = nullptr;
+        if (epochRoot == above) return;
+        epochRoot = above;
+    }
+    for (Node* child : children) child->LinkEpochs(above);
 }
 
 void Node::SetPosition(const glm::vec3& p) {
@@ -262,7 +273,7 @@ Component* Node::Attach(std::unique_ptr<Component> component, uint32_t hooks) {
     c->activeAndEnabled = c->enabled && activeInHierarchy;
     if ((componentHooks | hooks) != componentHooks) {
         componentHooks |= hooks;
-        top->treeEpoch = ++epochs;
+        Bump();
     }
     ++attachCount;
     components.push_back(std::move(component));

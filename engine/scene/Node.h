@@ -51,7 +51,7 @@ public:
     void SetContactGroup(bool on) {
         if (contactGroup == on) return;
         contactGroup = on;
-        top->treeEpoch = ++epochs;
+        MarkChanged();
     }
     // The nearest contact group root at or above this node, else this node.
     const Node* ContactGroupRoot() const;
@@ -71,6 +71,18 @@ public:
         if (boundsRoot == on) return;
         boundsRoot = on;
         if (parent) parent->NoteExtentChanged();
+    }
+    // Epoch roots: every top-level node, every contact group root and every
+    // node marked so (a built template's root, say). A write bumps only the
+    // epoch of the written node's nearest epoch root, so a creature that
+    // moves leaves its neighbours under the same container resting. Which
+    // nodes are marked changes only how much a write invalidates, never what
+    // a read returns.
+    bool IsEpochRoot() const { return !parent || contactGroup || epochMark; }
+    void SetEpochRoot(bool on) {
+        if (epochMark == on) return;
+        epochMark = on;
+        MarkChanged();
     }
     uint32_t ExtentVersion() const { return extentVersion; }
     // The part of that count that changes what the subtree holds: every
@@ -158,13 +170,23 @@ public:
     glm::vec3 PositionFromParent() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
     glm::quat RotationFromParent() const { return parent ? parent->Rotation() * localRotation : localRotation; }
     glm::vec3 ScaleFromParent() const { return parent ? parent->LossyScale() * localScale : localScale; }
-    // Changes whenever anything in this node's tree (the hierarchy under its
-    // top-level node) is written that a read of a world pose, a layer, a
-    // contact group root or the component hooks depends on: a local
-    // transform, a parent, a layer, a group mark, hooks gained or lost.
-    // Values are never handed out twice, so a node whose tree epoch still
-    // equals one seen earlier reads all of these as it did then.
-    uint64_t TreeEpoch() const { return top->treeEpoch; }
+    // Changes whenever anything on this node or above it is written that a
+    // read of its world pose, layer, contact group root or component hooks
+    // depends on: a local transform, a parent, a layer, a group or epoch
+    // root mark, hooks gained or lost. Values are never handed out twice, so
+    // a node whose tree epoch still equals one seen earlier reads all of
+    // these as it did then. It is the newest epoch over the node's chain of
+    // epoch roots (its nearest, that one's outer, ... up to the top): every
+    // write bumps one root on the chain of every node it can change with a
+    // new largest value, and every change of a chain bumps a root on the
+    // new chain, so the newest never goes back to an older value. The
+    // chains are short: a creature's root, a creature holding it, the top.
+    uint64_t TreeEpoch() const {
+        const Node* r = epochRoot;
+        uint64_t newest = r->treeEpoch;
+        for (r = r->outer; r; r = r->outer) newest = newest < r->treeEpoch ? r->treeEpoch : newest;
+        return newest;
+    }
     // Asks the memory for what a read of the world pose, layer, hooks and
     // contact group touches, a while before a walk over many nodes reads it.
     void PrefetchPose() const {
@@ -178,10 +200,10 @@ public:
         PrefetchPose();
         __builtin_prefetch(Line(3), 1);
     }
-    // The second half, once the node itself is at hand: its tree's epoch and
-    // its parent.
+    // The second half, once the node itself is at hand: its nearest epoch
+    // root (whose outer ones are few and shared by many) and its parent.
     void PrefetchAbove() const {
-        __builtin_prefetch(&top->treeEpoch);
+        __builtin_prefetch(&epochRoot->treeEpoch);
         if (parent) parent->PrefetchPose();
     }
     // What a bounds test of a root reads: its counts and seen mark, the pose
@@ -278,13 +300,14 @@ private:
         glm::vec3 scale{1.0f};
     };
     // A write costs one mark on the written node and a new write epoch for
-    // its tree (the hierarchy under its top-level node); it never walks the
-    // subtree. A read checks the node against its parent once per epoch of
-    // its tree (the parent first, up to the first ancestor already checked in
-    // that epoch): the cache is recomputed when the node was marked or its
-    // parent's pose was recomputed since. Epochs and pose versions come from
-    // counters that never hand out a value twice, so a node moved to another
-    // tree, or under another parent, never matches a stale value.
+    // its nearest epoch root; it never walks the subtree. A read checks the
+    // node against its parent once per tree epoch (TreeEpoch: the parent
+    // first, up to the first ancestor already checked in its own, whose
+    // chain of epoch roots is the node's or a part of it): the cache is
+    // recomputed when the node was marked or its parent's pose was
+    // recomputed since. Epochs and pose versions come from counters that
+    // never hand out a value twice, so a node moved to another tree, or
+    // under another parent, never matches a stale value.
     const WorldPose& World() const {
         Check();
         return world;
@@ -294,7 +317,7 @@ private:
         return worldMatrix;
     }
     void Check() const {
-        if (checkedEpoch != top->treeEpoch) CheckWorld();
+        if (checkedEpoch != TreeEpoch()) CheckWorld();
     }
     // The node's `index`th cache line (see the fields below).
     const char* Line(int index) const { return reinterpret_cast<const char*>(this) + 64 * index; }
@@ -310,10 +333,20 @@ private:
     glm::mat4 ComposeLocal() const;
     void WorldChanged() {
         worldStale = true;
-        top->treeEpoch = ++epochs;
+        Bump();
     }
-    // After a change of parent: the new top-level node for the whole subtree.
-    void SetTop(Node* newTop);
+    // A new epoch for the nearest epoch root: what is read at or below this
+    // node changed.
+    void Bump() { epochRoot->treeEpoch = ++epochs; }
+    // After a change of parent or of a root mark: links this node and its
+    // subtree, down to the next epoch roots, to their nearest epoch root;
+    // `above` is the nearest one above this node (nullptr at the top).
+    void LinkEpochs(Node* above);
+    // A root mark changed: relinked, then bumped on the new chain of every node below.
+    void MarkChanged() {
+        LinkEpochs(parent ? parent->epochRoot : nullptr);
+        Bump();
+    }
     static inline uint64_t epochs = 0;
     static inline uint64_t poseVersions = 0;
 
@@ -322,14 +355,14 @@ private:
     // waits on how many distinct lines it asks for, not on how many bytes.
     //
     // Line 0, after the object's own fields: what every read of a world pose
-    // checks first (the tree's epoch, read on the top-level node), the parent
-    // chain with the contact group mark, the bounds marks, layer and hooks.
-    Node* top = this;               // the top-level node of this node's tree
+    // checks first (the tree epoch, read on the chain of epoch roots), the
+    // parent chain with the contact group mark, the bounds marks, layer and
+    // hooks.
+    Node* epochRoot = this;         // the nearest epoch root at or above this node
     mutable uint64_t checkedEpoch = 0;
     Node* parent = nullptr;
-    uint64_t treeEpoch = ++epochs;  // on a top-level node: its tree's last write
-    uint32_t extentVersion = 0;
-    uint32_t shapeVersion = 0;
+    uint64_t treeEpoch = ++epochs;  // on an epoch root: the last write at or below it, up to the next roots
+    Node* outer = nullptr;          // on an epoch root: the nearest epoch root above it
     uint32_t componentHooks = 0;
     uint8_t layer = 0;
     bool contactGroup = false;
@@ -345,11 +378,13 @@ private:
     TagId tagId = 0;                          // read by a walk beside the pose it writes
     mutable uint64_t worldVersion = 0;        // of the cached pose
     mutable uint64_t parentVersionSeen = 0;  // the parent's pose version it was computed from
-    // Line 2: the cached world pose as position, rotation and scale, then the
-    // scene's bookkeeping.
+    // Line 2: the cached world pose as position, rotation and scale, the
+    // scene's bookkeeping, a bounds root's counts.
     mutable WorldPose world;
     Scene* scene;
     size_t sceneIndex = 0;
+    uint32_t extentVersion = 0;
+    uint32_t shapeVersion = 0;
     // Line 3: the cached world matrix.
     alignas(64) mutable glm::mat4 worldMatrix{1.0f};
     // Line 4: what a walk down the hierarchy and its components reads.
@@ -361,6 +396,7 @@ private:
     bool everActive = false;
     bool dormant = false;  // created inside a build scope, not yet alive
     bool kept = false;     // root kept across scene loads
+    bool epochMark = false;  // an epoch root below the top by its own mark (SetEpochRoot)
     // Read by look-ups and edits, never by the per-frame walks.
     std::string name;
     static inline uint64_t attachCount = 0;

@@ -57,7 +57,7 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
     node->sceneIndex = nodes.size();
     nodes.push_back(std::move(owned));
     node->parent = parent;
-    node->top = parent ? parent->top : node;
+    node->epochRoot = parent ? parent->epochRoot : node;
     (parent ? parent->children : roots).push_back(node);
     if (parent) parent->NoteExtentChanged();
     if (building > 0 && !(parent && parent->dormant)) {
@@ -330,7 +330,7 @@ void Scene::FlushDestroyed() {
             for (const auto& left : n->components) hooks |= left->hooks;
             if (hooks != n->componentHooks) {
                 n->componentHooks = hooks;
-                n->top->treeEpoch = ++Node::epochs;
+                n->Bump();
             }
         }
         auto doomed = refScratch.Borrow();
@@ -380,8 +380,11 @@ void Scene::DestroyNow(Node* node, bool unlink) {
     }
     subtree->clear();
     CollectSubtree(node, *subtree);
-    // Each freed node its own tree, so no read in a destructor below reaches a freed top.
-    for (Node* n : *subtree) n->top = n;
+    // Each freed node its own tree, so no read in a destructor below reaches a freed epoch root.
+    for (Node* n : *subtree) {
+        n->epochRoot = n;
+        n->outer = nullptr;
+    }
     for (Node* n : *subtree) {
         for (auto& c : n->components) RemoveFromLists(c.get());
         size_t index = n->sceneIndex;
@@ -401,7 +404,7 @@ void Scene::Reparent(Node* node, Node* newParent) {
     bool wasActive = node->activeInHierarchy;
     std::erase(SiblingsOf(node), node);
     node->parent = newParent;
-    node->SetTop(newParent ? newParent->top : node);
+    node->LinkEpochs(newParent ? newParent->epochRoot : nullptr);
     (newParent ? newParent->children : roots).push_back(node);
     if (node->dormant) return;
     bool parentActive = newParent ? newParent->activeInHierarchy : true;
