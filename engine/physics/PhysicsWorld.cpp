@@ -782,16 +782,12 @@ void PhysicsWorld::Step(float delta) {
             const Impl::Entry& ahead = entries[i + kAhead];
             // One that moved last step likely moves again: its pose is
             // recomputed, which reads and writes its matrices too. A leaf's
-            // is made from its local pose instead (ReadColliderPose).
-            if (ahead.resting) {
+            // is made from its local pose instead (ReadColliderPose), on the
+            // lines PrefetchPose asks for.
+            if (ahead.resting || ahead.leaf)
                 ahead.node->PrefetchPose();
-            } else if (ahead.leaf) {
-                ahead.node->PrefetchPose();
-                __builtin_prefetch(&ahead.node->LocalPosition());
-                __builtin_prefetch(&ahead.node->LocalScale());
-            } else {
+            else
                 ahead.node->PrefetchPoseWork();
-            }
             Impl::PrefetchCollider(ahead.collider);
             if (ahead.body) __builtin_prefetch(&ahead.body->isKinematic);
         }
